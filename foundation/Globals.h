@@ -1,0 +1,26 @@
+#pragma once
+// Program-wide state of the foundation, one place for all of it: the database-kind flags,
+// the database settings held for the whole run, the logged-on user and the installation's
+// mailbox id. Every program links one copy; tests call ResetGlobals() between cases.
+
+#include <QString>
+
+// Database-kind flags: exactly one set, or none for SQL Server 2000. Kind-dependent SQL
+// tests them in the order PostgreSQL, Oracle, Access, else SQL Server.
+extern bool IsPostgreSql;
+extern bool IsOracle;
+extern bool IsAccess;
+extern bool IsSqlServer2005;
+extern bool IsSqlServer2008;
+
+// Database settings, plain after unscrambling.
+extern QString ServerName;
+extern QString DbName;
+extern QString DbUser;
+extern QString DbPassword;
+// The logged-on user: empty before the first log-on; "SCHEDULER" in the scheduler.
+extern QString CurrentUser;
+// The installation's mailbox id as the log-on (or the scheduler) keeps it.
+extern QString MailboxId;
+
+void ResetGlobals();

@@ -1,0 +1,76 @@
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+QString AppFolder() {
+    const QString home = qEnvironmentVariable("MERVAN_HOME");
+    QString folder;
+    if (!home.isEmpty()) {
+        folder = QDir(home).absolutePath();
+    } else if (QCoreApplication::instance()) {
+        folder = QCoreApplication::applicationDirPath();
+    } else {
+        folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+        folder = QFileInfo(folder).absolutePath();
+    }
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    return folder;
+}
+
+QString FromWindowsPath(const QString& path) {
+    QString p = path;
+    p.replace('\\', '/');
+    return p;
+}
+
+QString ToWindowsPath(const QString& path) {
+    QString p = path;
+    p.replace('/', '\\');
+    return p;
+}
+
+QString FindPathNoCase(const QString& base, const QString& relative) {
+    const QStringList parts = FromWindowsPath(relative).split('/', Qt::SkipEmptyParts);
+    QString current = base;
+    while (current.size() > 1 && current.endsWith('/')) current.chop(1);
+    bool found = true;
+    for (const QString& part : parts) {
+        if (found && part != "." && part != "..") {
+            const QString exact = current + '/' + part;
+            if (QFileInfo::exists(exact)) {
+                current = exact;
+                continue;
+            }
+            QDir dir(current);
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QString match;
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = e;
+                    break;
+                }
+            }
+            if (!match.isEmpty()) {
+                current += '/' + match;
+                continue;
+            }
+            found = false;
+        }
+        current += '/' + part;
+    }
+    return current;
+}
+
+QString AppPath(const QString& relative) { return FindPathNoCase(AppFolder(), relative); }
+
+bool EnsureFolder(const QString& path) {
+    if (QFileInfo(path).isDir()) return true;
+    return QDir().mkpath(path);
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Paths of the suite. The design writes Windows paths with "\"; the code uses "/". File
+// and folder names are looked up without regard to letter case, because the suite writes
+// one folder in several letter cases (TEMP, Temp; RecAv, RECAV).
+
+#include <QString>
+
+namespace platform {
+
+// The program folder: the folder of the running program, or MERVAN_HOME when that is set.
+// No trailing "/". Every work folder, configuration and log file is found from it.
+QString AppFolder();
+
+// Every "\" turned into "/" (a drive letter, if any, is kept as it is).
+QString FromWindowsPath(const QString& path);
+// Every "/" turned into "\", for texts the design stores or shows in Windows form.
+QString ToWindowsPath(const QString& path);
+
+// The existing path under base whose components match relative without regard to case
+// ("\" or "/" separators). When a component has no match, the rest is joined as given,
+// so the result names the place a new file or folder would be created. base itself is
+// taken as it is.
+QString FindPathNoCase(const QString& base, const QString& relative);
+
+// A path under the program folder, looked up without regard to case:
+// AppPath("log/LOG_SC_01_02.PRN").
+QString AppPath(const QString& relative);
+
+// Creates the folder (and its parents) when missing; true when it exists afterwards.
+bool EnsureFolder(const QString& path);
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// The regional settings the suite depends on: the short-date format, the decimal and the
+// thousands separators. They come from QLocale::system() (so LC_ALL=pt_BR.UTF-8 gives
+// dd/MM/yyyy, "," and "."), never from the C library's locale; tests set their own.
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+struct RegionalSettings {
+    // The short-date format in the original platform's notation, upper or lower case as
+    // the system gives it: "dd/MM/yyyy".
+    QString shortDateFormat;
+    QChar decimalSeparator = ',';
+    QChar thousandsSeparator = '.';
+};
+
+// The settings in force: the override when one is set, else the system's.
+RegionalSettings Regional();
+// Replaces the settings in force (tests, or a program that must force them); std::nullopt
+// goes back to the system's.
+void SetRegionalOverride(std::optional<RegionalSettings> settings);
+
+// True when the format, compared in upper case, is "DD/MM/YYYY" or "DD/MM/YY" in its
+// first 10 (or 8) characters: day first, month second, "/" separators.
+bool IsDayFirstSlashFormat(const QString& shortDateFormat);
+
+// Reads a date typed or stored in the regional short form (with a 2- or 4-digit year);
+// invalid QDate when the text is no such date.
+QDate ParseRegionalDate(const QString& text);
+// The date written in the regional short form.
+QString FormatRegionalDate(const QDate& date);
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "Cp1252.h"
+#include "MsgBox.h"
+#include "Paths.h"
+#include "Regional.h"
+#include "TestSupport.h"
+#include "Value.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(Cp1252, EveryByteRoundTripsAndTheUndefinedFiveKeepTheirCode) {
+    QByteArray all;
+    for (int i = 0; i < 256; ++i) all.append(static_cast<char>(i));
+    const QString text = FromCp1252(all);
+    ASSERT_EQ(text.size(), 256);
+    for (int code : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) EXPECT_EQ(text[code].unicode(), code);
+    EXPECT_EQ(text[0x80], QChar(0x20AC));
+    EXPECT_EQ(text[0xE7], QChar(u'ç'));
+    bool lossless = false;
+    EXPECT_EQ(ToCp1252(text, &lossless), all);
+    EXPECT_TRUE(lossless);
+}
+
+TEST(Cp1252, UnmappableCharactersBecomeQuestionMarks) {
+    bool lossless = true;
+    EXPECT_EQ(ToCp1252(QString::fromUtf8("a\u4e2db"), &lossless), QByteArray("a?b"));
+    EXPECT_FALSE(lossless);
+}
+
+TEST(Cp1252, SplitLinesAcceptsCrLfAndLf) {
+    EXPECT_EQ(SplitLines("a\r\nb\nc"), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (QStringList{"a", ""}));
+    EXPECT_TRUE(SplitLines("").isEmpty());
+}
+
+TEST(Cp1252, FilesAreWrittenAndReadByteForByte) {
+    testsupport::TempAppFolder home;
+    const QString text = QString::fromUtf8("Ação €\r\n") + QChar(0x81);
+    ASSERT_TRUE(WriteCp1252File(home.File("x.txt"), text));
+    EXPECT_EQ(home.Read("x.txt"), QByteArray("A\xE7\xE3o \x80\r\n\x81"));
+    QString back;
+    ASSERT_TRUE(ReadCp1252File(home.File("x.txt"), &back));
+    EXPECT_EQ(back, text);
+    QString error;
+    EXPECT_FALSE(ReadCp1252File(home.File("missing.txt"), &back, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(MsgBoxLayer, ScriptedHandlerRecordsAndAnswers) {
+    testsupport::ScriptedMsgBoxes boxes;
+    boxes.Answer(vbNo);
+    EXPECT_EQ(MsgBox("Quer?", MsgButtons::YesNo, MsgIcon::Question, "Aviso"), vbNo);
+    // Unscripted: the default button.
+    EXPECT_EQ(MsgBox("Quer?", MsgButtons::YesNo), vbYes);
+    EXPECT_EQ(MsgBox("Quer?", MsgButtons::YesNo, MsgIcon::Question, {}, 2), vbNo);
+    EXPECT_EQ(MsgBox("Ok"), vbOK);
+    ASSERT_EQ(boxes.Shown().size(), 4);
+    EXPECT_EQ(boxes.Shown()[0].title, "Aviso");
+    EXPECT_EQ(boxes.Shown()[0].icon, MsgIcon::Question);
+}
+
+TEST(MsgBoxLayer, WithoutDisplayTheTextGoesToTheSinkAndTheDefaultIsTaken) {
+    // The tests run offscreen: the default handler must not block.
+    QStringList lines;
+    SetUnattendedSink([&](const QString& l) { lines << l; });
+    EXPECT_EQ(MsgBox("Linha 1\r\nLinha 2", MsgButtons::OKCancel, MsgIcon::None, "T"), vbOK);
+    EXPECT_EQ(MsgBox("x", MsgButtons::YesNoCancel, MsgIcon::None, {}, 3), vbCancel);
+    SetUnattendedSink(nullptr);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "T: Linha 1 Linha 2");
+}
+
+TEST(Paths, AppFolderFollowsMervanHome) {
+    testsupport::TempAppFolder home;
+    EXPECT_EQ(AppFolder(), QDir(home.Path()).absolutePath());
+}
+
+TEST(Paths, LookupIgnoresLetterCaseAndBackslashes) {
+    testsupport::TempAppFolder home;
+    ASSERT_TRUE(QDir(home.Path()).mkpath("RecAv/Sub"));
+    home.Write("RecAv/Sub/Data.TXT", "x");
+    EXPECT_EQ(FindPathNoCase(home.Path(), "RECAV\\sub\\data.txt"), home.Path() + "/RecAv/Sub/Data.TXT");
+    // A missing component keeps the rest as given, for a file about to be created.
+    EXPECT_EQ(FindPathNoCase(home.Path(), "recav/NEW/x.txt"), home.Path() + "/RecAv/NEW/x.txt");
+    EXPECT_EQ(AppPath("recav"), home.Path() + "/RecAv");
+    EXPECT_EQ(FromWindowsPath("C:\\a\\b"), "C:/a/b");
+    EXPECT_EQ(ToWindowsPath("a/b"), "a\\b");
+}
+
+TEST(RegionalSettingsCheck, AcceptsOnlyDayMonthYearWithSlashes) {
+    struct Case { const char* format; bool ok; } cases[] = {
+        {"dd/MM/yyyy", true}, {"DD/MM/YYYY", true}, {"dd/MM/yy", true},
+        {"MM/dd/yyyy", false}, {"dd.MM.yyyy", false}, {"yyyy-MM-dd", false},
+        {"d/M/yyyy", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsDayFirstSlashFormat(c.format), c.ok) << c.format;
+}
+
+TEST(RegionalSettingsCheck, OverrideAndDates) {
+    testsupport::RegionalScope scope;
+    EXPECT_EQ(Regional().decimalSeparator, QChar(','));
+    EXPECT_EQ(ParseRegionalDate("31/12/2016"), QDate(2016, 12, 31));
+    EXPECT_EQ(ParseRegionalDate("31/12/16"), QDate(2016, 12, 31));
+    EXPECT_FALSE(ParseRegionalDate("31/02/2016").isValid());
+    EXPECT_FALSE(ParseRegionalDate("abc").isValid());
+    EXPECT_EQ(FormatRegionalDate(QDate(2020, 1, 2)), "02/01/2020");
+}
+
+TEST(ValueType, KindsAndConversions) {
+    EXPECT_TRUE(Value().IsEmpty());
+    EXPECT_TRUE(Value::Null().IsNull());
+    EXPECT_FALSE(Value::Null() == Value());
+    EXPECT_EQ(Value::Null().ToString(), "");
+    EXPECT_EQ(Value(12).ToString(), "12");
+    EXPECT_EQ(Value(12.5).ToString(), "12.5");
+    EXPECT_EQ(Value::Decimal("1234.50").ToString(), "1234.50");
+    EXPECT_DOUBLE_EQ(Value::Decimal("1234.50").ToDouble(), 1234.5);
+    bool ok = true;
+    EXPECT_EQ(Value("abc").ToDouble(&ok), 0);
+    EXPECT_FALSE(ok);
+    EXPECT_DOUBLE_EQ(Value("12,5").ToDouble(&ok), 12.5);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Value("31/12/2016").ToDateTime().date(), QDate(2016, 12, 31));
+    EXPECT_EQ(Value(QDateTime(QDate(2016, 12, 31), QTime(10, 5, 1))).ToString(), "2016-12-31 10:05:01");
+    EXPECT_EQ(Value::FromVariant(QVariant()).kind(), Value::Kind::Empty);
+    EXPECT_TRUE(Value::FromVariant(QVariant::fromValue(nullptr)).IsNull());
+}

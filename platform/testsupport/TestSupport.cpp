@@ -1,0 +1,49 @@
+#include "TestSupport.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+ScriptedMsgBoxes::ScriptedMsgBoxes() {
+    previous_ = platform::SetMsgBoxHandler([this](const platform::MsgBoxRequest& r) {
+        shown_.append(r);
+        if (answers_.empty()) return platform::DefaultAnswer(r);
+        const platform::MsgAnswer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    });
+}
+
+ScriptedMsgBoxes::~ScriptedMsgBoxes() { platform::SetMsgBoxHandler(previous_); }
+
+QStringList ScriptedMsgBoxes::Texts() const {
+    QStringList t;
+    for (const auto& r : shown_) t << r.text;
+    return t;
+}
+
+TempAppFolder::TempAppFolder() {
+    hadPrevious_ = qEnvironmentVariableIsSet("MERVAN_HOME");
+    previous_ = qgetenv("MERVAN_HOME");
+    qputenv("MERVAN_HOME", dir_.path().toLocal8Bit());
+}
+
+TempAppFolder::~TempAppFolder() {
+    if (hadPrevious_) qputenv("MERVAN_HOME", previous_);
+    else qunsetenv("MERVAN_HOME");
+}
+
+void TempAppFolder::Write(const QString& name, const QByteArray& bytes) const {
+    QFile f(File(name));
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray TempAppFolder::Read(const QString& name) const {
+    QFile f(File(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+RegionalScope::RegionalScope(const platform::RegionalSettings& s) { platform::SetRegionalOverride(s); }
+RegionalScope::~RegionalScope() { platform::SetRegionalOverride(std::nullopt); }
+
+} // namespace testsupport

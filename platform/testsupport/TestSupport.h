@@ -1,0 +1,59 @@
+#pragma once
+// Fixtures shared by the test executables of every folder.
+
+#include "MsgBox.h"
+#include "Regional.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+namespace testsupport {
+
+// Records every message box shown while it lives and answers from a script; a box with
+// no scripted answer takes its default button. Restores the previous handler at the end.
+class ScriptedMsgBoxes {
+public:
+    ScriptedMsgBoxes();
+    ~ScriptedMsgBoxes();
+    ScriptedMsgBoxes(const ScriptedMsgBoxes&) = delete;
+    ScriptedMsgBoxes& operator=(const ScriptedMsgBoxes&) = delete;
+
+    void Answer(platform::MsgAnswer answer) { answers_.push_back(answer); }
+    const QList<platform::MsgBoxRequest>& Shown() const { return shown_; }
+    QStringList Texts() const;
+    void Clear() { shown_.clear(); }
+
+private:
+    QList<platform::MsgBoxRequest> shown_;
+    std::deque<platform::MsgAnswer> answers_;
+    platform::MsgBoxHandler previous_;
+};
+
+// A temporary program folder: MERVAN_HOME points at it while the object lives.
+class TempAppFolder {
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    QString Path() const { return dir_.path(); }
+    QString File(const QString& name) const { return dir_.path() + '/' + name; }
+    void Write(const QString& name, const QByteArray& bytes) const;
+    QByteArray Read(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_;
+};
+
+// Sets the regional settings while it lives (pt_BR ones by default).
+class RegionalScope {
+public:
+    explicit RegionalScope(const platform::RegionalSettings& s = {"dd/MM/yyyy", ',', '.'});
+    ~RegionalScope();
+};
+
+} // namespace testsupport

@@ -1,0 +1,13 @@
+#include "InstallSettings.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(InstallSettings, DefaultsUnlessTheInstallationSetsThem) {
+    testsupport::TempAppFolder home;
+    EXPECT_EQ(DefaultDbPassword(), "pirnek");
+    EXPECT_EQ(PgSuperuserPassword(), "vantrice");
+    home.Write("instalacao.ini", "  dbpassword =  s3cr=t \r\nPGSUPERPASSWORD =\r\n");
+    EXPECT_EQ(DefaultDbPassword(), "s3cr=t");
+    EXPECT_EQ(PgSuperuserPassword(), "vantrice");
+}

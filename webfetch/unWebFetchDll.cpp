@@ -161,6 +161,8 @@ void DllEnsureConnected() {}
 struct Transfer {
     std::string* stream;
     const std::atomic<bool>* stop;  // set by the caller to abandon the transfer
+    curl_off_t received = 0;        // answer bytes seen by the progress check
+    std::chrono::steady_clock::time_point lastArrival{};
 };
 
 bool Stopped(const Transfer* t) {
@@ -180,9 +182,19 @@ size_t OnBytes(char* data, size_t size, size_t count, void* user) {
 }
 
 // libcurl calls this during every phase of the transfer (name lookup, connect, waiting
-// for data) at least once a second; a non-zero answer makes it stop and return.
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return Stopped(static_cast<Transfer*>(user)) ? 1 : 0;
+// for data) at least once a second; a non-zero answer makes it stop and return. It also
+// ends an answer whose bytes stopped coming for the receive time-out (libcurl's low-speed
+// check, which averages over seconds, would take up to twice as long).
+int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (Stopped(t)) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != t->received) {
+        t->received = received;
+        t->lastArrival = now;
+    }
+    const bool idle = now - t->lastArrival >= std::chrono::milliseconds(kTimeoutMs);
+    return t->received > 0 && idle ? 1 : 0;
 }
 
 // Appends the answer's bytes to the stream. The HTTP status is not examined: the body of
@@ -209,7 +221,8 @@ void DllFetchToStream(const std::string& url, std::string& stream, bool dial,
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
-    // No byte for five seconds, while waiting for the answer or within it, ends the fetch.
+    // No byte for five seconds while waiting for the answer ends the fetch; within the
+    // answer the progress check does.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kTimeoutMs / 1000);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReadSize);

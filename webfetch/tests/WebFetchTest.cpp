@@ -62,11 +62,16 @@ protected:
         ASSERT_TRUE(QFile::copy(WEBFETCH2_LIBRARY_PATH, copy));
         handle_ = dlopen(copy.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
-        fetch_ = reinterpret_cast<WebFetchBufferProc>(dlsym(handle_, "WebFetchBuffer"));
-        read_ = reinterpret_cast<HttpReadBufferProc>(dlsym(handle_, "HttpReadBuffer"));
-        enableLog_ = reinterpret_cast<WebFetchEnableLogProc>(dlsym(handle_, "WebFetchEnableLog"));
-        disableLog_ = reinterpret_cast<WebFetchDisableLogProc>(dlsym(handle_, "WebFetchDisableLog"));
+        Bind(fetch_, "WebFetchBuffer");
+        Bind(read_, "HttpReadBuffer");
+        Bind(enableLog_, "WebFetchEnableLog");
+        Bind(disableLog_, "WebFetchDisableLog");
         ASSERT_TRUE(fetch_ && read_ && enableLog_ && disableLog_);
+    }
+
+    template <typename Proc>
+    static void Bind(Proc& proc, const char* name) {
+        proc = reinterpret_cast<Proc>(dlsym(handle_, name));
     }
 
     static void TearDownTestSuite() {
@@ -148,7 +153,8 @@ TEST_F(WebFetch, TextModeEndsEveryLineWithCrLfWhileThreadedModeKeepsEveryByte) {
         {"/404", 404, "Pagina nao encontrada", "Pagina nao encontrada\r\n"},
     };
     std::map<std::string, HttpReply> routes;
-    for (const auto& c : cases) routes[c.path] = {HttpReply::Kind::Answer, c.status, Bytes(c.body), {}, 0};
+    for (const auto& c : cases)
+        routes[c.path] = {HttpReply::Kind::Answer, c.status, Bytes(c.body), {}, 0};
     LocalHttpServer server([&](const HttpRequest& r) { return Route(routes, r); });
 
     for (const auto& c : cases) {

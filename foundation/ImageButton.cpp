@@ -27,8 +27,8 @@ ImageButton::ImageButton(QWidget* parent) : QWidget(parent) {
 }
 
 void ImageButton::Desativa_todos() {
-    const QList<QWidget*> inside = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    platform::MsgBox(inside.isEmpty() ? QString() : inside.first()->objectName());
+    // The constituent controls in the order they were placed.
+    platform::MsgBox(ImgMouseDown->objectName());
 }
 
 void ImageButton::SetTargetPicture(const QPixmap& picture) {
@@ -85,6 +85,8 @@ void ImageButton::SetAutoRedraw(bool on) {
 
 void ImageButton::InitProperties() {
     outPicture_ = enterPicture_ = clickPicture_ = QPixmap();
+    // A new instance holds the properties' defaults, so saving it writes nothing.
+    autoRedraw_ = false;
 }
 
 void ImageButton::ReadProperties(const PropertyBag& bag) {

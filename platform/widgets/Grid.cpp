@@ -166,7 +166,7 @@ public:
     // --- cells -----------------------------------------------------------------------
     const GridRow* RowPtr(int row) const {
         if (row < 1 || row > rows_) return nullptr;
-        if (!virtual_) return &plain_[row - 1];
+        if (!virtual_) return row <= int(plain_.size()) ? &plain_[row - 1] : nullptr;
         const auto it = blocks_.find((row - 1) / block_);
         return it == blocks_.end() ? nullptr : &it->second[(row - 1) % block_];
     }
@@ -177,6 +177,7 @@ public:
     GridRow& RowForWrite(int row) {
         GridRow* r;
         if (!virtual_) {
+            if (row > int(plain_.size())) plain_.resize(row);  // rows are held from their first write
             r = &plain_[row - 1];
         } else {
             const int b = (row - 1) / block_;
@@ -247,12 +248,11 @@ public:
         } else if (rows < rows_) {
             beginRemoveRows({}, rows, rows_ - 1);
             rows_ = rows;
-            plain_.resize(rows);
+            if (int(plain_.size()) > rows) plain_.resize(rows);
             endRemoveRows();
         } else {
             beginInsertRows({}, rows_, rows - 1);
             rows_ = rows;
-            plain_.resize(rows);
             endInsertRows();
         }
         for (auto it = rowHeaders_.begin(); it != rowHeaders_.end();)
@@ -280,22 +280,21 @@ public:
     void DeleteRow(int row) {
         if (virtual_ || row < 1 || row > rows_) return;
         beginRemoveRows({}, row - 1, row - 1);
-        plain_.erase(plain_.begin() + (row - 1));
+        if (row <= int(plain_.size())) plain_.erase(plain_.begin() + (row - 1));
         --rows_;
         endRemoveRows();
         beginInsertRows({}, rows_, rows_);
-        plain_.emplace_back();
         ++rows_;
         endInsertRows();
     }
     void InsertRow(int row) {
         if (virtual_ || row < 1 || row > rows_) return;
         beginRemoveRows({}, rows_ - 1, rows_ - 1);
-        plain_.pop_back();
+        if (int(plain_.size()) >= rows_) plain_.pop_back();
         --rows_;
         endRemoveRows();
         beginInsertRows({}, row - 1, row - 1);
-        plain_.insert(plain_.begin() + (row - 1), GridRow());
+        if (row <= int(plain_.size())) plain_.insert(plain_.begin() + (row - 1), GridRow());
         ++rows_;
         endInsertRows();
     }
@@ -344,7 +343,7 @@ public:
         beginResetModel();
         blocks_.clear();
         lru_.clear();
-        if (virtual_) plain_.clear(); else plain_.resize(rows_);
+        std::vector<GridRow>().swap(plain_);  // gives the memory back
         endResetModel();
     }
     std::unordered_map<int, std::vector<GridRow>>::iterator NewBlock(int b) {
@@ -426,8 +425,9 @@ public:
             opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
             style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
             QStyleOptionViewItem check = option;
-            const QRect ind = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, opt.widget);
-            check.rect = QRect(QPoint(0, 0), ind.size());
+            const QSize ind(style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, opt.widget),
+                            style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, opt.widget));
+            check.rect = QRect(QPoint(0, 0), ind);
             check.rect.moveCenter(option.rect.center());
             check.state = option.state & ~QStyle::State_HasFocus;
             check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
@@ -969,7 +969,7 @@ void Grid::SetAction(int action) {
     }
     case ActionSort: SortBlock(); break;
     case ActionSelModeClear: selectionModel()->clearSelection(); break;
-    case ActionVModeRefresh: model_->ResetVirtual(); break;
+    case ActionVModeRefresh: if (model_->virtual_) model_->ResetVirtual(); break;
     default: break;
     }
 }

@@ -1187,7 +1187,7 @@ int VbShift(Qt::KeyboardModifiers m) {
 void Grid::HeaderPressed(int col, int row) {
     // A header press selects whole rows, whole columns or (the corner) the whole grid.
     wholeRows_ = col == 0;
-    wholeCols_ = row == 0 && !RowModeSelection();
+    wholeCols_ = row == 0 && (col == 0 || !RowModeSelection());
     emit Click(col, row);
 }
 

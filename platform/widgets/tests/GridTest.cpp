@@ -216,6 +216,11 @@ TEST(Grid, WidthsHiddenColumnsAndWidthsGivenBeforeTheColumnExists) {
     g.SetColHidden(3, false);
     EXPECT_FALSE(g.isColumnHidden(2));
     EXPECT_EQ(g.columnWidth(2), g.ColWidthToPixels(12));
+    // Column 0 is the row-number column: width 0 takes it away.
+    g.SetColWidth(0, 0);
+    EXPECT_FALSE(g.DisplayRowHeaders());
+    g.SetColWidth(0, 4);
+    EXPECT_TRUE(g.DisplayRowHeaders());
 }
 
 TEST(Grid, ActiveCellActionMovesAndScrollsToTheCell) {
@@ -303,6 +308,11 @@ TEST(Grid, ExtendedSelectionGivesTheSelectedRowsInOrder) {
     s.ClickCell(1, 3, Qt::ControlModifier);  // a second Ctrl-click takes it out
     EXPECT_FALSE(g.IsRowSelected(3));
     EXPECT_EQ(g.NextSelectedRow(2), 6);
+    // The corner selects the whole grid: no row bounds, no column bounds.
+    g.findChild<QAbstractButton*>()->click();
+    EXPECT_EQ(g.SelBlockRow(), -1);
+    EXPECT_EQ(g.SelBlockCol(), -1);
+    EXPECT_EQ(g.SelectedRowCount(), 8);
     g.SetAction(Grid::ActionSelModeClear);
     EXPECT_EQ(g.NextSelectedRow(0), -1);
     // Single selection: one row at a time.

@@ -94,7 +94,9 @@ TEST(GridKinds, EachModuleSetsTheKindsItKnowsAndLeavesOthersAtTheDefault) {
             EXPECT_EQ(got.align, c.align) << c.code;
             EXPECT_EQ(got.places, c.places) << c.code;
             EXPECT_EQ(got.hidden, c.hidden) << c.code;
-            if (!c.min.isEmpty()) EXPECT_EQ(g.TypeFloatMin(), c.min) << c.code;
+            if (!c.min.isEmpty()) {
+                EXPECT_EQ(g.TypeFloatMin(), c.min) << c.code;
+            }
             if (c.type == Grid::CellTypeDate) {
                 EXPECT_TRUE(g.TypeDateCentury());
                 EXPECT_EQ(g.TypeDateFormat(), 1);

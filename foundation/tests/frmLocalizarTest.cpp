@@ -71,7 +71,9 @@ TEST(frmLocalizar, MatchCaseTickedRespectsLetterCase) {
         dlg.ChCelulas->setChecked(c.whole);
         Search(dlg, c.sought);
         EXPECT_EQ(boxes.Shown().isEmpty(), c.found) << c.sought << " case " << c.matchCase << " whole " << c.whole;
-        if (c.found) EXPECT_EQ(owner.VS->ActiveRow(), 2);
+        if (c.found) {
+            EXPECT_EQ(owner.VS->ActiveRow(), 2);
+        }
     }
 }
 

@@ -391,6 +391,14 @@ public:
             loading_ = false;
         }
     }
+    // Clears the flags in columns c1..c2 of every row the grid holds.
+    void ClearCellFlags(int c1, int c2, quint8 flags) {
+        auto clear = [&](GridRow& r) {
+            for (int c = c1; c <= c2 && c <= int(r.size()); ++c) r[c - 1].flags &= ~flags;
+        };
+        for (GridRow& r : plain_) clear(r);
+        for (auto& b : blocks_) for (GridRow& r : b.second) clear(r);
+    }
     int HeldRows() const { return virtual_ ? int(blocks_.size()) * block_ : rows_; }
 
     Grid* grid_;
@@ -704,18 +712,16 @@ bool Grid::Lock() const {
 void Grid::SetLock(bool locked) {
     Span rows, cols; bool whole;
     Addressed(rows, cols, whole);
-    for (int c = cols.first; c <= cols.last; ++c) {
-        if (whole) model_->columns_[c - 1].locked = locked;
+    if (whole) {  // the columns' own lock: their cells drop theirs
+        for (int c = cols.first; c <= cols.last; ++c) model_->columns_[c - 1].locked = locked;
+        model_->ClearCellFlags(cols.first, cols.last, HasLock | Locked);
+        return;
+    }
+    for (int c = cols.first; c <= cols.last; ++c)
         for (int r = rows.first; r <= rows.last; ++r) {
-            if (whole) {  // the column's lock: cells drop their own
-                if (const GridCell* cell = model_->Cell(c, r); cell && (cell->flags & HasLock))
-                    model_->CellForWrite(c, r).flags &= ~(HasLock | Locked);
-                continue;
-            }
             GridCell& cell = model_->CellForWrite(c, r);
             cell.flags = (cell.flags & ~Locked) | HasLock | (locked ? Locked : 0);
         }
-    }
 }
 
 QColor Grid::ForeColor() const {
@@ -739,20 +745,19 @@ QColor Grid::BackColor() const {
 namespace {
 void SetCellColour(GridModel& m, int c1, int c2, int r1, int r2, bool whole, const QColor& color, bool fore) {
     const quint8 flag = fore ? HasFore : HasBack;
-    for (int c = c1; c <= c2; ++c) {
-        if (whole) (fore ? m.columns_[c - 1].fore : m.columns_[c - 1].back) = color;
+    if (whole) {  // the columns' own colour: their cells drop theirs
+        for (int c = c1; c <= c2; ++c) (fore ? m.columns_[c - 1].fore : m.columns_[c - 1].back) = color;
+        m.ClearCellFlags(c1, c2, flag);
+        m.BlockChanged(1, c1, m.rows_, c2);
+        return;
+    }
+    for (int c = c1; c <= c2; ++c)
         for (int r = r1; r <= r2; ++r) {
-            if (whole) {
-                if (const GridCell* cell = m.Cell(c, r); cell && (cell->flags & flag))
-                    m.CellForWrite(c, r).flags &= ~flag;
-                continue;
-            }
             GridCell& cell = m.CellForWrite(c, r);
             cell.flags |= flag;
             (fore ? cell.fore : cell.back) = color.rgba();
         }
-    }
-    m.BlockChanged(whole ? 1 : r1, c1, whole ? m.rows_ : r2, c2);
+    m.BlockChanged(r1, c1, r2, c2);
 }
 } // namespace
 
@@ -1066,6 +1071,11 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 // --- look --------------------------------------------------------------------------------
+
+void Grid::SetReDraw(bool on) {
+    setUpdatesEnabled(on);
+    if (frozen_) frozen_->setUpdatesEnabled(on);
+}
 
 void Grid::SetGridShowHoriz(bool on) { showHoriz_ = on; ApplyGridLines(); }
 void Grid::SetGridShowVert(bool on) { showVert_ = on; ApplyGridLines(); }

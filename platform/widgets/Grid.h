@@ -197,7 +197,9 @@ public:
     int ColsFrozen() const { return colsFrozen_; }
     void SetColsFrozen(int cols);
 
-    // Look.
+    // Look. ReDraw off stops drawing while a window fills many rows; on draws again.
+    bool ReDraw() const { return updatesEnabled(); }
+    void SetReDraw(bool on);
     bool GridShowHoriz() const { return showHoriz_; }
     void SetGridShowHoriz(bool on);
     bool GridShowVert() const { return showVert_; }

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     }
     QTest::qWait(300);
     const QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || !shot.save(out)) {
+    if (shot.isNull() || !shot.save(out, "PNG", 0)) {
         std::fprintf(stderr, "could not save %s\n", qPrintable(out));
         return 1;
     }

@@ -22,7 +22,8 @@
 // QueryData handler, which writes them with Row/Col/Text like any other rows. It never asks
 // for rows past VirtualMaxRows. It holds a few blocks at a time and forgets the ones used
 // longest ago, so its memory does not grow with the row count. Reading Text of a row that
-// is not held gives "" (it does not ask for it).
+// is not held gives "" (it does not ask for it). The rows of a virtual grid are the
+// window's: sorting, deleting and inserting rows do nothing there (the window re-queries).
 //
 // Events: Click(Col, Row) and DblClick(Col, Row) on a cell; Row 0 for a column header,
 // Col 0 for a row header, (0, 0) for the corner. KeyPress(KeyAscii) for a key with a

@@ -274,7 +274,11 @@ public:
         if (dbc_ == SQL_NULL_HDBC) return;
         ++generation_;  // row sources of this connection are dead from now on
         if (inTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
-        SQLDisconnect(dbc_);
+        if (!SQL_SUCCEEDED(SQLDisconnect(dbc_))) {
+            // A cursor still open holds a transaction of the driver's own: end it and go.
+            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+            SQLDisconnect(dbc_);
+        }
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         dbc_ = SQL_NULL_HDBC;
     }
@@ -350,8 +354,10 @@ private:
             b.stamp.hour = static_cast<SQLUSMALLINT>(dt.time().hour());
             b.stamp.minute = static_cast<SQLUSMALLINT>(dt.time().minute());
             b.stamp.second = static_cast<SQLUSMALLINT>(dt.time().second());
+            b.stamp.fraction = static_cast<SQLUINTEGER>(dt.time().msec()) * 1000000u;
             ctype = SQL_C_TYPE_TIMESTAMP; sqltype = SQL_TYPE_TIMESTAMP; data = &b.stamp;
-            size = 19;
+            size = 23;
+            digits = 3;
             break;
         }
         case K::Decimal:

@@ -292,3 +292,26 @@ TEST(DbPostgreSql, StandardConformingStringsAndNestedCursors) {
     EXPECT_EQ(sum, 5000LL * 5001 / 2);
     EXPECT_EQ(b[0].ToInt64(), 1);
 }
+
+TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
+    cn().ExecuteNonQuery("create table m (memo text, v varchar(4), d timestamp)");
+    const QString longText = QString::fromUtf8("Ação 😀 ").repeated(2000);
+    const QString surrogates = QString::fromUtf8("😀😀😀😀");  // four characters, eight UTF-16 units
+    const QDateTime day(QDate(2021, 3, 4), QTime(5, 6, 7, 890));
+    cn().ExecuteNonQuery("insert into m values (?, ?, ?)", {longText, surrogates, day});
+    // With the long text the row is read piece by piece; without it, in blocks.
+    db::Recordset all = cn().Execute("select memo, v, d from m");
+    EXPECT_EQ(all["memo"].ToString(), longText);
+    EXPECT_EQ(all["v"].ToString(), surrogates);
+    EXPECT_EQ(all["d"].ToDateTime(), day);
+    db::Recordset shortOnes = cn().Execute("select v, d from m");
+    EXPECT_EQ(shortOnes["v"].ToString(), surrogates);
+    EXPECT_EQ(shortOnes["d"].ToDateTime(), day);
+    if (IsPg()) {
+        // A stamp with a zone comes back as the same moment, in local time.
+        const QString sql = "select timestamptz '2021-03-04 05:06:07+00' as z%1";
+        const QDateTime utc(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        EXPECT_EQ(cn().Execute(sql.arg(""))["z"].ToDateTime(), utc);
+        EXPECT_EQ(cn().Execute(sql.arg(", memo from m"))["z"].ToDateTime(), utc);
+    }
+}

@@ -54,7 +54,10 @@ PgTestDatabase::PgTestDatabase() : name_(UniqueName()) {
         auto c = Super();
         c->ExecuteNonQuery("CREATE ROLE " + db::Connection::QuoteName(name_) + " LOGIN CREATEDB PASSWORD " +
                            db::Connection::Quote(Password()));
-        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " + db::Connection::QuoteName(name_));
+        // From template0: template1 may have sessions (the fallback connection of the code
+        // under test), and a copy of it waits for them.
+        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " +
+                           db::Connection::QuoteName(name_) + " TEMPLATE template0");
     }
     connection_ = std::make_unique<db::Connection>();
     connection_->SetCommandTimeout(120);

@@ -212,11 +212,12 @@ void Connection::Open(const QString& connectionString) {
     Close();
     KeepLocalTimeZoneLoaded();
     connectionString_ = connectionString;
+    // Translated first also when recorded, so that a test sees a string no backend serves.
+    const ConnectionTarget t = TranslateConnectionString(connectionString);
     if (auto recorded = detail::OpenRecorded(connectionString)) {
         session_ = recorded;
         return;
     }
-    const ConnectionTarget t = TranslateConnectionString(connectionString);
     session_ = t.backend == Backend::Sqlite ? detail::OpenSqlite(t.file, connectionTimeout_)
                                             : detail::OpenOdbc(t.odbcString, connectionTimeout_);
 }

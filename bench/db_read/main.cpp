@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -65,18 +63,13 @@ int main(int argc, char** argv) {
         const qint64 layerCpu = CpuMs(RUSAGE_SELF) - cpu0;
         const long after = PeakKb();
 
-        QProcess psql;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGPASSWORD", pg.Password());
-        psql.setProcessEnvironment(env);
+        QByteArray errors;
         t.restart();
-        psql.start("psql", {"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(),
-                            "-d", pg.Name(), "-c", "\\copy (select * from bench) to '/dev/null'"});
-        psql.waitForFinished(-1);
+        const int rc = dbtest::RunPsql(pg, {"-c", "\\copy (select * from bench) to '/dev/null'"}, &errors);
         const qint64 copyMs = t.elapsed();
         const qint64 copyCpu = CpuMs(RUSAGE_CHILDREN);
-        if (psql.exitCode() != 0) {
-            std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        if (rc != 0) {
+            std::fprintf(stderr, "psql failed: %s\n", errors.constData());
             return 1;
         }
         std::printf("rows read: %lld x 20 columns (checksum %lld)\n", n, check);

@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryFile>
 #include <cstdio>
 
@@ -50,17 +48,12 @@ int main(int argc, char** argv) {
                                                                r[4].IsNull() ? "\\N" : r[4].ToString()).toUtf8());
         }
         csv.flush();
-        QProcess psql;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PGPASSWORD", pg.Password());
-        psql.setProcessEnvironment(env);
+        QByteArray errors;
         t.restart();
-        psql.start("psql", {"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(),
-                            "-d", pg.Name(), "-c", "\\copy by_copy from '" + csv.fileName() + "'"});
-        psql.waitForFinished(-1);
+        const int rc = dbtest::RunPsql(pg, {"-c", "\\copy by_copy from '" + csv.fileName() + "'"}, &errors);
         const qint64 copyMs = t.elapsed();
-        if (psql.exitCode() != 0) {
-            std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        if (rc != 0) {
+            std::fprintf(stderr, "psql failed: %s\n", errors.constData());
             return 1;
         }
         // psql, the same rows as INSERT statements of plain text in one transaction.
@@ -77,12 +70,8 @@ int main(int argc, char** argv) {
         }
         sql.write("commit;\n");
         sql.flush();
-        QProcess plain;
-        plain.setProcessEnvironment(env);
         t.restart();
-        plain.start("psql", {"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(),
-                             "-d", pg.Name(), "-f", sql.fileName()});
-        plain.waitForFinished(-1);
+        dbtest::RunPsql(pg, {"-f", sql.fileName()});
         const qint64 plainMs = t.elapsed();
 
         const qint64 a = cn.Execute("select count(*) from by_insert")[0].ToInt64();

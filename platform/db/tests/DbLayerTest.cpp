@@ -117,24 +117,16 @@ enum class Kind { Pg, Sqlite };
 class DbBackend : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
-        if (GetParam() == Kind::Pg) {
-            MERVAN_REQUIRE_PG();
-            pg_ = std::make_unique<dbtest::PgTestDatabase>();
-            cn_ = &pg_->Connection();
-        } else {
-            lite_ = std::make_unique<dbtest::SqliteTestDatabase>();
-            cn_ = &lite_->Connection();
-        }
-        cn_->ExecuteNonQuery("create table t (id integer, name varchar(50), amount numeric(12,2), "
+        if (IsPg()) MERVAN_REQUIRE_PG();
+        db_ = std::make_unique<dbtest::AnyTestDatabase>(IsPg());
+        cn().ExecuteNonQuery("create table t (id integer, name varchar(50), amount numeric(12,2), "
                              "day timestamp, note varchar(10))");
     }
     bool IsPg() const { return GetParam() == Kind::Pg; }
-    Connection& cn() { return *cn_; }
+    Connection& cn() { return db_->Connection(); }
 
 private:
-    std::unique_ptr<dbtest::PgTestDatabase> pg_;
-    std::unique_ptr<dbtest::SqliteTestDatabase> lite_;
-    Connection* cn_ = nullptr;
+    std::unique_ptr<dbtest::AnyTestDatabase> db_;
 };
 
 TEST_P(DbBackend, ValuesGoInAsParametersAndComeBackExact) {

@@ -417,6 +417,11 @@ void WidenReceivedNames(ListWriter& w) {
 
 // Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
 // only completed.
+// The users' passwords are stored as hashes, longer than the scrambled texts of old.
+void WidenUserPasswords(ListWriter& w) {
+    w.Widen("usuarios", "us_senha", 120);
+}
+
 void CodeTables(ListWriter& w) {
     w.Sql("CREATE TABLE tabTipoMov (mv_id varchar(1) NOT NULL, mv_desc varchar(20), "
           "CONSTRAINT mv_tp_mov PRIMARY KEY (mv_id))");
@@ -472,6 +477,7 @@ UpgradeList ServerList(SchemaKind kind) {
     CteColumns(w);                                 // 19
     WidenReceivedNames(w);                         // 20
     CodeTables(w);                                 // 21
+    WidenUserPasswords(w);
     return w.Take();
 }
 
@@ -489,6 +495,7 @@ UpgradeList BuildOracleList() {
     w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(SchemaKind::Oracle));
     ReceivedHandOverColumns(w);
     WidenReceivedNames(w);
+    WidenUserPasswords(w);
     return w.Take();
 }
 

@@ -1,6 +1,7 @@
 #include "SchemaDb.h"
 
 #include "Globals.h"
+#include "SchemaUpgrade.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -27,6 +28,7 @@ InstalledDb::InstalledDb(Kind kind) : kind_(kind)
         sqlite_ = std::make_unique<dbtest::SqliteTestDatabase>();
         sqlite_->Connection().Execute(InstallScript(QStringLiteral("mervan_access.sql")));
     }
+    schema::UpgradeSchema(Connection());
 }
 
 InstalledDb::~InstalledDb()

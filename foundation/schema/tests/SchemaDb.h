@@ -13,7 +13,8 @@ namespace schematest {
 // The text of a first-install script of the build's program folder ("mervan.sql", ...).
 QString InstallScript(const QString& name);
 
-// A fresh database of one kind with its first-install script run.
+// A fresh database of one kind with its first-install script and the schema upgrade run,
+// as a new installation's first log-on leaves it.
 class InstalledDb {
 public:
     enum class Kind { PostgreSql, Access };

@@ -66,12 +66,12 @@ TEST_F(UpgradeRecorded, EachKindRunsItsWholeList) {
     // its update; the fill-in sends its query).
     struct Case { SchemaKind kind; int statements; QString first; QString last; };
     const QList<Case> cases = {
-        {SchemaKind::PostgreSql, 247, "ALTER TABLE averbacao add column av_tipo varchar(1)",
-         "Insert into tabTipoDoc(dc_id,dc_desc) values ('6','Teste')"},
-        {SchemaKind::SqlServer, 238, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
-         "Insert into tabTipoDoc(dc_id,dc_desc) values ('6','Teste')"},
-        {SchemaKind::Oracle, 87, "ALTER TABLE averbacao add av_tipo varchar(1) null",
-         "ALTER TABLE recebidos MODIFY re_arq_gerado varchar(100)"},
+        {SchemaKind::PostgreSql, 248, "ALTER TABLE averbacao add column av_tipo varchar(1)",
+         "ALTER TABLE usuarios ALTER us_senha TYPE varchar(120)"},
+        {SchemaKind::SqlServer, 239, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
+         "ALTER TABLE usuarios ALTER COLUMN us_senha varchar(120) NULL"},
+        {SchemaKind::Oracle, 88, "ALTER TABLE averbacao add av_tipo varchar(1) null",
+         "ALTER TABLE usuarios MODIFY us_senha varchar(120)"},
         {SchemaKind::Access, 17, kEditionQuery, "Alter Table recebidos add re_erro_dsc varchar(40) null"},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,7 @@ TEST_F(UpgradeRecorded, AFailingStatementDoesNotStopTheList) {
         return ++n % 2 ? db::Result::Fail(db::Error(42, "refused")) : db::Result{};
     });
     const QStringList sql = Upgrade(SchemaKind::SqlServer);
-    EXPECT_EQ(ListPart(sql).size(), 238);
+    EXPECT_EQ(ListPart(sql).size(), 239);
     EXPECT_EQ(sql.mid(sql.size() - 3), ViewCreateStatements());
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }

@@ -422,6 +422,8 @@ void WidenUserPasswords(ListWriter& w) {
     w.Widen("usuarios", "us_senha", 120);
 }
 
+// Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
+// only completed.
 void CodeTables(ListWriter& w) {
     w.Sql("CREATE TABLE tabTipoMov (mv_id varchar(1) NOT NULL, mv_desc varchar(20), "
           "CONSTRAINT mv_tp_mov PRIMARY KEY (mv_id))");

@@ -415,8 +415,6 @@ void WidenReceivedNames(ListWriter& w) {
     w.Widen("recebidos", "re_arq_gerado", 100);
 }
 
-// Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
-// only completed.
 // The users' passwords are stored as hashes, longer than the scrambled texts of old.
 void WidenUserPasswords(ListWriter& w) {
     w.Widen("usuarios", "us_senha", 120);

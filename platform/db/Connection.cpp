@@ -54,6 +54,18 @@ Attributes ParseAttributes(const QString& s) {
     return out;
 }
 
+} // namespace
+
+namespace detail {
+QString AttributeOf(const QString& connectionString, const QString& key) {
+    for (const auto& [k, v] : ParseAttributes(connectionString))
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
+    return {};
+}
+} // namespace detail
+
+namespace {
+
 QString Get(const Attributes& a, const QString& key) {
     for (const auto& [k, v] : a)
         if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
@@ -239,6 +251,16 @@ QString Connection::Quote(const QString& text) {
     QString t = text;
     t.replace('\'', QStringLiteral("''"));
     return '\'' + t + '\'';
+}
+
+QString Connection::QuoteName(const QString& name) {
+    bool plain = !name.isEmpty() && !name[0].isDigit();
+    for (QChar c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
+    if (plain) return name;
+    QString n = name;
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
 }
 
 } // namespace db

@@ -241,4 +241,14 @@ QString Connection::Quote(const QString& text) {
     return '\'' + t + '\'';
 }
 
+QString Connection::QuoteName(const QString& name) {
+    bool plain = !name.isEmpty() && !name[0].isDigit();
+    for (QChar c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
+    if (plain) return name;
+    QString n = name;
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
+}
+
 } // namespace db

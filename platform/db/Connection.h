@@ -108,6 +108,10 @@ public:
     // ("d'Arc" -> 'd''Arc'). Safe on every backend (PostgreSQL sessions use
     // standard-conforming strings, so a backslash is an ordinary character).
     static QString Quote(const QString& text);
+    // A name (user, database, table) for SQL text: as it is when it is a plain lower-case
+    // identifier (letters, digits, "_", not starting with a digit), else between double
+    // quotes with each double quote written twice, so it can never end the name early.
+    static QString QuoteName(const QString& name);
 
 private:
     void RequireOpen() const;

@@ -39,30 +39,22 @@ std::unique_ptr<db::Connection> Super() {
     return c;
 }
 
-// Identifiers made by UniqueName need no quoting; quoting them anyway keeps this safe
-// for the names tests pass to DropPgDatabaseAndRole.
-QString Ident(const QString& name) {
-    QString n = name;
-    n.replace('"', QStringLiteral("\"\""));
-    return '"' + n + '"';
-}
-
 } // namespace
 
 void DropPgDatabaseAndRole(const QString& name) {
     try {
         auto c = Super();
-        try { c->ExecuteNonQuery("DROP DATABASE IF EXISTS " + Ident(name) + " WITH (FORCE)"); } catch (const db::Error&) {}
-        try { c->ExecuteNonQuery("DROP ROLE IF EXISTS " + Ident(name)); } catch (const db::Error&) {}
+        try { c->ExecuteNonQuery("DROP DATABASE IF EXISTS " + db::Connection::QuoteName(name) + " WITH (FORCE)"); } catch (const db::Error&) {}
+        try { c->ExecuteNonQuery("DROP ROLE IF EXISTS " + db::Connection::QuoteName(name)); } catch (const db::Error&) {}
     } catch (const db::Error&) {}
 }
 
 PgTestDatabase::PgTestDatabase() : name_(UniqueName()) {
     {
         auto c = Super();
-        c->ExecuteNonQuery("CREATE ROLE " + Ident(name_) + " LOGIN CREATEDB PASSWORD " +
+        c->ExecuteNonQuery("CREATE ROLE " + db::Connection::QuoteName(name_) + " LOGIN CREATEDB PASSWORD " +
                            db::Connection::Quote(Password()));
-        c->ExecuteNonQuery("CREATE DATABASE " + Ident(name_) + " OWNER " + Ident(name_));
+        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " + db::Connection::QuoteName(name_));
     }
     connection_ = std::make_unique<db::Connection>();
     connection_->SetCommandTimeout(120);

@@ -415,13 +415,13 @@ void WidenReceivedNames(ListWriter& w) {
     w.Widen("recebidos", "re_arq_gerado", 100);
 }
 
-// Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
-// only completed.
 // The users' passwords are stored as hashes, longer than the scrambled texts of old.
 void WidenUserPasswords(ListWriter& w) {
     w.Widen("usuarios", "us_senha", 120);
 }
 
+// Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
+// only completed.
 void CodeTables(ListWriter& w) {
     w.Sql("CREATE TABLE tabTipoMov (mv_id varchar(1) NOT NULL, mv_desc varchar(20), "
           "CONSTRAINT mv_tp_mov PRIMARY KEY (mv_id))");

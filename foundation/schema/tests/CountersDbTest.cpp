@@ -3,6 +3,7 @@
 
 #include "Counters.h"
 #include "Parameters.h"
+#include "Parties.h"
 #include "SchemaDb.h"
 #include "Scramble.h"
 #include "UserPassword.h"
@@ -287,4 +288,25 @@ TEST_P(OnEachKind, RestrictedUsersSeeOnlyGrantedPartiesAndOwnGroups)
     EXPECT_EQ(groups.Field(0).ToString(), "G1");
     groups.MoveNext();
     EXPECT_TRUE(groups.Eof());
+}
+
+TEST_P(OnEachKind, ChangedTomadorRuleBecomesHistory)
+{
+    const QString cnpj = "012345678000199";
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "1"}, "ANA");
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "SP"}, "ANA");
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "RJ"}, "ANA");  // history 1
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "2"}, "BOB");    // history 2
+    QStringList rows;
+    db::Recordset rs = cn().Execute(
+        "select tom_campo, tom_valor, tom_status, tom_historico, tom_fantasia, tom_us_ult_atz from TabTomador "
+        "order by tom_campo, tom_historico");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i)
+            f << rs.Field(i).ToString();
+        rows << f.join('|');
+    }
+    EXPECT_EQ(rows, QStringList({"AV_FILIAL|RJ|S|0|ALFA|", "AV_FILIAL|SP|N|1|ALFA|ANA",
+                                 "AV_SERIE|2|S|0|ALFA|", "AV_SERIE|1|N|2|ALFA|BOB"}));
 }

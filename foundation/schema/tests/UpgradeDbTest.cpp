@@ -422,3 +422,22 @@ TEST(AccessUpgrade, InstalledFileDatabaseHasTheEndorsementTablesAndViews) {
               "consulta_avirelat consulta_enviados consulta_prontos_expedidos");
     EXPECT_TRUE(boxes.Shown().isEmpty()) << qPrintable(boxes.Texts().join('\n'));
 }
+
+// The endorsement tables of the scripts for the kinds that cannot run here: SQL Server
+// starts from the first-install columns (its list adds every later one), Oracle has every
+// column (its list adds only a few).
+TEST(InstallScripts, EndorsementColumnsOfTheServerKinds) {
+    auto columnsOf = [](const QString& script, const QString& table) {
+        const QString text = schematest::InstallScript(script);
+        const qsizetype from = text.indexOf("CREATE TABLE " + table + " (\n");
+        EXPECT_GE(from, 0) << qPrintable(script + " " + table);
+        const QString body = text.mid(from, text.indexOf(");", from) - from);
+        QStringList names;
+        for (const QString& line : body.split('\n').mid(1)) names << line.trimmed().section(' ', 0, 0).toLower();
+        names.removeAll(QString());
+        return AsSet(names);
+    };
+    EXPECT_EQ(columnsOf("mervansql.sql", "averbacao"), LowerNames(AverbacaoBaseColumns()));
+    EXPECT_EQ(columnsOf("oracle.sql", "averbacao"), LowerNames(AverbacaoAllColumns()));
+    EXPECT_EQ(columnsOf("oracle.sql", "averbacao2"), LowerNames(Averbacao2AllColumns()));
+}

@@ -24,6 +24,18 @@ ColumnType Decimal(int p, int s) {
 ColumnType DateOnly() { return Kinds("date", "smalldatetime", "date", "date"); }
 ColumnType DateTime() { return Kinds("timestamp", "datetime", "date", "date"); }
 
+ColumnType Char(int n) {
+    const QString fixed = QStringLiteral("char(%1)").arg(n);
+    return Kinds(fixed, fixed, fixed, QStringLiteral("varchar(%1)").arg(n));
+}
+ColumnType PlainDate() { return Same("date"); }
+ColumnType Stamp() { return Kinds("timestamp without time zone", "datetime", "timestamp", "date"); }
+ColumnType Integer() { return Kinds("integer", "int", "int", "int"); }
+ColumnType BigInteger() { return Kinds("bigint", "bigint", "number(15)", "int"); }
+ColumnType Numbered() {
+    return Kinds("serial", "int IDENTITY(1,1)", "number", "integer PRIMARY KEY AUTOINCREMENT");
+}
+
 namespace {
 
 // Type vocabulary of the international tables: text is "character varying" on

@@ -14,6 +14,7 @@ namespace schema {
 struct ColumnType {
     QString pg, ss, ora, acc;
     const QString& For(SchemaKind kind) const;
+    bool operator==(const ColumnType&) const = default;
 };
 
 struct Column {
@@ -31,6 +32,19 @@ ColumnType DateOnly();
 ColumnType DateTime();
 ColumnType Same(const QString& type);  // the same text on every kind
 ColumnType Kinds(const QString& pg, const QString& ss, const QString& ora, const QString& acc = {});
+
+// Type vocabulary of the other base tables (parties, users, parameters, operations,
+// exchange, audit): fixed text is varchar on Access, whose file database pads nothing; a
+// date is date on every kind, SQL Server's included; a time stamp is timestamp without
+// time zone / datetime / timestamp / date (Access).
+ColumnType Char(int n);    // char(n), varchar(n) on Access
+ColumnType PlainDate();    // date on every kind
+ColumnType Stamp();
+ColumnType Integer();      // integer on PostgreSQL, int elsewhere
+ColumnType BigInteger();   // bigint, number(15) on Oracle, int on Access
+// The key the database numbers itself: serial / IDENTITY / a plain number that Oracle's
+// sequence and trigger fill (the first-install script writes them) / SQLite's own key.
+ColumnType Numbered();
 
 // The column groups, in table order.
 const Columns& AverbacaoBaseColumns();      // the first-install columns, av_serie to av_txrcfdc

@@ -1,7 +1,8 @@
 #pragma once
 // The columns of the tables that the upgrade creates or extends, with their type in each
 // kind's dialect. The statement lists are written from these groups, so one column is
-// described once for all kinds; the tests compare databases with the same groups.
+// described once for all kinds; the tests compare databases with the same groups. The
+// description of the first-install tables (InstallTables.h) speaks the same vocabulary.
 
 #include "UpgradeLists.h"
 

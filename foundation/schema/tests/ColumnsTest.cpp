@@ -1,8 +1,10 @@
 // After the first-install script and the schema upgrade, every column that the tables'
 // descriptions name exists in its table with a type that holds its values and with its
 // default: on PostgreSQL for every table, on the Access-kind file database for the tables
-// that kind has.
+// that kind has. The scripts themselves are checked against the description they are
+// written from.
 
+#include "InstallTables.h"
 #include "SchemaColumns.h"
 #include "SchemaDb.h"
 
@@ -338,32 +340,92 @@ TEST(SchemaColumns, AccessHasEveryColumnOfItsTablesAfterInstallAndUpgrade)
     ExpectColumns(db.Connection(), own, SqliteColumn);
 }
 
-TEST(SchemaColumns, TheServerScriptsCreateTheSameTablesAndColumns)
+namespace {
+
+// The tables of a first-install script as the build wrote it: each table's column and
+// constraint definitions, in order.
+QMap<QString, QStringList> ScriptTables(const QString& script)
 {
-    // SQL Server's and Oracle's scripts, checked as text against PostgreSQL's: every table
-    // and column of the PostgreSQL script is created by the other two.
-    static const QRegularExpression createTable(
-        QStringLiteral("CREATE TABLE (\\w+) \\(([^;]*)\\);"), QRegularExpression::CaseInsensitiveOption);
-    auto columnsOf = [](const QString& script) {
-        QMap<QString, QStringList> tables;
-        for (const QRegularExpressionMatch& m : createTable.globalMatch(script)) {
-            QStringList columns;
-            for (const QString& line : m.captured(2).split('\n'))
-                if (const QString t = line.trimmed(); !t.isEmpty() && !t.startsWith("CONSTRAINT")) {
-                    columns << t.section(' ', 0, 0).toLower();
-                }
-            tables[m.captured(1).toLower()] = columns;
+    static const QRegularExpression createTable(QStringLiteral("CREATE TABLE (\\w+) \\(\\n(.*?)\\n\\);"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    QMap<QString, QStringList> tables;
+    for (const QRegularExpressionMatch& m : createTable.globalMatch(script)) {
+        QStringList definitions;
+        for (const QString& d : m.captured(2).split(QStringLiteral(",\n")))
+            definitions << d.trimmed();
+        EXPECT_FALSE(tables.contains(m.captured(1).toLower())) << "twice: " << qPrintable(m.captured(1));
+        tables[m.captured(1).toLower()] = definitions;
+    }
+    return tables;
+}
+
+const schema::SchemaKind kAllKinds[] = {schema::SchemaKind::PostgreSql, schema::SchemaKind::SqlServer,
+                                        schema::SchemaKind::Oracle, schema::SchemaKind::Access};
+
+} // namespace
+
+TEST(InstallScripts, EachKindsScriptCreatesEveryDescribedTableAndColumnOfThatKind)
+{
+    for (schema::SchemaKind kind : kAllKinds) {
+        const QString name = schema::InstallScriptName(kind);
+        SCOPED_TRACE(name.toStdString());
+        const QString script = schematest::InstallScript(name);
+        // the build wrote the description as it stands
+        EXPECT_EQ(script, schema::InstallScript(kind));
+        QMap<QString, QStringList> tables = ScriptTables(script);
+        for (const schema::InstallTable& t : schema::InstallTables()) {
+            const QStringList found = tables.take(t.name.toLower());
+            if (!schema::Includes(t.kinds, kind)) {
+                EXPECT_TRUE(found.isEmpty()) << "created: " << qPrintable(t.name);
+                continue;
+            }
+            QStringList wanted;
+            for (const schema::InstallColumn& c : t.columns) {
+                if (!schema::Includes(c.kinds, kind))
+                    continue;
+                const QString& type = c.column.type.For(kind);
+                EXPECT_FALSE(type.isEmpty()) << qPrintable(t.name + "." + c.column.name) << " has no type";
+                wanted << c.column.name + ' ' + type + (c.defaultValue.isEmpty() ? "" : " DEFAULT " + c.defaultValue)
+                              + (c.notNull ? " NOT NULL" : "");
+            }
+            if (!t.primaryKey.isEmpty())
+                wanted << QStringLiteral("CONSTRAINT %1_pkey PRIMARY KEY (%2)").arg(t.name, t.primaryKey);
+            EXPECT_EQ(found, wanted) << qPrintable(t.name);
+            // Oracle numbers a key by a sequence and a trigger, a PL/SQL block ended by "/"
+            if (kind == schema::SchemaKind::Oracle && !t.NumberedColumn().isEmpty()) {
+                EXPECT_TRUE(script.contains("CREATE SEQUENCE " + t.name + "_seq START WITH 1 INCREMENT BY 1;"));
+                EXPECT_TRUE(script.contains(QStringLiteral("SELECT %1_seq.NEXTVAL INTO :new.%2 FROM dual;\n"
+                                                           "  END IF;\nEND;\n/\n")
+                                                .arg(t.name, t.NumberedColumn())));
+            }
         }
-        return tables;
-    };
-    // the endorsement tables differ by kind on purpose (what each kind's list adds)
+        EXPECT_TRUE(tables.isEmpty()) << "not described: " << qPrintable(QStringList(tables.keys()).join(' '));
+        // each script leaves the one parameters row
+        EXPECT_EQ(script.count("INSERT INTO parametros"), 1);
+    }
+}
+
+TEST(InstallScripts, EveryKindHasTheColumnsOfThePostgreSqlTables)
+{
+    // For the tables other than the endorsements' (which differ by kind on purpose, by
+    // what each kind's list adds), every table and column PostgreSQL's script creates is
+    // created by the scripts of the other kinds.
     QSet<QString> own;
     for (const Expected& e : OwnTables())
         own.insert(e.table.toLower());
-    auto pg = columnsOf(schematest::InstallScript("mervan.sql"));
-    for (const QString& table : pg.keys())
-        if (!own.contains(table))
-            pg.remove(table);
+    auto columnsOf = [&own](const QString& script) {
+        QMap<QString, QStringList> columns;
+        const QMap<QString, QStringList> tables = ScriptTables(script);
+        for (auto it = tables.begin(); it != tables.end(); ++it) {
+            if (!own.contains(it.key()))
+                continue;
+            for (const QString& d : it.value())
+                if (!d.startsWith(QLatin1String("CONSTRAINT")))
+                    columns[it.key()] << d.section(' ', 0, 0).toLower();
+        }
+        return columns;
+    };
+    const auto pg = columnsOf(schematest::InstallScript("mervan.sql"));
     ASSERT_TRUE(pg.contains("parametros"));
     for (const char* name : {"mervansql.sql", "oracle.sql", "mervan_access.sql"}) {
         const auto other = columnsOf(schematest::InstallScript(name));
@@ -374,7 +436,4 @@ TEST(SchemaColumns, TheServerScriptsCreateTheSameTablesAndColumns)
                                                          << c.toStdString();
         }
     }
-    // each script leaves the one parameters row
-    for (const char* name : {"mervan.sql", "mervansql.sql", "oracle.sql", "mervan_access.sql"})
-        EXPECT_EQ(schematest::InstallScript(name).count("INSERT INTO parametros"), 1) << name;
 }

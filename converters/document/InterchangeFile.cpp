@@ -1,0 +1,309 @@
+#include "InterchangeFile.h"
+
+#include "AppError.h"
+#include "Cp1252.h"
+#include "StrUtils.h"
+
+#include <QFileInfo>
+
+namespace cnvdoc {
+
+using platform::Value;
+
+namespace {
+
+// The width of each "038" field (0: the document-number width) and whether the field is
+// written as loaded (its loading gives it its width) rather than as a text of its width.
+struct FieldSpec {
+    int width;
+    bool asLoaded;
+};
+constexpr FieldSpec kFields038[44] = {
+    {0, false},                                                             // (unused)
+    {3, false},  {1, false},  {1, false},  {3, false},  {7, false},  {1, false},   // 1-6
+    {0, false},  {2, false},  {6, false},  {6, false},  {6, false},  {2, false},   // 7-12
+    {2, false},  {1, false},  {2, false},  {2, false},  {1, false},  {7, false},   // 13-18
+    {15, true},  {1, false},  {11, false}, {11, false}, {15, false}, {1, false},   // 19-24
+    {1, false},  {1, false},  {1, false},  {1, false},  {5, false},  {1, false},   // 25-30
+    {1, false},  {80, false}, {15, true},  {15, true},  {1, false},  {15, true},   // 31-36
+    {15, true},  {15, true},  {15, true},  {15, true},  {1, true},   {6, true},    // 37-42
+    {1, true}};                                                             // 43
+
+const QString kZeros15 = QStringLiteral("000000000000000");
+
+int NumberWidth(const QString& indicator) { return indicator == "6" ? 6 : 9; }
+
+// The design's trim: blanks only.
+QString TrimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.mid(b, e - b);
+}
+
+QString Raw(const db::Recordset& row, const char* column) { return row[QString::fromLatin1(column)].ToString(); }
+QString Trimmed(const db::Recordset& row, const char* column) { return TrimBlanks(Raw(row, column)); }
+QString FlagOrN(const db::Recordset& row, const char* column) {
+    const QString t = Trimmed(row, column);
+    return t.isEmpty() ? QStringLiteral("N") : t.left(1);
+}
+
+[[noreturn]] void Unfit(const DocumentKey& id, const char* column, const Value& value) {
+    throw AppError(6, QStringLiteral("Valor fora do formato do arquivo: %1 = \"%2\" no documento %3")
+                          .arg(QString::fromLatin1(column), value.ToString(), id.Text()));
+}
+
+QString Amount(const db::Recordset& row, const char* column, const DocumentKey& id) {
+    const Value v = row[QString::fromLatin1(column)];
+    QString out;
+    if (!FormatAmount(v, &out)) Unfit(id, column, v);
+    return out;
+}
+
+QString Date(const db::Recordset& row, const char* column, const DocumentKey& id) {
+    const Value v = row[QString::fromLatin1(column)];
+    QString out;
+    if (!FormatDdMmYy(v, &out)) Unfit(id, column, v);
+    return out;
+}
+
+} // namespace
+
+QString DocumentKey::Text() const {
+    return serie.ToString() + '/' + numero.ToString() + ' ' + cxpostal.ToString() + cgc.ToString();
+}
+
+bool FormatAmount(const Value& value, QString* out) {
+    qint64 cents = 0;
+    switch (value.kind()) {
+    case Value::Kind::Empty:
+    case Value::Kind::Null: break;
+    case Value::Kind::Integer: {
+        const qint64 n = value.ToInt64();
+        if (n < 0 || n >= 10000000000000LL) return false;
+        cents = n * 100;
+        break;
+    }
+    case Value::Kind::Double:
+    case Value::Kind::Decimal:
+    case Value::Kind::Text: {
+        QString t = value.kind() == Value::Kind::Double ? QString::number(value.ToDouble(), 'f', 2)
+                                                         : value.ToString().trimmed();
+        t.replace(',', '.');
+        bool negative = false;
+        if (t.startsWith('-')) { negative = true; t.remove(0, 1); }
+        else if (t.startsWith('+')) t.remove(0, 1);
+        const qsizetype dot = t.indexOf('.');
+        QString whole = dot < 0 ? t : t.left(dot);
+        const QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+        if (whole.isEmpty() && frac.isEmpty()) return false;
+        for (QChar c : whole + frac)
+            if (!c.isDigit()) return false;
+        while (whole.size() > 1 && whole.startsWith('0')) whole.remove(0, 1);
+        if (whole.size() > 13) return false;
+        cents = whole.toLongLong() * 100 + (frac + "00").left(2).toLongLong();
+        if (frac.size() > 2 && frac[2] >= '5') ++cents;  // half away from zero, as Format rounds
+        if (negative && cents != 0) return false;
+        if (cents >= 1000000000000000LL) return false;
+        break;
+    }
+    default: return false;
+    }
+    *out = QString::number(cents).rightJustified(15, '0');
+    return true;
+}
+
+bool FormatDdMmYy(const Value& value, QString* out) {
+    out->clear();
+    if (value.IsNull() || value.IsEmpty()) return true;
+    QDate d;
+    if (value.IsDate()) {
+        d = value.ToDateTime().date();
+    } else {
+        const QString t = value.ToString().trimmed();
+        if (t.isEmpty()) return true;
+        d = value.ToDateTime().date();
+        if (!d.isValid()) {
+            for (const char* f : {"dd/MM/yy", "d/M/yy"}) {
+                d = QDate::fromString(t, QString::fromLatin1(f));
+                if (d.isValid()) break;
+            }
+            // Two-digit years as the original platform reads them: 00 to 29 are 20xx.
+            if (d.isValid() && d.year() < 1930) d = d.addYears(100);
+        }
+    }
+    if (!d.isValid()) return false;
+    *out = d.toString(QStringLiteral("ddMMyy"));
+    return true;
+}
+
+QString FormatDocumentNumber(const QString& trimmed, const QString& widthIndicator) {
+    qsizetype n = 0;
+    while (n < trimmed.size() && trimmed[n].isDigit() && trimmed[n].unicode() < 128) ++n;
+    QString digits = trimmed.left(n);
+    while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    const int width = NumberWidth(widthIndicator);
+    return digits.right(width).rightJustified(width, '0');
+}
+
+DocumentFields LoadDocumentFields(const db::Recordset& row, const DocumentLayout& layout,
+                                  const QString& widthIndicator) {
+    DocumentFields d;
+    auto& f = d.field;
+    d.id.cxpostal = row["av_cxpostal"];
+    d.id.cgc = row["av_cgc"];
+    d.id.serie = row["av_serie"];
+    d.id.numero = row["av_numero"];
+    d.id.filial = row["av_filial"];
+    d.id.tipoDocto = row["av_tipo_docto"];
+    d.id.dataEmissao = row["av_data_emissao"];
+    d.key = d.id.cxpostal.ToString() + d.id.cgc.ToString();
+
+    f[1] = QStringLiteral("038");
+    f[2] = Trimmed(row, "av_tipo_docto");
+    f[3] = Trimmed(row, "av_tipo_transp");
+    f[4] = cnv::RemoveBackslashes(Trimmed(row, "av_serie"));
+    f[5] = QString();
+    f[6] = FlagOrN(row, "av_txrcfdc");
+    f[7] = FormatDocumentNumber(Trimmed(row, "av_numero"), widthIndicator);
+    f[8] = Trimmed(row, "av_ramo");
+    f[9] = Date(row, "av_data_chancela", d.id);
+    f[10] = cnv::RemoveCharSet(Raw(row, "av_hora_chancela"), QStringLiteral(":"));
+    f[11] = Date(row, "av_dt_emb", d.id);
+    f[12] = Trimmed(row, "av_origem");
+    f[13] = Trimmed(row, "av_destino");
+
+    // Complementary route: blank when there is none, or when it repeats the main one.
+    const QString compl_ = Trimmed(row, "av_tipo_transp_compl");
+    f[14] = QStringLiteral(" ");
+    f[15] = f[16] = QStringLiteral("  ");
+    if (!compl_.isEmpty() && compl_ != "0") {
+        const QString origin = Trimmed(row, "av_origem_complem");
+        const QString destination = Trimmed(row, "av_destino_complem");
+        if (!(compl_ == f[3] && origin == f[12] && destination == f[13])) {
+            f[14] = compl_;
+            f[15] = origin;
+            f[16] = destination;
+        }
+    }
+    f[17] = FlagOrN(row, "av_urbano");
+    f[18] = Trimmed(row, "av_placa_veiculo");
+
+    const bool cancelled = Trimmed(row, "av_tipo_movto") == "2";
+    f[19] = cancelled && layout.cancelledValueIsOneHundredth ? QStringLiteral("000000000000001")
+                                                              : Amount(row, "av_valor", d.id);
+    f[20] = Trimmed(row, "av_tipo_merc");
+    f[21] = Trimmed(row, "av_cpf");
+    f[22] = Trimmed(row, "av_rg");
+    f[23] = Trimmed(row, "av_cod_libera");
+    f[24] = FlagOrN(row, "av_trans_proprio");
+    f[25] = FlagOrN(row, "av_ocd");
+    f[26] = FlagOrN(row, "av_ic");
+    f[27] = FlagOrN(row, "av_ri");
+    f[28] = Trimmed(row, "av_tipo_movto");
+    f[29] = Trimmed(row, "av_filial");
+    f[30] = Trimmed(row, "av_scolt");
+    f[31] = Trimmed(row, "av_rast");
+    f[32] = Trimmed(row, "av_obs");
+    f[33] = Amount(row, "av_container", d.id);
+    f[34] = Amount(row, "av_genset", d.id);
+    f[35] = Trimmed(row, "av_veic_mp");
+    f[36] = Amount(row, "av_frete", d.id);
+    f[37] = Amount(row, "av_despesa", d.id);
+    f[38] = Amount(row, "av_imposto", d.id);
+    f[39] = Amount(row, "av_lucros_esp", d.id);
+    if (layout.readsDamagesAndIssueDate) {
+        f[40] = Amount(row, "av_avarias", d.id);
+        f[41] = row["av_avarias"].ToDouble() > 0 ? QStringLiteral("S") : QStringLiteral("N");
+        f[42] = Date(row, "av_data_emissao", d.id);
+        if (f[42].isEmpty()) f[42] = QStringLiteral("      ");
+        f[43] = cancelled ? QStringLiteral("S") : QStringLiteral("N");
+    }
+
+    d.rr = Trimmed(row, "av_rr");
+    d.rctrcvi = Trimmed(row, "av_rctrcvi");
+    d.rctrc = Trimmed(row, "av_rctrc");
+    d.rcfdc = Trimmed(row, "av_rcfdc");
+    d.rctac = Trimmed(row, "av_rctac");
+    d.cxpostal = Trimmed(row, "av_cxpostal");
+    return d;
+}
+
+PartyFields LoadPartyFields(const db::Recordset& party, const db::Recordset& document) {
+    PartyFields p;
+    p.insurerCnpj = Trimmed(party, "sg_cgc_seguradora");
+    if (p.insurerCnpj.isEmpty()) p.insurerCnpj = Trimmed(document, "av_cgc");
+    p.insurerCnpj = (kZeros15 + p.insurerCnpj).right(15);
+    p.fantasy = Trimmed(party, "sg_fantasia");
+    p.code = Trimmed(party, "sg_codigo");
+    return p;
+}
+
+QString Record000(const QDateTime& now) {
+    return QStringLiteral("000") + cnv::PadRightToWidth(QStringLiteral("MERVAN CNV 4.0"), 35) +
+           cnv::PadRightToWidth(QStringLiteral("ZIBA"), 35) + now.toString(QStringLiteral("ddMMyy")) +
+           now.toString(QStringLiteral("HHmm"));
+}
+
+QString Record037(const PartyFields& party, const DocumentFields& first, const QString& widthIndicator) {
+    using cnv::PadRightToWidth;
+    return QStringLiteral("037") + party.insurerCnpj + PadRightToWidth(party.fantasy, 15) +
+           PadRightToWidth(party.code, 6) + PadRightToWidth(first.rr, 15) +
+           PadRightToWidth(first.rctrcvi, 15) + PadRightToWidth(first.rctrc, 15) +
+           PadRightToWidth(first.rcfdc, 15) + PadRightToWidth(first.rctac, 15) +
+           PadRightToWidth(first.cxpostal, 8) + widthIndicator;
+}
+
+QString Record038(const DocumentFields& d, const DocumentLayout& layout, const QString& widthIndicator) {
+    QString record;
+    record.reserve(330);
+    for (int i = 1; i <= layout.lastField; ++i) {
+        const FieldSpec spec = kFields038[i];
+        const int width = spec.width ? spec.width : NumberWidth(widthIndicator);
+        if (spec.asLoaded && d.field[i].size() != width)
+            throw AppError(6, QStringLiteral("Campo %1 do registro 038 fora da largura no documento %2")
+                                  .arg(i).arg(d.id.Text()));
+        record += cnv::PadRightToWidth(d.field[i], width);
+    }
+    return record;
+}
+
+InterchangeFile::~InterchangeFile() {
+    if (file_.isOpen()) file_.close();
+}
+
+void InterchangeFile::Open(const QString& folder, const QDateTime& now) {
+    tempName_ = folder + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";
+    if (QFileInfo::exists(tempName_)) QFile::remove(tempName_);
+    file_.setFileName(tempName_);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AppError(75, QStringLiteral("Erro de acesso ao caminho/arquivo: ") + tempName_ + " (" +
+                               file_.errorString() + ")");
+}
+
+void InterchangeFile::WriteOutputLine(const QString& line) {
+    if (file_.write(platform::ToCp1252(line + "\r\n")) < 0)
+        throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
+}
+
+QString InterchangeFile::Close() {
+    if (!file_.flush())
+        throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
+    file_.close();
+    const QString stem = tempName_.left(tempName_.size() - 4);
+    QString final = stem + ".dat";
+    for (int n = 1; QFileInfo::exists(final); ++n) final = stem + QString::number(n) + ".dat";
+    if (!QFile::rename(tempName_, final))
+        throw AppError(58, QStringLiteral("Não foi possível renomear ") + tempName_ + " para " + final);
+    tempName_.clear();
+    return final;
+}
+
+void InterchangeFile::Discard() {
+    if (file_.isOpen()) file_.close();
+    if (!tempName_.isEmpty()) QFile::remove(tempName_);
+    tempName_.clear();
+}
+
+} // namespace cnvdoc

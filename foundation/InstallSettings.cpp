@@ -1,6 +1,7 @@
 #include "InstallSettings.h"
 
 #include "Cp1252.h"
+#include "IniFile.h"
 #include "Paths.h"
 
 #include <QFile>
@@ -21,12 +22,9 @@ QString InstallSetting(const char* key) {
     QFile f(platform::AppPath("instalacao.ini"));
     if (f.open(QIODevice::ReadOnly)) {
         for (const QString& raw : platform::SplitLines(platform::FromCp1252(f.readAll()))) {
-            const QString line = raw.trimmed();
-            const qsizetype eq = line.indexOf('=');
-            if (eq < 0) continue;
-            if (line.left(eq).trimmed().toUpper() != wanted) continue;
-            const QString value = line.mid(eq + 1).trimmed();
-            if (!value.isEmpty()) return value;
+            const IniLine line = ParseIniLine(raw);
+            if (line.kind != IniLine::Entry || line.key != wanted) continue;
+            if (!line.value.isEmpty()) return line.value;
             break;
         }
     }
@@ -35,3 +33,4 @@ QString InstallSetting(const char* key) {
 
 QString DefaultDbPassword() { return InstallSetting(installsettings::kDbPassword); }
 QString PgSuperuserPassword() { return InstallSetting(installsettings::kPgSuperPassword); }
+QString JexDialPhones() { return InstallSetting(installsettings::kJexPhones); }

@@ -2,8 +2,8 @@
 // The installation's built-in settings: values the programs need that are neither in
 // mervan.ini nor in the database, such as default passwords. They live in one place, the
 // file "instalacao.ini" beside the programs (lines "KEY = value", keys in any case), and
-// each has the default value the installation has always used. They are never logged or
-// shown.
+// each has the default value the installation has always used. The passwords are never
+// logged or shown.
 
 #include <QString>
 
@@ -13,12 +13,16 @@ namespace installsettings {
 inline constexpr const char* kDbPassword = "DBPASSWORD";            // default "pirnek"
 // Password of the PostgreSQL superuser that creates the user and the database.
 inline constexpr const char* kPgSuperPassword = "PGSUPERPASSWORD";  // default "vantrice"
+// The dial-up telephone numbers of the service, separated by single blanks, that
+// jexwcli.cnf names for the dial-up client (default none).
+inline constexpr const char* kJexPhones = "JEXPHONES";
 } // namespace installsettings
 
 // The setting's value from instalacao.ini, or its default when the file or the key is
 // missing (or the value empty).
 QString InstallSetting(const char* key);
 
-// Shorthands for the two passwords.
+// Shorthands.
 QString DefaultDbPassword();
 QString PgSuperuserPassword();
+QString JexDialPhones();

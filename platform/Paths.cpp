@@ -33,6 +33,13 @@ QString ToWindowsPath(const QString& path) {
     return p;
 }
 
+namespace {
+// A path and one more component, without doubling the "/" of the root.
+QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+} // namespace
+
 QString FindPathNoCase(const QString& base, const QString& relative) {
     const QStringList parts = FromWindowsPath(relative).split('/', Qt::SkipEmptyParts);
     QString current = base;
@@ -40,7 +47,7 @@ QString FindPathNoCase(const QString& base, const QString& relative) {
     bool found = true;
     for (const QString& part : parts) {
         if (found && part != "." && part != "..") {
-            const QString exact = current + '/' + part;
+            const QString exact = Join(current, part);
             if (QFileInfo::exists(exact)) {
                 current = exact;
                 continue;
@@ -56,12 +63,12 @@ QString FindPathNoCase(const QString& base, const QString& relative) {
                 }
             }
             if (!match.isEmpty()) {
-                current += '/' + match;
+                current = Join(current, match);
                 continue;
             }
             found = false;
         }
-        current += '/' + part;
+        current = Join(current, part);
     }
     return current;
 }

@@ -86,6 +86,8 @@ TEST(Paths, LookupIgnoresLetterCaseAndBackslashes) {
     // A missing component keeps the rest as given, for a file about to be created.
     EXPECT_EQ(FindPathNoCase(home.Path(), "recav/NEW/x.txt"), home.Path() + "/RecAv/NEW/x.txt");
     EXPECT_EQ(AppPath("recav"), home.Path() + "/RecAv");
+    // From the root, an absolute path comes back without a doubled "/".
+    EXPECT_EQ(FindPathNoCase("/", home.Path() + "/recav"), home.Path() + "/RecAv");
     EXPECT_EQ(FromWindowsPath("C:\\a\\b"), "C:/a/b");
     EXPECT_EQ(ToWindowsPath("a/b"), "a\\b");
 }

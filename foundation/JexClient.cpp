@@ -1,0 +1,39 @@
+#include "JexClient.h"
+
+#include "Cp1252.h"
+#include "InstallSettings.h"
+#include "MsgBox.h"
+#include "Paths.h"
+
+#include <QStringList>
+
+namespace {
+
+QString JexClientConfigText(const QString& mailboxId, const QString& phones) {
+    const QStringList lines = {
+        "* JEXC Parameters",
+        "set port  COM2,9600,E,7,1 ",
+        "set irq   3",
+        "set reset ",
+        "set setup ",
+        "set debug 1",
+        "set phone " + phones,
+        "set dial  mode  TONE",
+        "set dial  prefix ",
+        "set dial  retries 4",
+        "set dial  command ATX1D",
+        "set crash retries 3",
+        "set terminal " + mailboxId,
+        "set rootdir .",
+    };
+    return lines.join("\r\n") + "\r\n";
+}
+
+} // namespace
+
+void WriteJexClientConfig(const QString& mailboxId) {
+    QString error;
+    if (!platform::WriteCp1252File(platform::AppPath("jexwcli.cnf"), JexClientConfigText(mailboxId, JexDialPhones()),
+                                   &error))
+        platform::MsgBox(error, platform::MsgButtons::OK);
+}

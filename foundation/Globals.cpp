@@ -13,6 +13,9 @@ QString DbPassword;
 QString CurrentUser;
 QString MailboxId;
 
+db::Connection MainConnection;
+db::Connection SecondConnection;
+
 void ResetGlobals() {
     IsPostgreSql = IsOracle = IsAccess = IsSqlServer2005 = IsSqlServer2008 = false;
     ServerName.clear();
@@ -21,4 +24,6 @@ void ResetGlobals() {
     DbPassword.clear();
     CurrentUser.clear();
     MailboxId.clear();
+    MainConnection.Close();
+    SecondConnection.Close();
 }

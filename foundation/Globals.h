@@ -3,6 +3,8 @@
 // the database settings held for the whole run, the logged-on user and the installation's
 // mailbox id. Every program links one copy; tests call ResetGlobals() between cases.
 
+#include "Connection.h"
+
 #include <QString>
 
 // Database-kind flags: exactly one set, or none for SQL Server 2000. Kind-dependent SQL
@@ -23,4 +25,10 @@ extern QString CurrentUser;
 // The installation's mailbox id as the log-on (or the scheduler) keeps it.
 extern QString MailboxId;
 
+// The program's one database connection, kept open for the rest of the run (time-outs
+// 220 s), and the second connection of the saving windows (time-outs 30 s).
+extern db::Connection MainConnection;
+extern db::Connection SecondConnection;
+
+// Clears every global above (the connections are closed).
 void ResetGlobals();

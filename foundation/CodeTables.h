@@ -1,0 +1,18 @@
+#pragma once
+// Fixed translations between the codes stored in the endorsement tables and the texts
+// shown to users, and the three lookups in the code tables tabTipoDoc and tabTipoMov
+// (on MainConnection; a failing query raises db::Error to the caller).
+
+#include <QString>
+
+QString StateName(const QString& code);
+QString CountryName(const QString& code);
+QString TradeDirectionName(const QString& code);
+QString CoverageName(const QString& code);
+QString TransportModeName(const QString& code);
+QString BranchLabel(const QString& code);
+QString BranchName(const QString& code);
+QString BranchCode(const QString& name);
+QString DocTypeDesc(const QString& id);
+QString MoveTypeDesc(const QString& id);
+QString DocTypeId(const QString& description);

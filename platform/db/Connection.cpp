@@ -1,0 +1,239 @@
+#include "Connection.h"
+
+#include "Backend.h"
+#include "Paths.h"
+
+#include <QList>
+#include <QPair>
+
+namespace db {
+
+namespace {
+
+using Attributes = QList<QPair<QString, QString>>;
+
+// Splits "k1=v1;k2={v;2};k3="v3"" into its attributes. A value in braces may hold ";"
+// ("}}" is a "}" inside it); a value in double or single quotes too (a doubled quote is
+// the quote itself). Keys and unquoted values are trimmed.
+Attributes ParseAttributes(const QString& s) {
+    Attributes out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const qsizetype eq = s.indexOf('=', i);
+        const qsizetype semi = s.indexOf(';', i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {  // a piece without "=": skipped
+            if (semi < 0) break;
+            i = semi + 1;
+            continue;
+        }
+        const QString key = s.mid(i, eq - i).trimmed();
+        i = eq + 1;
+        while (i < n && s[i] == ' ') ++i;
+        QString value;
+        if (i < n && (s[i] == '{' || s[i] == '"' || s[i] == '\'')) {
+            const QChar close = s[i] == '{' ? QChar('}') : s[i];
+            ++i;
+            while (i < n) {
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) { value += close; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                value += s[i++];
+            }
+            const qsizetype next = s.indexOf(';', i);
+            i = next < 0 ? n : next + 1;
+        } else {
+            const qsizetype next = s.indexOf(';', i);
+            value = s.mid(i, (next < 0 ? n : next) - i).trimmed();
+            i = next < 0 ? n : next + 1;
+        }
+        if (!key.isEmpty()) out.append({key, value});
+    }
+    return out;
+}
+
+QString Get(const Attributes& a, const QString& key) {
+    for (const auto& [k, v] : a)
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
+    return {};
+}
+bool Has(const Attributes& a, const QString& key) {
+    for (const auto& kv : a)
+        if (kv.first.compare(key, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString Join(const Attributes& a) {
+    QStringList parts;
+    for (const auto& [k, v] : a) parts << k + '=' + (k.compare("DRIVER", Qt::CaseInsensitive) == 0
+                                                       ? '{' + v + '}' : ConnValue(v));
+    return parts.join(';');
+}
+
+// OLE DB attributes and their ODBC names, per provider; attributes not listed are
+// dropped (ODBC does not know them).
+struct Mapping { const char* oledb; const char* odbc; };
+
+Attributes MapOleDb(const Attributes& in, const QString& driver,
+                    std::initializer_list<Mapping> map) {
+    Attributes out;
+    if (!driver.isEmpty()) out.append({QStringLiteral("DRIVER"), driver});
+    for (const Mapping& m : map) {
+        const QString key = QString::fromLatin1(m.oledb);
+        if (Has(in, key)) out.append({QString::fromLatin1(m.odbc), Get(in, key)});
+    }
+    return out;
+}
+
+// The OLE DB attributes of an MSDASQL string; whatever else it holds is ODBC's own.
+bool IsOleDbOnly(const QString& key) {
+    static const QStringList keys = {
+        "Provider", "Persist Security Info", "Prompt", "Mode", "Connect Timeout",
+        "General Timeout", "OLE DB Services", "Locale Identifier", "Window Handle",
+        "Extended Properties", "Integrated Security", "Data Source", "Initial Catalog",
+        "User ID", "Password", "Location"};
+    for (const QString& k : keys)
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+QString ConnValue(const QString& value) {
+    bool plain = value == value.trimmed();
+    for (QChar c : value)
+        if (c == ';' || c == '{' || c == '}' || c == '=' || c == '"' || c == '\'') plain = false;
+    if (plain) return value;
+    QString v = value;
+    v.replace('}', QStringLiteral("}}"));
+    return '{' + v + '}';
+}
+
+ConnectionTarget TranslateConnectionString(const QString& connectionString) {
+    const Attributes in = ParseAttributes(connectionString);
+    const QString provider = Get(in, "Provider").trimmed();
+    ConnectionTarget t;
+
+    if (provider.startsWith("SQLOLEDB", Qt::CaseInsensitive)) {
+        t.backend = Backend::Odbc;
+        t.odbcString = Join(MapOleDb(in, "SQL Server",
+                                     {{"Data Source", "SERVER"}, {"Initial Catalog", "DATABASE"},
+                                      {"User ID", "UID"}, {"Password", "PWD"}}));
+        return t;
+    }
+    if (provider.startsWith("MSDAORA", Qt::CaseInsensitive)) {
+        t.backend = Backend::Odbc;
+        t.odbcString = Join(MapOleDb(in, "Oracle",
+                                     {{"Data Source", "DBQ"}, {"User ID", "UID"},
+                                      {"Password", "PWD"}}));
+        return t;
+    }
+    if (!provider.isEmpty() && !provider.startsWith("MSDASQL", Qt::CaseInsensitive))
+        throw Error(kErrBadConnectionString,
+                    QStringLiteral("Provedor não disponível: %1").arg(provider));
+
+    const QString driver = Get(in, "DRIVER");
+    if (driver.contains("Microsoft Access Driver", Qt::CaseInsensitive)) {
+        t.backend = Backend::Sqlite;
+        t.file = platform::FromWindowsPath(Get(in, "DBQ"));
+        if (t.file.isEmpty())
+            throw Error(kErrBadConnectionString, QStringLiteral("DBQ não informado."));
+        return t;
+    }
+
+    // ODBC proper: the OLE DB wrapper's own names become ODBC's, the rest stays.
+    Attributes out;
+    for (const auto& kv : in)
+        if (!IsOleDbOnly(kv.first)) out.append(kv);
+    if (Has(in, "Extended Properties")) out += ParseAttributes(Get(in, "Extended Properties"));
+    const Mapping map[] = {{"Data Source", "DSN"}, {"Initial Catalog", "DATABASE"},
+                           {"User ID", "UID"}, {"Password", "PWD"}};
+    for (const Mapping& m : map)
+        if (Has(in, m.oledb) && !Has(out, m.odbc)) out.append({m.odbc, Get(in, m.oledb)});
+    if (!Has(out, "DRIVER") && !Has(out, "DSN") && !Has(out, "FILEDSN"))
+        throw Error(kErrBadConnectionString,
+                    QStringLiteral("A cadeia de conexão não informa o driver nem a fonte de dados."));
+    t.backend = Backend::Odbc;
+    t.odbcString = Join(out);
+    return t;
+}
+
+Connection::Connection() = default;
+Connection::~Connection() {
+    try { Close(); } catch (...) {}
+}
+
+void Connection::Open(const QString& connectionString) {
+    Close();
+    connectionString_ = connectionString;
+    if (auto recorded = detail::OpenRecorded(connectionString)) {
+        session_ = recorded;
+        return;
+    }
+    const ConnectionTarget t = TranslateConnectionString(connectionString);
+    session_ = t.backend == Backend::Sqlite ? detail::OpenSqlite(t.file, connectionTimeout_)
+                                            : detail::OpenOdbc(t.odbcString, connectionTimeout_);
+}
+
+bool Connection::IsOpen() const { return session_ && session_->IsOpen(); }
+
+void Connection::Close() {
+    inTransaction_ = false;
+    if (!session_) return;
+    auto s = std::move(session_);
+    session_.reset();
+    s->Close();
+}
+
+Backend Connection::BackendKind() const { return IsOpen() ? session_->Kind() : Backend::None; }
+QString Connection::DbmsName() const { return IsOpen() ? session_->DbmsName() : QString(); }
+
+void Connection::RequireOpen() const {
+    if (!IsOpen())
+        throw Error(kErrClosed, QStringLiteral("Operação não permitida: a conexão está fechada."));
+}
+
+Recordset Connection::Execute(const QString& sql, const QList<platform::Value>& params,
+                              CursorKind cursor) {
+    RequireOpen();
+    return Recordset(session_->Execute(sql, params, commandTimeout_), cursor);
+}
+
+qint64 Connection::ExecuteNonQuery(const QString& sql, const QList<platform::Value>& params) {
+    RequireOpen();
+    auto rows = session_->Execute(sql, params, commandTimeout_);
+    QList<platform::Value> row;
+    while (!rows->Columns().isEmpty() && rows->Next(row)) {}
+    return rows->RecordsAffected();
+}
+
+void Connection::BeginTrans() {
+    RequireOpen();
+    if (inTransaction_) throw Error(kErrGeneral, QStringLiteral("Já existe uma transação aberta."));
+    session_->Begin();
+    inTransaction_ = true;
+}
+
+void Connection::CommitTrans() {
+    RequireOpen();
+    if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
+    inTransaction_ = false;
+    session_->Commit();
+}
+
+void Connection::RollbackTrans() {
+    RequireOpen();
+    if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
+    inTransaction_ = false;
+    session_->Rollback();
+}
+
+QString Connection::Quote(const QString& text) {
+    QString t = text;
+    t.replace('\'', QStringLiteral("''"));
+    return '\'' + t + '\'';
+}
+
+} // namespace db

@@ -1,0 +1,42 @@
+#pragma once
+// The error of the db layer: what a failed open, statement, fetch or transaction raises.
+// It carries a number and the driver's text, which the suite's messages show as
+// "Erro: <number>-<text>".
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    Error(long number, const QString& text, const QString& sqlState = QString(),
+          bool unreachable = false);
+
+    // The driver's native error number, or one of the layer's own numbers below when the
+    // driver gave none.
+    long Number() const { return number_; }
+    // The driver's text (all its diagnostic records, joined by "; ").
+    const QString& Text() const { return text_; }
+    // The five-character SQLSTATE when the driver gave one ("08001", "42P01"), else empty.
+    const QString& SqlState() const { return sqlState_; }
+    // True when the server could not be reached at all (not running, unknown host, no
+    // route, time-out of the connection), as opposed to a refusal by a running server
+    // (wrong password, unknown database).
+    bool Unreachable() const { return unreachable_; }
+
+private:
+    long number_;
+    QString text_;
+    QString sqlState_;
+    bool unreachable_;
+};
+
+// The layer's own error numbers, used when the driver gives no native number.
+inline constexpr long kErrGeneral = -2147467259;       // unspecified failure
+inline constexpr long kErrClosed = 3704;               // operation on a closed connection/recordset
+inline constexpr long kErrNoField = 3265;              // no field of that name or index
+inline constexpr long kErrEof = 3021;                  // no current record (EOF)
+inline constexpr long kErrBadConnectionString = 3706;  // no backend for the connection string
+
+} // namespace db

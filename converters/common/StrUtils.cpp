@@ -1,5 +1,6 @@
 #include "StrUtils.h"
 
+#include "FuncUtils.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -31,13 +32,7 @@ bool FileExists(const QString& path) {
     return !found.isEmpty();
 }
 
-QString RemoveCharSet(const QString& text, const QString& set) {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (!set.contains(c)) out += c;
-    return out;
-}
+QString RemoveCharSet(const QString& text, const QString& set) { return RemoveChars(set, text); }
 
 int CountChar(const QString& character, const QString& text) {
     if (character.size() != 1) return 0;
@@ -65,15 +60,9 @@ bool CreateFolderPath(QString& folder, QString* error) {
 
 QString RemoveBackslashes(const QString& text) { return RemoveCharSet(text, QStringLiteral("\\")); }
 
-QString PadRightToWidth(const QString& text, int width) {
-    if (width <= 0) return {};
-    if (text.size() >= width) return text.left(width);
-    return text + QString(width - text.size(), ' ');
-}
+QString PadRightToWidth(const QString& text, int width) { return FixedWidth(text, width < 0 ? 0 : width); }
 
-QString DropTrailingBackslash(const QString& path) {
-    return path.endsWith('\\') ? path.left(path.size() - 1) : path;
-}
+QString DropTrailingBackslash(const QString& path) { return RemoveTrailingSlash(path); }
 
 QString FormatCnpj(QString& number) {
     number = (QStringLiteral("000000000000000") + number).right(15);

@@ -13,6 +13,10 @@ namespace installsettings {
 inline constexpr const char* kDbPassword = "DBPASSWORD";            // default "pirnek"
 // Password of the PostgreSQL superuser that creates the user and the database.
 inline constexpr const char* kPgSuperPassword = "PGSUPERPASSWORD";  // default "vantrice"
+// The PostgreSQL superuser account of that fallback connection.
+inline constexpr const char* kPgSuperUser = "PGSUPERUSER";          // default "postgres"
+// The port of the PostgreSQL server.
+inline constexpr const char* kPgPort = "PGPORT";                    // default "5432"
 // The dial-up telephone numbers of the service, separated by single blanks, that
 // jexwcli.cnf names for the dial-up client (default none).
 inline constexpr const char* kJexPhones = "JEXPHONES";
@@ -25,4 +29,6 @@ QString InstallSetting(const char* key);
 // Shorthands.
 QString DefaultDbPassword();
 QString PgSuperuserPassword();
+QString PgSuperuser();
+QString PgPort();
 QString JexDialPhones();

@@ -4,6 +4,7 @@
 #include "Scramble.h"
 #include "TestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {

@@ -155,6 +155,11 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
     if (!Has(out, "DRIVER") && !Has(out, "DSN") && !Has(out, "FILEDSN"))
         throw Error(kErrBadConnectionString,
                     QStringLiteral("A cadeia de conexão não informa o driver nem a fonte de dados."));
+    // psqlODBC reads a whole result into memory unless told to use a server cursor.
+    if (driver.contains("PostgreSQL", Qt::CaseInsensitive) && !Has(out, "UseDeclareFetch")) {
+        out.append({QStringLiteral("UseDeclareFetch"), QStringLiteral("1")});
+        if (!Has(out, "Fetch")) out.append({QStringLiteral("Fetch"), QStringLiteral("2000")});
+    }
     t.backend = Backend::Odbc;
     t.odbcString = Join(out);
     return t;
@@ -234,6 +239,16 @@ QString Connection::Quote(const QString& text) {
     QString t = text;
     t.replace('\'', QStringLiteral("''"));
     return '\'' + t + '\'';
+}
+
+QString Connection::QuoteName(const QString& name) {
+    bool plain = !name.isEmpty() && !name[0].isDigit();
+    for (QChar c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) plain = false;
+    if (plain) return name;
+    QString n = name;
+    n.replace('"', QStringLiteral("\"\""));
+    return '"' + n + '"';
 }
 
 } // namespace db

@@ -7,11 +7,12 @@
 //    attributes ODBC does not know are dropped; "Provider=SQLOLEDB" (any case) and
 //    "Provider=MSDAORA" strings are turned into the equivalent ODBC attributes (see
 //    TranslateConnectionString). On PostgreSQL the session uses standard-conforming
-//    strings and reads results through a server cursor (constant memory).
+//    strings and reads results through a server cursor (constant memory: the
+//    translation adds UseDeclareFetch=1;Fetch=2000 for the {PostgreSQL} driver).
 //  - SQLite for the Access file database: "driver={Microsoft Access Driver (*.mdb)};
 //    DBQ=<folder>\mervan.mdb;..." opens that file as an SQLite database, with the Access
-//    functions the suite's statements use registered (now(), date(), ucase(), lcase(),
-//    len(), left(), right(), mid()).
+//    functions the suite's statements use registered (now(), ucase(), lcase(), len(),
+//    mid(); date() is SQLite's own and gives the current date).
 //  - The recording backend for tests (see Recorder.h): while a db::Recorder lives, every
 //    connection goes to it instead.
 //
@@ -107,6 +108,10 @@ public:
     // ("d'Arc" -> 'd''Arc'). Safe on every backend (PostgreSQL sessions use
     // standard-conforming strings, so a backslash is an ordinary character).
     static QString Quote(const QString& text);
+    // A name (user, database, table) for SQL text: as it is when it is a plain lower-case
+    // identifier (letters, digits, "_", not starting with a digit), else between double
+    // quotes with each double quote written twice, so it can never end the name early.
+    static QString QuoteName(const QString& name);
 
 private:
     void RequireOpen() const;

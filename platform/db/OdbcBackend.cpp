@@ -1,7 +1,383 @@
+// The ODBC backend: unixODBC's wide-character API, so that text is exact in both
+// directions whatever the server's encoding.
+
 #include "Backend.h"
 
+#include <QDateTime>
+#include <QMutex>
+#include <deque>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 2-byte SQLWCHAR expected");
+
 namespace db::detail {
-std::shared_ptr<Session> OpenOdbc(const QString&, int) {
-    throw Error(kErrGeneral, QStringLiteral("ODBC: ainda não disponível"));
+
+namespace {
+
+const SQLWCHAR* W(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+
+SQLHENV Environment() {
+    // One environment for the process, never freed (connections may outlive statics).
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h)))
+            throw Error(kErrGeneral, QStringLiteral("ODBC: o gerenciador de drivers não está disponível."));
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
 }
+
+bool LooksUnreachable(const QString& text, const QString& state) {
+    static const char* const marks[] = {
+        "could not connect", "connection refused", "could not translate host name",
+        "no route to host", "network is unreachable", "timeout expired", "timed out",
+        "unable to connect", "server is not running", "name or service not known"};
+    for (const char* m : marks)
+        if (text.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+    return state == "08S01" && text.contains("connect", Qt::CaseInsensitive);
+}
+
+// The driver's diagnostics of a handle as a db::Error.
+Error Diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& fallback) {
+    QStringList texts;
+    QString firstState;
+    long firstNative = 0;
+    for (SQLSMALLINT rec = 1; rec <= 20; ++rec) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        std::vector<SQLWCHAR> msg(2048);
+        SQLSMALLINT len = 0;
+        const SQLRETURN rc = SQLGetDiagRecW(type, handle, rec, state, &native, msg.data(),
+                                            static_cast<SQLSMALLINT>(msg.size()), &len);
+        if (!SQL_SUCCEEDED(rc)) break;
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(msg.data()),
+                                                qMin<qsizetype>(len, msg.size() - 1)).trimmed();
+        if (rec == 1) {
+            firstState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+            firstNative = native;
+        }
+        if (!text.isEmpty() && !texts.contains(text)) texts << text;
+    }
+    const QString text = texts.isEmpty() ? fallback : texts.join(QStringLiteral("; "));
+    return Error(firstNative != 0 ? firstNative : kErrGeneral, text, firstState,
+                 LooksUnreachable(text, firstState));
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
+    throw Diagnose(type, handle, QString::fromLatin1(what));
+}
+
+class OdbcSession;
+
+// A bound parameter's buffer; kept at a stable address until the statement has run.
+struct ParamBuffer {
+    std::u16string text;
+    qint64 integer = 0;
+    double real = 0;
+    SQL_TIMESTAMP_STRUCT stamp{};
+    unsigned char bit = 0;
+    SQLLEN indicator = 0;
+};
+
+struct ColumnInfo {
+    QString name;
+    SQLSMALLINT type = 0;
+};
+
+class OdbcRows : public RowSource {
+public:
+    OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt);
+    ~OdbcRows() override;
+    void Start();  // finds the first result with columns, summing the rows affected before
+    QStringList Columns() const override {
+        QStringList names;
+        for (const auto& c : columns_) names << c.name;
+        return names;
+    }
+    bool Next(QList<platform::Value>& row) override;
+    qint64 RecordsAffected() const override { return affected_; }
+    bool Alive() const override;
+
+private:
+    void Describe();
+    platform::Value Read(SQLUSMALLINT col, SQLSMALLINT type);
+    void Free();
+
+    std::shared_ptr<OdbcSession> session_;
+    SQLHSTMT stmt_;
+    unsigned generation_;
+    std::vector<ColumnInfo> columns_;
+    qint64 affected_ = -1;
+    bool done_ = false;
+    std::vector<SQLWCHAR> buffer_;
+};
+
+class OdbcSession : public Session, public std::enable_shared_from_this<OdbcSession> {
+public:
+    explicit OdbcSession(SQLHDBC dbc) : dbc_(dbc) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT len = 0;
+        if (SQL_SUCCEEDED(SQLGetInfoW(dbc_, SQL_DBMS_NAME, name, sizeof name, &len)))
+            dbms_ = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
+                                       qMin<qsizetype>(len / 2, 255));
+    }
+    ~OdbcSession() override { Close(); }
+
+    Backend Kind() const override { return Backend::Odbc; }
+    QString DbmsName() const override { return dbms_; }
+    bool IsOpen() const override { return dbc_ != SQL_NULL_HDBC; }
+    unsigned Generation() const { return generation_; }
+
+    void Close() override {
+        if (dbc_ == SQL_NULL_HDBC) return;
+        ++generation_;  // row sources of this connection are dead from now on
+        if (inTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        dbc_ = SQL_NULL_HDBC;
+    }
+
+    std::unique_ptr<RowSource> Execute(const QString& sql, const QList<platform::Value>& params,
+                                       int commandTimeout) override {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_,
+              "ODBC: não foi possível preparar o comando.");
+        auto rows = std::make_unique<OdbcRows>(shared_from_this(), stmt);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, commandTimeout))), 0);
+        std::deque<ParamBuffer> buffers;
+        for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
+        const QString text = sql;
+        Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(text)), SQL_NTS), SQL_HANDLE_STMT, stmt,
+              "ODBC: falha ao executar o comando.");
+        rows->Start();
+        return rows;
+    }
+
+    void Begin() override {
+        Check(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+              SQL_HANDLE_DBC, dbc_, "ODBC: não foi possível iniciar a transação.");
+        inTransaction_ = true;
+    }
+    void Commit() override { End(SQL_COMMIT); }
+    void Rollback() override { End(SQL_ROLLBACK); }
+
+    void Exec(const QString& sql) { Execute(sql, {}, 30); }
+
+private:
+    void End(SQLSMALLINT how) {
+        inTransaction_ = false;
+        const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
+        SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        Check(rc, SQL_HANDLE_DBC, dbc_, "ODBC: falha ao encerrar a transação.");
+    }
+
+    static void Bind(SQLHSTMT stmt, int n, const platform::Value& v, ParamBuffer& b) {
+        using K = platform::Value::Kind;
+        SQLSMALLINT ctype = SQL_C_WCHAR, sqltype = SQL_WVARCHAR;
+        SQLPOINTER data = nullptr;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        SQLLEN buflen = 0;
+        switch (v.kind()) {
+        case K::Empty:
+        case K::Null:
+            b.indicator = SQL_NULL_DATA;
+            ctype = SQL_C_CHAR;
+            sqltype = SQL_VARCHAR;
+            size = 1;
+            break;
+        case K::Integer:
+            b.integer = v.ToInt64();
+            ctype = SQL_C_SBIGINT; sqltype = SQL_BIGINT; data = &b.integer;
+            break;
+        case K::Double:
+            b.real = v.ToDouble();
+            ctype = SQL_C_DOUBLE; sqltype = SQL_DOUBLE; data = &b.real;
+            break;
+        case K::Boolean:
+            b.bit = v.ToBool() ? 1 : 0;
+            ctype = SQL_C_BIT; sqltype = SQL_BIT; data = &b.bit;
+            break;
+        case K::Date: {
+            const QDateTime dt = v.ToDateTime();
+            b.stamp.year = static_cast<SQLSMALLINT>(dt.date().year());
+            b.stamp.month = static_cast<SQLUSMALLINT>(dt.date().month());
+            b.stamp.day = static_cast<SQLUSMALLINT>(dt.date().day());
+            b.stamp.hour = static_cast<SQLUSMALLINT>(dt.time().hour());
+            b.stamp.minute = static_cast<SQLUSMALLINT>(dt.time().minute());
+            b.stamp.second = static_cast<SQLUSMALLINT>(dt.time().second());
+            ctype = SQL_C_TYPE_TIMESTAMP; sqltype = SQL_TYPE_TIMESTAMP; data = &b.stamp;
+            size = 19;
+            break;
+        }
+        case K::Decimal:
+        case K::Text: {
+            b.text = v.ToString().toStdU16String();
+            if (v.kind() == K::Decimal) sqltype = SQL_DECIMAL;
+            data = b.text.data();
+            b.indicator = static_cast<SQLLEN>(b.text.size() * sizeof(char16_t));
+            buflen = b.indicator;
+            size = qMax<SQLULEN>(1, b.text.size());
+            if (v.kind() == K::Decimal) {
+                const qsizetype point = v.ToString().indexOf('.');
+                digits = point < 0 ? 0 : static_cast<SQLSMALLINT>(v.ToString().size() - point - 1);
+            }
+            break;
+        }
+        }
+        Check(SQLBindParameter(stmt, static_cast<SQLUSMALLINT>(n), SQL_PARAM_INPUT, ctype, sqltype,
+                               size, digits, data, buflen, &b.indicator),
+              SQL_HANDLE_STMT, stmt, "ODBC: falha ao associar parâmetro.");
+    }
+
+    SQLHDBC dbc_;
+    QString dbms_;
+    unsigned generation_ = 1;
+    bool inTransaction_ = false;
+};
+
+OdbcRows::OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt)
+    : session_(std::move(session)), stmt_(stmt), generation_(session_->Generation()) {}
+
+OdbcRows::~OdbcRows() { Free(); }
+
+bool OdbcRows::Alive() const { return session_->IsOpen() && session_->Generation() == generation_; }
+
+void OdbcRows::Free() {
+    if (stmt_ == SQL_NULL_HSTMT) return;
+    if (Alive()) {
+        SQLCloseCursor(stmt_);
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    }
+    stmt_ = SQL_NULL_HSTMT;
+}
+
+void OdbcRows::Start() {
+    for (;;) {
+        SQLSMALLINT n = 0;
+        Check(SQLNumResultCols(stmt_, &n), SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
+        if (n > 0) {
+            Describe();
+            return;
+        }
+        SQLLEN count = -1;
+        if (SQL_SUCCEEDED(SQLRowCount(stmt_, &count)) && count >= 0)
+            affected_ = (affected_ < 0 ? 0 : affected_) + count;
+        const SQLRETURN rc = SQLMoreResults(stmt_);
+        if (rc == SQL_NO_DATA) break;
+        Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
+    }
+    done_ = true;
+    Free();
+}
+
+void OdbcRows::Describe() {
+    SQLSMALLINT n = 0;
+    SQLNumResultCols(stmt_, &n);
+    columns_.resize(static_cast<size_t>(n));
+    for (SQLSMALLINT i = 1; i <= n; ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        Check(SQLDescribeColW(stmt_, static_cast<SQLUSMALLINT>(i), name, 255, &len, &type, &size,
+                              &digits, &nullable),
+              SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler as colunas.");
+        columns_[static_cast<size_t>(i - 1)] = {
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<qsizetype>(len, 255)), type};
+    }
+}
+
+bool OdbcRows::Next(QList<platform::Value>& row) {
+    if (done_) return false;
+    if (!Alive())
+        throw Error(kErrClosed, QStringLiteral("Operação não permitida: a conexão está fechada."));
+    const SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) {
+        done_ = true;
+        Free();
+        return false;
+    }
+    Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler a linha.");
+    row.resize(static_cast<qsizetype>(columns_.size()));
+    for (size_t i = 0; i < columns_.size(); ++i)
+        row[static_cast<qsizetype>(i)] = Read(static_cast<SQLUSMALLINT>(i + 1), columns_[i].type);
+    return true;
+}
+
+platform::Value OdbcRows::Read(SQLUSMALLINT col, SQLSMALLINT type) {
+    SQLLEN ind = 0;
+    auto get = [&](SQLSMALLINT ctype, SQLPOINTER p, SQLLEN len) {
+        Check(SQLGetData(stmt_, col, ctype, p, len, &ind), SQL_HANDLE_STMT, stmt_,
+              "ODBC: falha ao ler o campo.");
+        return ind != SQL_NULL_DATA;
+    };
+    switch (type) {
+    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: {
+        qint64 v = 0;
+        return get(SQL_C_SBIGINT, &v, 0) ? platform::Value(v) : platform::Value::Null();
+    }
+    case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: {
+        double v = 0;
+        return get(SQL_C_DOUBLE, &v, 0) ? platform::Value(v) : platform::Value::Null();
+    }
+    case SQL_BIT: {
+        unsigned char v = 0;
+        return get(SQL_C_BIT, &v, 0) ? platform::Value(v != 0) : platform::Value::Null();
+    }
+    case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME: {
+        SQL_TIMESTAMP_STRUCT t{};
+        if (!get(SQL_C_TYPE_TIMESTAMP, &t, sizeof t)) return platform::Value::Null();
+        return platform::Value(QDateTime(QDate(t.year, t.month, t.day),
+                                         QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
+    }
+    default: break;
+    }
+    // Text (and whatever else, as its text), read in pieces of any length.
+    if (buffer_.size() < 4096) buffer_.resize(4096);
+    QString text;
+    for (;;) {
+        const SQLRETURN rc = SQLGetData(stmt_, col, SQL_C_WCHAR, buffer_.data(),
+                                        static_cast<SQLLEN>(buffer_.size() * sizeof(SQLWCHAR)), &ind);
+        if (rc == SQL_NO_DATA) break;
+        Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o campo.");
+        if (ind == SQL_NULL_DATA) return platform::Value::Null();
+        const qsizetype room = static_cast<qsizetype>(buffer_.size()) - 1;
+        const qsizetype got = (ind == SQL_NO_TOTAL || ind / 2 > room) ? room : ind / 2;
+        text.append(QStringView(reinterpret_cast<const char16_t*>(buffer_.data()), got));
+        if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
+    }
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return platform::Value::Decimal(text);
+    return platform::Value(text);
+}
+
+} // namespace
+
+std::shared_ptr<Session> OpenOdbc(const QString& odbcString, int connectionTimeout) {
+    SQLHENV env = Environment();
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    Check(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc), SQL_HANDLE_ENV, env,
+          "ODBC: não foi possível criar a conexão.");
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, connectionTimeout))), 0);
+    const SQLRETURN rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(W(odbcString)), SQL_NTS,
+                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        Error e = Diagnose(SQL_HANDLE_DBC, dbc, QStringLiteral("ODBC: falha na conexão."));
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        throw e;
+    }
+    auto session = std::make_shared<OdbcSession>(dbc);
+    if (session->DbmsName().startsWith("PostgreSQL", Qt::CaseInsensitive))
+        session->Exec(QStringLiteral("SET standard_conforming_strings = on"));
+    return session;
+}
+
 } // namespace db::detail

@@ -31,6 +31,9 @@ struct Result {
     qint64 affected = -1;
     std::optional<Error> error;
 
+    static Result Rows(const QStringList& columns, const QList<QList<platform::Value>>& rows) {
+        Result r; r.columns = columns; r.rows = rows; return r;
+    }
     static Result Fail(const Error& e) { Result r; r.error = e; return r; }
     static Result Affected(qint64 n) { Result r; r.affected = n; return r; }
 };

@@ -1,8 +1,294 @@
 #include "Connection.h"
+#include "DbTestSupport.h"
 #include "Recorder.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
+#include <memory>
 
-TEST(DbQuote, DoublesQuotes) {
-    EXPECT_EQ(db::Connection::Quote("d'Arc"), "'d''Arc'");
+using db::Connection;
+using db::CursorKind;
+using platform::Value;
+
+// ---- Connection strings ------------------------------------------------------------
+
+TEST(DbConnectionString, TranslatesTheSuitesForms) {
+    struct Case { const char* in; db::Backend backend; const char* out; };
+    const Case cases[] = {
+        {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
+         db::Backend::Odbc,
+         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000"},
+        {"Driver={SQL Native Client}; Server=srv; database=mervan; Uid=sa ; Pwd=x",
+         db::Backend::Odbc, "Driver={SQL Native Client};Server=srv;database=mervan;Uid=sa;Pwd=x"},
+        {"Driver={SQL Server}; Server=srv;  database=mervan; Uid=sa ; Pwd=x",
+         db::Backend::Odbc, "Driver={SQL Server};Server=srv;database=mervan;Uid=sa;Pwd=x"},
+        {"Provider=sqloledb;Data Source=srv;Initial Catalog=mervan;User ID=sa;Password=x;",
+         db::Backend::Odbc, "DRIVER={SQL Server};SERVER=srv;DATABASE=mervan;UID=sa;PWD=x"},
+        {"Provider=SQLOLEDB;Initial Catalog=mervan;Data Source=srv;User ID=sa;Password=x",
+         db::Backend::Odbc, "DRIVER={SQL Server};SERVER=srv;DATABASE=mervan;UID=sa;PWD=x"},
+        {"Provider=MSDAORA;Data Source=mervan;User ID=mervan;Password=pirnek",
+         db::Backend::Odbc, "DRIVER={Oracle};DBQ=mervan;UID=mervan;PWD=pirnek"},
+        {"Provider=MSDASQL.1;Persist Security Info=False;Data Source=relatorios;User ID=u;Password=p",
+         db::Backend::Odbc, "DSN=relatorios;UID=u;PWD=p"},
+        // A wrapped value keeps its ";" inside: no attribute is added.
+        {"DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432",
+         db::Backend::Odbc,
+         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000"},
+        {"driver={Microsoft Access Driver (*.mdb)}; DBQ=C:\\mervan\\mervan.mdb; uid=Admin;Pwd=pirnek;",
+         db::Backend::Sqlite, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const db::ConnectionTarget t = db::TranslateConnectionString(c.in);
+        EXPECT_EQ(t.backend, c.backend);
+        EXPECT_EQ(t.odbcString, c.out);
+    }
+    EXPECT_EQ(db::TranslateConnectionString(
+                  "driver={Microsoft Access Driver (*.mdb)}; DBQ=/opt/mervan\\mervan.mdb; uid=Admin;Pwd=;").file,
+              "/opt/mervan/mervan.mdb");
+    EXPECT_THROW(db::TranslateConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x"), db::Error);
+    EXPECT_THROW(db::TranslateConnectionString("SERVER=x;UID=y"), db::Error);
+}
+
+TEST(DbConnectionString, ConnValueWrapsOnlyWhatCouldAddAttributes) {
+    EXPECT_EQ(db::ConnValue("pirnek"), "pirnek");
+    EXPECT_EQ(db::ConnValue("a b"), "a b");
+    EXPECT_EQ(db::ConnValue("x;UID=sa"), "{x;UID=sa}");
+    EXPECT_EQ(db::ConnValue("}{"), "{}}{}");
+    EXPECT_EQ(db::ConnValue(" pad"), "{ pad}");
+    // What is wrapped reads back whole.
+    const QString pwd = "p;w}d=";
+    const auto t = db::TranslateConnectionString("DRIVER={SQL Server};UID=u;PWD=" + db::ConnValue(pwd) + ";SERVER=s");
+    EXPECT_EQ(t.odbcString, "DRIVER={SQL Server};UID=u;PWD={p;w}}d=};SERVER=s");
+}
+
+TEST(DbQuote, DoublesQuotesAndNothingElse) {
+    EXPECT_EQ(Connection::Quote("d'Arc"), "'d''Arc'");
+    EXPECT_EQ(Connection::Quote(""), "''");
+    EXPECT_EQ(Connection::Quote("a\\'b"), "'a\\''b'");
+}
+
+// ---- Recorder -------------------------------------------------------------------------
+
+TEST(DbRecorder, RecordsAndAnswersAsScripted) {
+    db::Recorder rec("Microsoft SQL Server");
+    rec.FailOpen("Data Source=down", db::Error(17, "[FreeTDS]Unable to connect", "08001", true));
+    rec.Answer("select a from t where b = ?", db::Result::Rows({"A"}, {{1}, {Value::Null()}}));
+    rec.Answer("delete from t", db::Result::Affected(3));
+    rec.Answer("bad", db::Result::Fail(db::Error(208, "Invalid object name 't'.")));
+
+    Connection down;
+    try {
+        down.Open("Provider=SQLOLEDB;Data Source=down");
+        FAIL() << "open should fail";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.Number(), 17);
+        EXPECT_TRUE(e.Unreachable());
+    }
+    EXPECT_FALSE(down.IsOpen());
+
+    Connection cn;
+    cn.Open("Provider=SQLOLEDB;Data Source=up");
+    EXPECT_EQ(cn.BackendKind(), db::Backend::Recording);
+    EXPECT_EQ(cn.DbmsName(), "Microsoft SQL Server");
+    db::Recordset rs = cn.Execute("select a from t where b = ?", {"x'y"});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs["a"].ToInt64(), 1);
+    rs.MoveNext();
+    EXPECT_TRUE(rs["A"].IsNull());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(cn.ExecuteNonQuery("delete from t"), 3);
+    EXPECT_THROW(cn.Execute("bad"), db::Error);
+    cn.BeginTrans();
+    cn.CommitTrans();
+    cn.Close();
+
+    EXPECT_EQ(rec.Opened(), (QStringList{"Provider=SQLOLEDB;Data Source=down", "Provider=SQLOLEDB;Data Source=up"}));
+    EXPECT_EQ(rec.Sql(), (QStringList{"select a from t where b = ?", "delete from t", "bad", "BEGIN TRANSACTION", "COMMIT"}));
+    EXPECT_EQ(rec.Statements()[0].params, (QList<Value>{"x'y"}));
+    EXPECT_EQ(rec.CloseCount(), 1);
+}
+
+// ---- Behaviour on the real backends ------------------------------------------------------
+
+enum class Kind { Pg, Sqlite };
+
+class DbBackend : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::Pg) {
+            MERVAN_REQUIRE_PG();
+            pg_ = std::make_unique<dbtest::PgTestDatabase>();
+            cn_ = &pg_->Connection();
+        } else {
+            lite_ = std::make_unique<dbtest::SqliteTestDatabase>();
+            cn_ = &lite_->Connection();
+        }
+        cn_->ExecuteNonQuery("create table t (id integer, name varchar(50), amount numeric(12,2), "
+                             "day timestamp, note varchar(10))");
+    }
+    bool IsPg() const { return GetParam() == Kind::Pg; }
+    Connection& cn() { return *cn_; }
+
+private:
+    std::unique_ptr<dbtest::PgTestDatabase> pg_;
+    std::unique_ptr<dbtest::SqliteTestDatabase> lite_;
+    Connection* cn_ = nullptr;
+};
+
+TEST_P(DbBackend, ValuesGoInAsParametersAndComeBackExact) {
+    const QString text = QString::fromUtf8("Ação d'Ávila \\ 100% ; --");
+    const QDateTime day(QDate(2020, 12, 31), QTime(23, 59, 58));
+    EXPECT_EQ(cn().ExecuteNonQuery("insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)",
+                                   {1, text, Value::Decimal("1234.50"), day, Value::Null()}), 1);
+    EXPECT_EQ(cn().ExecuteNonQuery("insert into t (id, name) values (?, ?)", {2, Value()}), 1);
+
+    db::Recordset rs = cn().Execute("select id, NAME, amount, day, note from t where name = ?", {text});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.FieldCount(), 5);
+    EXPECT_EQ(rs["ID"].ToInt64(), 1);
+    EXPECT_EQ(rs["name"].ToString(), text);
+    EXPECT_EQ(rs[1].ToString(), text);
+    EXPECT_DOUBLE_EQ(rs["Amount"].ToDouble(), 1234.5);
+    EXPECT_EQ(rs["day"].ToDateTime(), day);
+    EXPECT_TRUE(rs["note"].IsNull());
+    EXPECT_THROW(rs["nope"], db::Error);
+    EXPECT_THROW(rs[7], db::Error);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs["id"], db::Error);
+
+    // The quoting routine gives the same text back, on both servers.
+    db::Recordset q = cn().Execute("select " + Connection::Quote(text) + " as q");
+    EXPECT_EQ(q["q"].ToString(), text);
+    EXPECT_TRUE(cn().Execute("select name from t where id = 2")["name"].IsNull());
+}
+
+TEST_P(DbBackend, RowsAffectedCursorsAndEmptyResults) {
+    for (int i = 1; i <= 5; ++i) cn().ExecuteNonQuery("insert into t (id) values (?)", {i});
+    EXPECT_EQ(cn().ExecuteNonQuery("update t set note = 'x' where id > ?", {2}), 3);
+    EXPECT_EQ(cn().ExecuteNonQuery("delete from t where id = 99"), 0);
+    EXPECT_TRUE(cn().Execute("select id from t where id = 99").Eof());
+    EXPECT_FALSE(cn().Execute("update t set note = 'y' where id = 1").IsOpen());
+
+    db::Recordset fwd = cn().Execute("select id from t order by id");
+    EXPECT_EQ(fwd.RecordCount(), -1);
+    EXPECT_THROW(fwd.MoveFirst(), db::Error);
+    int seen = 0;
+    for (; !fwd.Eof(); fwd.MoveNext()) EXPECT_EQ(fwd["id"].ToInt64(), ++seen);
+    EXPECT_EQ(seen, 5);
+
+    db::Recordset st = cn().Execute("select id from t order by id", {}, CursorKind::Static);
+    EXPECT_EQ(st.RecordCount(), 5);
+    ASSERT_TRUE(st.Move(4));
+    EXPECT_EQ(st["id"].ToInt64(), 4);
+    st.MoveNext();
+    st.MoveNext();
+    EXPECT_TRUE(st.Eof());
+    st.MoveFirst();
+    EXPECT_EQ(st["id"].ToInt64(), 1);
+    EXPECT_FALSE(st.Move(6));
+    EXPECT_TRUE(st.Eof());
+}
+
+TEST_P(DbBackend, TransactionsScriptsAndErrors) {
+    cn().BeginTrans();
+    cn().ExecuteNonQuery("insert into t (id) values (1)");
+    cn().RollbackTrans();
+    cn().BeginTrans();
+    cn().ExecuteNonQuery("insert into t (id) values (2)");
+    cn().CommitTrans();
+    EXPECT_EQ(cn().Execute("select count(*) as n from t")["N"].ToInt64(), 1);
+
+    // A script runs as one command; its first result with rows comes back.
+    db::Recordset rs = cn().Execute("insert into t (id) values (3);\ninsert into t (id) values (4);\n"
+                                    "select count(*) as n from t;");
+    EXPECT_EQ(rs["n"].ToInt64(), 3);
+
+    try {
+        cn().Execute("select * from no_such_table");
+        FAIL() << "expected an error";
+    } catch (const db::Error& e) {
+        EXPECT_NE(e.Number(), 0);
+        EXPECT_TRUE(e.Text().contains("no_such_table")) << e.Text().toStdString();
+        EXPECT_FALSE(e.Unreachable());
+    }
+    // The connection stays usable after an error.
+    EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 3);
+}
+
+TEST_P(DbBackend, RecordsetsOfAClosedConnectionReadAsClosed) {
+    cn().ExecuteNonQuery("insert into t (id) values (1)");
+    cn().ExecuteNonQuery("insert into t (id) values (2)");
+    db::Recordset rs = cn().Execute("select id from t");
+    ASSERT_FALSE(rs.Eof());
+    cn().Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.MoveNext(), db::Error);
+    EXPECT_THROW(cn().Execute("select 1"), db::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DbBackend, ::testing::Values(Kind::Pg, Kind::Sqlite),
+                         [](const auto& info) { return info.param == Kind::Pg ? "PostgreSql" : "Sqlite"; });
+
+TEST(DbSqlite, AccessFunctionsAndMissingFile) {
+    dbtest::SqliteTestDatabase lite;
+    Connection& cn = lite.Connection();
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    db::Recordset rs = cn.Execute("select now() as n, ucase('ação') as u, lcase('ÁB') as l, len('ação') as n2, "
+                                  "mid('abcdef', 2, 3) as m, "
+                                  "mid('abcdef', 3) as m2");
+    const QDateTime now = QDateTime::fromString(rs["n"].ToString(), "yyyy-MM-dd hh:mm:ss");
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, QDateTime::currentDateTime().addSecs(2));
+    EXPECT_EQ(rs["u"].ToString(), QString::fromUtf8("AÇÃO"));
+    EXPECT_EQ(rs["l"].ToString(), QString::fromUtf8("áb"));
+    EXPECT_EQ(rs["n2"].ToInt64(), 4);
+    EXPECT_EQ(rs["m"].ToString(), "bcd");
+    EXPECT_EQ(rs["m2"].ToString(), "cdef");
+    cn.ExecuteNonQuery("create table d (x datetime)");
+    cn.ExecuteNonQuery("insert into d values (now())");
+    EXPECT_TRUE(cn.Execute("select x from d")["x"].IsDate());
+
+    Connection missing;
+    EXPECT_THROW(missing.Open("driver={Microsoft Access Driver (*.mdb)}; DBQ=" + lite.Folder() +
+                              "\\nada.mdb; uid=Admin;Pwd=;"), db::Error);
+    EXPECT_FALSE(missing.IsOpen());
+}
+
+TEST(DbPostgreSql, RefusedAndUnreachableServersAreTold) {
+    MERVAN_REQUIRE_PG();
+    Connection cn;
+    try {
+        cn.Open(dbtest::PgConnectionString("postgres", dbtest::PgSuperUser(), "wrong"));
+        FAIL() << "wrong password accepted";
+    } catch (const db::Error& e) {
+        EXPECT_FALSE(e.Unreachable()) << e.Text().toStdString();
+        EXPECT_TRUE(e.Text().contains("password")) << e.Text().toStdString();
+    }
+    cn.SetConnectionTimeout(5);
+    try {
+        cn.Open("Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=postgres;SERVER=127.0.0.1;PORT=1;UID=x;PWD=y");
+        FAIL() << "port 1 answered";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.Unreachable()) << e.Text().toStdString();
+        EXPECT_FALSE(e.Text().isEmpty());
+    }
+    EXPECT_FALSE(cn.IsOpen());
+}
+
+TEST(DbPostgreSql, StandardConformingStringsAndNestedCursors) {
+    MERVAN_REQUIRE_PG();
+    dbtest::PgTestDatabase pg;
+    Connection& cn = pg.Connection();
+    EXPECT_EQ(cn.Execute("show standard_conforming_strings")[0].ToString(), "on");
+    // Two forward cursors open at once on one connection, each streaming.
+    db::Recordset a = cn.Execute("select g from generate_series(1, 5000) g");
+    db::Recordset b = cn.Execute("select g from generate_series(1, 3) g");
+    qint64 sum = 0;
+    for (; !a.Eof(); a.MoveNext()) sum += a[0].ToInt64();
+    EXPECT_EQ(sum, 5000LL * 5001 / 2);
+    EXPECT_EQ(b[0].ToInt64(), 1);
 }

@@ -1,1 +1,85 @@
 #include "DbTestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <atomic>
+
+namespace dbtest {
+
+bool HavePgServer() { return !qEnvironmentVariable("MERVAN_TEST_PGHOST").isEmpty(); }
+QString PgHost() { return qEnvironmentVariable("MERVAN_TEST_PGHOST", "127.0.0.1"); }
+int PgPort() { return qEnvironmentVariableIntValue("MERVAN_TEST_PGPORT"); }
+QString PgSuperUser() { return qEnvironmentVariable("MERVAN_TEST_PGSUPERUSER", "postgres"); }
+QString PgSuperPassword() { return qEnvironmentVariable("MERVAN_TEST_PGSUPERPASS", "vantrice"); }
+
+QString PgConnectionString(const QString& database, const QString& user, const QString& password) {
+    return "Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=" + db::ConnValue(database) +
+           ";SERVER=" + db::ConnValue(PgHost()) + ";PORT=" + QString::number(PgPort()) +
+           ";UID=" + db::ConnValue(user) + ";PWD=" + db::ConnValue(password);
+}
+
+QString PgSuperConnectionString(const QString& database) {
+    return PgConnectionString(database, PgSuperUser(), PgSuperPassword());
+}
+
+QString UniqueName(const QString& prefix) {
+    static std::atomic<int> counter{0};
+    return QStringLiteral("%1_%2_%3").arg(prefix.toLower()).arg(QCoreApplication::applicationPid())
+        .arg(++counter);
+}
+
+namespace {
+
+// A superuser connection to the maintenance database, for creating and dropping.
+std::unique_ptr<db::Connection> Super() {
+    auto c = std::make_unique<db::Connection>();
+    c->SetConnectionTimeout(30);
+    c->SetCommandTimeout(60);
+    c->Open(PgSuperConnectionString());
+    return c;
+}
+
+} // namespace
+
+void DropPgDatabaseAndRole(const QString& name) {
+    try {
+        auto c = Super();
+        try { c->ExecuteNonQuery("DROP DATABASE IF EXISTS " + db::Connection::QuoteName(name) + " WITH (FORCE)"); } catch (const db::Error&) {}
+        try { c->ExecuteNonQuery("DROP ROLE IF EXISTS " + db::Connection::QuoteName(name)); } catch (const db::Error&) {}
+    } catch (const db::Error&) {}
+}
+
+PgTestDatabase::PgTestDatabase() : name_(UniqueName()) {
+    {
+        auto c = Super();
+        c->ExecuteNonQuery("CREATE ROLE " + db::Connection::QuoteName(name_) + " LOGIN CREATEDB PASSWORD " +
+                           db::Connection::Quote(Password()));
+        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " + db::Connection::QuoteName(name_));
+    }
+    connection_ = std::make_unique<db::Connection>();
+    connection_->SetCommandTimeout(120);
+    connection_->Open(ConnectionString());
+}
+
+PgTestDatabase::~PgTestDatabase() {
+    connection_->Close();
+    DropPgDatabaseAndRole(name_);
+}
+
+QString PgTestDatabase::ConnectionString() const { return PgConnectionString(name_, name_, Password()); }
+
+SqliteTestDatabase::SqliteTestDatabase() {
+    QFile f(File());
+    f.open(QIODevice::WriteOnly);  // an empty file is an empty SQLite database
+    f.close();
+    connection_ = std::make_unique<db::Connection>();
+    connection_->Open(ConnectionString());
+}
+
+SqliteTestDatabase::~SqliteTestDatabase() { connection_->Close(); }
+
+QString SqliteTestDatabase::ConnectionString() const {
+    return "driver={Microsoft Access Driver (*.mdb)}; DBQ=" + db::ConnValue(Folder() + "\\mervan.mdb") + "; uid=Admin;Pwd=;";
+}
+
+} // namespace dbtest

@@ -68,7 +68,7 @@ ConnectionTexts MakeConnectionTexts(DbKind kind, const QString& server, const QS
     ConnectionTexts t;
     switch (kind) {
     case DbKind::PostgreSql:
-        t.displayText = "Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=" + d + ";SERVER=" + s + ";PORT=5432";
+        t.displayText = "Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=" + d + ";SERVER=" + s + ";PORT=" + PgPort();
         t.connectionString = t.displayText + ";UID=" + u + ";PWD=" + p;
         break;
     case DbKind::Access: {

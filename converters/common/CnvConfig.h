@@ -28,7 +28,8 @@ struct ConnectionTexts {
     QString displayText;  // the string without user and password: what messages show
 };
 // The connection string of the kind and its display text. `folder` is the program
-// folder (the Access kind's mervan.mdb lies there).
+// folder (the Access kind's mervan.mdb lies there). The PostgreSQL port is the
+// installation's (PGPORT of instalacao.ini, default 5432).
 ConnectionTexts MakeConnectionTexts(DbKind kind, const QString& server, const QString& database,
                                     const QString& user, const QString& password,
                                     const QString& alias, const QString& folder);

@@ -8,7 +8,7 @@
 #include "StrUtils.h"
 #include "frmConvZiba.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace cnvdoc {
 
@@ -27,7 +27,8 @@ int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout)
     SetOutputFolder(args.outputFolder);
 
     frmConvZiba window(layout);
-    window.show();
+    // Without a display (the offscreen platform) there is nothing to show.
+    if (QGuiApplication::platformName() != "offscreen") window.show();
     QCoreApplication::processEvents();
     try {
         window.GeraZiba(args);

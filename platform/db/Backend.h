@@ -41,6 +41,9 @@ public:
     virtual void Rollback() = 0;
 };
 
+// The value of an attribute of a connection string (key without regard to case), or empty.
+QString AttributeOf(const QString& connectionString, const QString& key);
+
 std::shared_ptr<Session> OpenOdbc(const QString& odbcString, int connectionTimeout);
 std::shared_ptr<Session> OpenSqlite(const QString& file, int connectionTimeout);
 // The live Recorder's session, or nullptr when no Recorder lives.

@@ -54,6 +54,18 @@ Attributes ParseAttributes(const QString& s) {
     return out;
 }
 
+} // namespace
+
+namespace detail {
+QString AttributeOf(const QString& connectionString, const QString& key) {
+    for (const auto& [k, v] : ParseAttributes(connectionString))
+        if (k.compare(key, Qt::CaseInsensitive) == 0) return v;
+    return {};
+}
+} // namespace detail
+
+namespace {
+
 QString Get(const Attributes& a, const QString& key) {
     for (const auto& [k, v] : a)
         if (k.compare(key, Qt::CaseInsensitive) == 0) return v;

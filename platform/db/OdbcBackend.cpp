@@ -4,7 +4,7 @@
 #include "Backend.h"
 
 #include <QDateTime>
-#include <QMutex>
+#include <QTcpSocket>
 #include <deque>
 #include <vector>
 
@@ -71,6 +71,36 @@ Error Diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& fallback) {
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
     if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
     throw Diagnose(type, handle, QString::fromLatin1(what));
+}
+
+// Whether anything answers at the server of a connection string that failed to open:
+// the drivers word "not running" in the system's language, so the layer asks the network.
+// Only for a host and port it can tell (PostgreSQL 5432, SQL Server 1433 unless given).
+bool ServerAnswers(const QString& odbcString, int timeoutSeconds, bool& known) {
+    known = false;
+    const QString driver = AttributeOf(odbcString, "DRIVER");
+    QString host = AttributeOf(odbcString, "SERVER");
+    QString port = AttributeOf(odbcString, "PORT");
+    if (host.isEmpty() || host.contains('\\')) return true;  // named instances: no probe
+    if (host.contains(',')) {
+        port = host.section(',', 1).trimmed();
+        host = host.section(',', 0, 0).trimmed();
+    }
+    if (port.isEmpty()) {
+        if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) port = "5432";
+        else if (driver.contains("SQL Server", Qt::CaseInsensitive) ||
+                 driver.contains("SQL Native Client", Qt::CaseInsensitive)) port = "1433";
+        else return true;
+    }
+    bool ok = false;
+    const quint16 p = port.toUShort(&ok);
+    if (!ok) return true;
+    known = true;
+    QTcpSocket socket;
+    socket.connectToHost(host, p);
+    const bool answered = socket.waitForConnected(qBound(1, timeoutSeconds, 5) * 1000);
+    socket.abort();
+    return answered;
 }
 
 class OdbcSession;
@@ -372,6 +402,10 @@ std::shared_ptr<Session> OpenOdbc(const QString& odbcString, int connectionTimeo
     if (!SQL_SUCCEEDED(rc)) {
         Error e = Diagnose(SQL_HANDLE_DBC, dbc, QStringLiteral("ODBC: falha na conexão."));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        bool known = false;
+        if (!e.Unreachable() && (e.SqlState().startsWith("08") || e.SqlState() == "HYT00") &&
+            !ServerAnswers(odbcString, connectionTimeout, known) && known)
+            throw Error(e.Number(), e.Text(), e.SqlState(), true);
         throw e;
     }
     auto session = std::make_shared<OdbcSession>(dbc);

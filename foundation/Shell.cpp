@@ -1,0 +1,43 @@
+#include "Shell.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+// Starts the program with its arguments; its output goes where the caller's goes, its
+// input is empty. The window style has no counterpart here: a program opens its own
+// windows, or none.
+void Start(QProcess& p, const QString& program, const QStringList& arguments) {
+    p.setProgram(program);
+    p.setArguments(arguments);
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    if (!p.waitForStarted(-1))
+        throw ShellError(QStringLiteral("Não foi possível executar %1: %2").arg(program, p.errorString()));
+}
+
+} // namespace
+
+ShellError::ShellError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+void RunAndPoll(const QString& program, const QStringList& arguments, int) {
+    QProcess p;
+    Start(p, program, arguments);
+    for (;;) {
+        const bool running = !p.waitForFinished(0) && p.state() != QProcess::NotRunning;
+        QCoreApplication::processEvents();
+        QThread::msleep(100);
+        if (!running) break;
+    }
+}
+
+platform::Value RunAndWait(const QString& program, const QStringList& arguments, int) {
+    if (program.trimmed().isEmpty()) return {};
+    QProcess p;
+    Start(p, program, arguments);
+    p.waitForFinished(-1);
+    return {};
+}

@@ -6,6 +6,7 @@
 #include "SchemaDb.h"
 #include "Scramble.h"
 #include "UserPassword.h"
+#include "UserRights.h"
 
 #include <QSet>
 #include <barrier>
@@ -258,4 +259,32 @@ TEST_F(TwoWorkstations, OneOfTwoSimultaneousStatisticsClaimsWins)
     tb.join();
     for (int i = 0; i < rounds; ++i)
         EXPECT_NE(won[0][i], won[1][i]) << "round " << i;
+}
+
+TEST_P(OnEachKind, RestrictedUsersSeeOnlyGrantedPartiesAndOwnGroups)
+{
+    for (const char* cnpj : {"11111111000111", "22222222000122"})
+        cn().ExecuteNonQuery("insert into segurados (sg_cxpostal, sg_cgc_averbacao, sg_fantasia) values ('00010001', ?, ?)",
+                             {QString::fromLatin1(cnpj), QString::fromLatin1(cnpj).left(4)});
+    cn().ExecuteNonQuery("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) "
+                         "values ('ANA', '00010001', '22222222000122')");
+    cn().ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome, gr_usu_ult_atz) values ('00000001', 'G1', 'ANA')");
+    cn().ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome, gr_usu_ult_atz) values ('00000002', 'G2', 'BOB')");
+    auto parties = [&](const QString& user) {
+        QStringList names;
+        db::Recordset rs = cn().Execute("select sg_fantasia from segurados where "
+                                            + GrantedPartyCondition("sg_cxpostal", "sg_cgc_averbacao")
+                                            + " order by sg_fantasia",
+                                        {user});
+        for (; !rs.Eof(); rs.MoveNext())
+            names << rs.Field(0).ToString();
+        return names;
+    };
+    EXPECT_EQ(parties("ANA"), QStringList{"2222"});
+    EXPECT_EQ(parties("CARLA"), QStringList());
+    db::Recordset groups = cn().Execute("select gr_nome from grupo where " + OwnGroupCondition(), {"ANA"});
+    ASSERT_FALSE(groups.Eof());
+    EXPECT_EQ(groups.Field(0).ToString(), "G1");
+    groups.MoveNext();
+    EXPECT_TRUE(groups.Eof());
 }

@@ -3,6 +3,7 @@
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "ExportLog.h"
+#include "ValueStream.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -21,29 +22,6 @@ QString ValueForLog(const Value& v) {
     if (v.IsNumber()) return v.ToString();
     if (v.IsDate()) return db::Connection::Quote(v.ToString());
     return db::Connection::Quote(v.ToString());
-}
-
-// The journal's values: a tag and the value, so that null survives.
-void WriteValue(QDataStream& out, const Value& v) {
-    if (v.IsNull() || v.IsEmpty()) out << qint8(0);
-    else if (v.IsDate()) out << qint8(2) << v.ToDateTime();
-    else out << qint8(1) << v.ToString();
-}
-
-Value ReadValue(QDataStream& in) {
-    qint8 tag = 0;
-    in >> tag;
-    if (tag == 2) {
-        QDateTime dt;
-        in >> dt;
-        return Value(dt);
-    }
-    if (tag == 1) {
-        QString s;
-        in >> s;
-        return Value(s);
-    }
-    return Value::Null();
 }
 
 } // namespace
@@ -148,7 +126,7 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
     const QString statusCondition = SelectionStatusCondition();
     const QString where = filter_.sql + (statusCondition.isEmpty() ? QString() : " AND " + statusCondition);
     rowCount_ = cn_.Execute("SELECT COUNT(*) FROM averbacao WHERE " + where, filter_.params)[0].ToInt64();
-    const QString select = "SELECT * FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
+    const QString select = "SELECT " + DocumentColumns().join(", ") + " FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
     LogDebug(QStringLiteral("Executando select..."));
     LogDebug(StatementForLog(select, filter_.params));
     rows_ = cn_.Execute(select, filter_.params);
@@ -156,9 +134,8 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
 }
 
 void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params) {
-    journal_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/cnvziba-claims-XXXXXX"));
+    journal_ = NewSpoolFile(QStringLiteral("claims"));
     journalCount_ = 0;
-    if (!journal_->open()) throw db::Error(75, QStringLiteral("Erro de acesso ao caminho/arquivo: ") + journal_->errorString());
     QDataStream out(journal_.get());
     QString columns;
     for (const char* c : kKeyColumns) columns += QString::fromLatin1(c) + ", ";

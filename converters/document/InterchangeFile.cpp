@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Cp1252.h"
+#include "DbError.h"
 #include "StrUtils.h"
 
 #include <QFileInfo>
@@ -31,6 +32,23 @@ constexpr FieldSpec kFields038[44] = {
 
 const QString kZeros15 = QStringLiteral("000000000000000");
 
+// The columns read, in the order of kColumnNames.
+enum Column {
+    cxpostal, cgc, serie, numero, filial, tipo_docto, data_emissao, tipo_transp, txrcfdc, ramo,
+    data_chancela, hora_chancela, dt_emb, origem, destino, tipo_transp_compl, origem_complem,
+    destino_complem, urbano, placa_veiculo, tipo_movto, valor, tipo_merc, cpf, rg, cod_libera,
+    trans_proprio, ocd, ic, ri, scolt, rast, obs, container, genset, veic_mp, frete, despesa,
+    imposto, lucros_esp, avarias, rr, rctrcvi, rctrc, rcfdc, rctac, kColumnCount
+};
+const char* const kColumnNames[kColumnCount] = {
+    "av_cxpostal", "av_cgc", "av_serie", "av_numero", "av_filial", "av_tipo_docto", "av_data_emissao",
+    "av_tipo_transp", "av_txrcfdc", "av_ramo", "av_data_chancela", "av_hora_chancela", "av_dt_emb",
+    "av_origem", "av_destino", "av_tipo_transp_compl", "av_origem_complem", "av_destino_complem",
+    "av_urbano", "av_placa_veiculo", "av_tipo_movto", "av_valor", "av_tipo_merc", "av_cpf", "av_rg",
+    "av_cod_libera", "av_trans_proprio", "av_ocd", "av_ic", "av_ri", "av_scolt", "av_rast", "av_obs",
+    "av_container", "av_genset", "av_veic_mp", "av_frete", "av_despesa", "av_imposto", "av_lucros_esp",
+    "av_avarias", "av_rr", "av_rctrcvi", "av_rctrc", "av_rcfdc", "av_rctac"};
+
 int NumberWidth(const QString& indicator) { return indicator == "6" ? 6 : 9; }
 
 // The design's trim: blanks only.
@@ -41,30 +59,16 @@ QString TrimBlanks(const QString& s) {
     return s.mid(b, e - b);
 }
 
-QString Raw(const db::Recordset& row, const char* column) { return row[QString::fromLatin1(column)].ToString(); }
-QString Trimmed(const db::Recordset& row, const char* column) { return TrimBlanks(Raw(row, column)); }
-QString FlagOrN(const db::Recordset& row, const char* column) {
-    const QString t = Trimmed(row, column);
+QString Trimmed(const Value& v) { return TrimBlanks(v.ToString()); }
+QString FlagOrN(const Value& v) {
+    const QString t = Trimmed(v);
     return t.isEmpty() ? QStringLiteral("N") : t.left(1);
 }
+QString Trimmed(const db::Recordset& row, const char* column) { return Trimmed(row[QString::fromLatin1(column)]); }
 
-[[noreturn]] void Unfit(const DocumentKey& id, const char* column, const Value& value) {
+[[noreturn]] void Unfit(const DocumentKey& id, int column, const Value& value) {
     throw AppError(6, QStringLiteral("Valor fora do formato do arquivo: %1 = \"%2\" no documento %3")
-                          .arg(QString::fromLatin1(column), value.ToString(), id.Text()));
-}
-
-QString Amount(const db::Recordset& row, const char* column, const DocumentKey& id) {
-    const Value v = row[QString::fromLatin1(column)];
-    QString out;
-    if (!FormatAmount(v, &out)) Unfit(id, column, v);
-    return out;
-}
-
-QString Date(const db::Recordset& row, const char* column, const DocumentKey& id) {
-    const Value v = row[QString::fromLatin1(column)];
-    QString out;
-    if (!FormatDdMmYy(v, &out)) Unfit(id, column, v);
-    return out;
+                          .arg(QString::fromLatin1(kColumnNames[column]), value.ToString(), id.Text()));
 }
 
 } // namespace
@@ -149,86 +153,117 @@ QString FormatDocumentNumber(const QString& trimmed, const QString& widthIndicat
     return digits.right(width).rightJustified(width, '0');
 }
 
+QStringList DocumentColumns() {
+    QStringList names;
+    for (const char* c : kColumnNames) names << QString::fromLatin1(c);
+    return names;
+}
+
+DocumentReader::DocumentReader(const db::Recordset& rows) : rows_(rows), index_(kColumnCount) {
+    for (int c = 0; c < kColumnCount; ++c) {
+        index_[c] = rows.FieldIndex(QString::fromLatin1(kColumnNames[c]));
+        if (index_[c] < 0)
+            throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(kColumnNames[c]));
+    }
+}
+
 DocumentFields LoadDocumentFields(const db::Recordset& row, const DocumentLayout& layout,
                                   const QString& widthIndicator) {
+    return DocumentReader(row).Load(layout, widthIndicator);
+}
+
+DocumentFields DocumentReader::Load(const DocumentLayout& layout, const QString& widthIndicator) const {
     DocumentFields d;
     auto& f = d.field;
-    d.id.cxpostal = row["av_cxpostal"];
-    d.id.cgc = row["av_cgc"];
-    d.id.serie = row["av_serie"];
-    d.id.numero = row["av_numero"];
-    d.id.filial = row["av_filial"];
-    d.id.tipoDocto = row["av_tipo_docto"];
-    d.id.dataEmissao = row["av_data_emissao"];
+    d.id.cxpostal = At(cxpostal);
+    d.id.cgc = At(cgc);
+    d.id.serie = At(serie);
+    d.id.numero = At(numero);
+    d.id.filial = At(filial);
+    d.id.tipoDocto = At(tipo_docto);
+    d.id.dataEmissao = At(data_emissao);
     d.key = d.id.cxpostal.ToString() + d.id.cgc.ToString();
 
+    auto trimmed = [this](int c) { return Trimmed(At(c)); };
+    auto flag = [this](int c) { return FlagOrN(At(c)); };
+    auto amount = [&](int c) {
+        const Value v = At(c);
+        QString out;
+        if (!FormatAmount(v, &out)) Unfit(d.id, c, v);
+        return out;
+    };
+    auto date = [&](int c) {
+        const Value v = At(c);
+        QString out;
+        if (!FormatDdMmYy(v, &out)) Unfit(d.id, c, v);
+        return out;
+    };
+
     f[1] = QStringLiteral("038");
-    f[2] = Trimmed(row, "av_tipo_docto");
-    f[3] = Trimmed(row, "av_tipo_transp");
-    f[4] = cnv::RemoveBackslashes(Trimmed(row, "av_serie"));
-    f[5] = QString();
-    f[6] = FlagOrN(row, "av_txrcfdc");
-    f[7] = FormatDocumentNumber(Trimmed(row, "av_numero"), widthIndicator);
-    f[8] = Trimmed(row, "av_ramo");
-    f[9] = Date(row, "av_data_chancela", d.id);
-    f[10] = cnv::RemoveCharSet(Raw(row, "av_hora_chancela"), QStringLiteral(":"));
-    f[11] = Date(row, "av_dt_emb", d.id);
-    f[12] = Trimmed(row, "av_origem");
-    f[13] = Trimmed(row, "av_destino");
+    f[2] = Trimmed(d.id.tipoDocto);
+    f[3] = trimmed(tipo_transp);
+    f[4] = cnv::RemoveBackslashes(Trimmed(d.id.serie));
+    f[6] = flag(txrcfdc);
+    f[7] = FormatDocumentNumber(Trimmed(d.id.numero), widthIndicator);
+    f[8] = trimmed(ramo);
+    f[9] = date(data_chancela);
+    f[10] = cnv::RemoveCharSet(At(hora_chancela).ToString(), QStringLiteral(":"));
+    f[11] = date(dt_emb);
+    f[12] = trimmed(origem);
+    f[13] = trimmed(destino);
 
     // Complementary route: blank when there is none, or when it repeats the main one.
-    const QString compl_ = Trimmed(row, "av_tipo_transp_compl");
+    const QString compl_ = trimmed(tipo_transp_compl);
     f[14] = QStringLiteral(" ");
     f[15] = f[16] = QStringLiteral("  ");
     if (!compl_.isEmpty() && compl_ != "0") {
-        const QString origin = Trimmed(row, "av_origem_complem");
-        const QString destination = Trimmed(row, "av_destino_complem");
+        const QString origin = trimmed(origem_complem);
+        const QString destination = trimmed(destino_complem);
         if (!(compl_ == f[3] && origin == f[12] && destination == f[13])) {
             f[14] = compl_;
             f[15] = origin;
             f[16] = destination;
         }
     }
-    f[17] = FlagOrN(row, "av_urbano");
-    f[18] = Trimmed(row, "av_placa_veiculo");
+    f[17] = flag(urbano);
+    f[18] = trimmed(placa_veiculo);
 
-    const bool cancelled = Trimmed(row, "av_tipo_movto") == "2";
-    f[19] = cancelled && layout.cancelledValueIsOneHundredth ? QStringLiteral("000000000000001")
-                                                              : Amount(row, "av_valor", d.id);
-    f[20] = Trimmed(row, "av_tipo_merc");
-    f[21] = Trimmed(row, "av_cpf");
-    f[22] = Trimmed(row, "av_rg");
-    f[23] = Trimmed(row, "av_cod_libera");
-    f[24] = FlagOrN(row, "av_trans_proprio");
-    f[25] = FlagOrN(row, "av_ocd");
-    f[26] = FlagOrN(row, "av_ic");
-    f[27] = FlagOrN(row, "av_ri");
-    f[28] = Trimmed(row, "av_tipo_movto");
-    f[29] = Trimmed(row, "av_filial");
-    f[30] = Trimmed(row, "av_scolt");
-    f[31] = Trimmed(row, "av_rast");
-    f[32] = Trimmed(row, "av_obs");
-    f[33] = Amount(row, "av_container", d.id);
-    f[34] = Amount(row, "av_genset", d.id);
-    f[35] = Trimmed(row, "av_veic_mp");
-    f[36] = Amount(row, "av_frete", d.id);
-    f[37] = Amount(row, "av_despesa", d.id);
-    f[38] = Amount(row, "av_imposto", d.id);
-    f[39] = Amount(row, "av_lucros_esp", d.id);
+    const bool cancelled = trimmed(tipo_movto) == "2";
+    f[19] = cancelled && layout.cancelledValueIsOneHundredth ? QStringLiteral("000000000000001") : amount(valor);
+    f[20] = trimmed(tipo_merc);
+    f[21] = trimmed(cpf);
+    f[22] = trimmed(rg);
+    f[23] = trimmed(cod_libera);
+    f[24] = flag(trans_proprio);
+    f[25] = flag(ocd);
+    f[26] = flag(ic);
+    f[27] = flag(ri);
+    f[28] = trimmed(tipo_movto);
+    f[29] = Trimmed(d.id.filial);
+    f[30] = trimmed(scolt);
+    f[31] = trimmed(rast);
+    f[32] = trimmed(obs);
+    f[33] = amount(container);
+    f[34] = amount(genset);
+    f[35] = trimmed(veic_mp);
+    f[36] = amount(frete);
+    f[37] = amount(despesa);
+    f[38] = amount(imposto);
+    f[39] = amount(lucros_esp);
     if (layout.readsDamagesAndIssueDate) {
-        f[40] = Amount(row, "av_avarias", d.id);
-        f[41] = row["av_avarias"].ToDouble() > 0 ? QStringLiteral("S") : QStringLiteral("N");
-        f[42] = Date(row, "av_data_emissao", d.id);
+        f[40] = amount(avarias);
+        f[41] = At(avarias).ToDouble() > 0 ? QStringLiteral("S") : QStringLiteral("N");
+        f[42] = date(data_emissao);
         if (f[42].isEmpty()) f[42] = QStringLiteral("      ");
         f[43] = cancelled ? QStringLiteral("S") : QStringLiteral("N");
     }
 
-    d.rr = Trimmed(row, "av_rr");
-    d.rctrcvi = Trimmed(row, "av_rctrcvi");
-    d.rctrc = Trimmed(row, "av_rctrc");
-    d.rcfdc = Trimmed(row, "av_rcfdc");
-    d.rctac = Trimmed(row, "av_rctac");
-    d.cxpostal = Trimmed(row, "av_cxpostal");
+    d.rr = trimmed(rr);
+    d.rctrcvi = trimmed(rctrcvi);
+    d.rctrc = trimmed(rctrc);
+    d.rcfdc = trimmed(rcfdc);
+    d.rctac = trimmed(rctac);
+    d.cxpostal = Trimmed(d.id.cxpostal);
     return d;
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace cnvdoc {
 
@@ -46,9 +47,23 @@ struct PartyFields {
     QString insurerCnpj, fantasy, code;
 };
 
-// CarregaCampos: loads the current row of the document selection. A value that the
-// layout cannot hold at its width (an amount that is negative or has more than 13
-// integer digits, a date column that is no date) raises AppError naming the document.
+// The averbacao columns that a document's records are made of, for the selection.
+QStringList DocumentColumns();
+
+// CarregaCampos: loads the current row of a document selection. The columns are found
+// by name once, when the reader is made. A value that the layout cannot hold at its
+// width (an amount that is negative or has more than 13 integer digits, a date column
+// that is no date) raises AppError naming the document.
+class DocumentReader {
+public:
+    explicit DocumentReader(const db::Recordset& rows);
+    DocumentFields Load(const DocumentLayout& layout, const QString& widthIndicator) const;
+
+private:
+    platform::Value At(int column) const { return rows_[index_[column]]; }
+    const db::Recordset& rows_;
+    std::vector<int> index_;
+};
 DocumentFields LoadDocumentFields(const db::Recordset& row, const DocumentLayout& layout,
                                   const QString& widthIndicator);
 // CarregaCamposBasicos: from the insured party's segurados row and the current document.

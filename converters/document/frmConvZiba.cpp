@@ -8,6 +8,7 @@
 #include "MsgBox.h"
 #include "OldFiles.h"
 #include "ResultFiles.h"
+#include "ValueStream.h"
 
 #include <QApplication>
 #include <QFile>
@@ -171,13 +172,14 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
     };
     QString previousKey;
     qint64 keyCount = 0, written = 0, progress = 0;
-    QList<DocumentKey> exported;
+    ExportedDocuments exported;
+    const DocumentReader reader(rows);
     for (; !rows.Eof(); rows.MoveNext(), ProgressBar1->setValue(static_cast<int>(qMin<qint64>(++progress, INT_MAX))),
                         Pump(false)) {
         DocumentFields d;
         {
             RoutineScope routine(QStringLiteral("CarregaCampos"));
-            d = LoadDocumentFields(rows, layout_, cnv::DocNumberWidth);
+            d = reader.Load(layout_, cnv::DocNumberWidth);
         }
         // A document this run wrote already (its mark failed) is not written again.
         if (automaticKind1_ && unmarked_.contains(IdentityText(d.id))) continue;
@@ -204,7 +206,7 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
             RoutineScope routine(QStringLiteral("GeraSegmento038"));
             file_.WriteOutputLine(Record038(d, layout_, cnv::DocNumberWidth));
         }
-        if (automaticKind1_) exported << d.id;
+        if (automaticKind1_) exported.Add(d.id);
         ++written;
     }
     selection.CloseRows();
@@ -224,8 +226,10 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
 
     if (automaticKind1_) {
         LogDebug(QStringLiteral("Alterando status para S"));
-        for (qsizetype i = exported.size() - 1; i >= 0; --i)
-            if (!selection.MarkDocumentExported(exported[i])) unmarked_.insert(IdentityText(exported[i]));
+        exported.ForEachFirstLast([&](const DocumentKey& k) {
+            if (!selection.MarkDocumentExported(k)) unmarked_.insert(IdentityText(k));
+        });
+        exported.Clear();
         LogDebug(QStringLiteral("ALTERADO"));
         selection.ForgetClaims();
         pendingDat_.clear();

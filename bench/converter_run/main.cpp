@@ -153,17 +153,31 @@ int main(int argc, char** argv) {
                                    pg.User(), "-d", pg.Name(), "-c", copySql};
         const QStringList psqlEnv{"PGPASSWORD=" + pg.Password()};
 
+        // The two statements that the export status needs whatever the program: the claim
+        // ("T") and the mark ("S") of every document of the period, through psql.
+        const QString where = "av_data_emissao >= '2024-03-01' AND av_data_emissao <= '2024-03-31' AND av_tipo_docto <> '6'";
+        const QStringList updatesArgs{
+            "-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(), "-d", pg.Name(),
+            "-c", "UPDATE averbacao SET av_status = 'T' WHERE " + where + " AND (av_status = 'N' OR av_status IS NULL)",
+            "-c", "UPDATE averbacao SET av_status = 'S' WHERE " + where + " AND av_status = 'T'"};
+        auto updatesOnly = [&] {
+            cn.ExecuteNonQuery("UPDATE averbacao SET av_status = 'N', av_status_auto = NULL");
+            cn.ExecuteNonQuery("VACUUM averbacao");
+            return RunMeasured(Psql(), updatesArgs, psqlEnv).ms;
+        };
+
         std::printf("Document converter on PostgreSQL: every endorsement of one month (median of %d runs)\n", runs);
         long smallRss = 0;
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
-            std::vector<double> conv, dump, autoRun;
+            std::vector<double> conv, dump, autoRun, updates;
             long rss = 0;
             for (int i = 0; i < runs; ++i) {
                 const Timed c = converter("1", "0");
                 conv.push_back(c.ms);
                 rss = std::max(rss, c.maxRssKb);
                 dump.push_back(RunMeasured(Psql(), psqlArgs, psqlEnv).ms);
+                updates.push_back(updatesOnly());
             }
             const Timed a = converter("1", "AUTO");
             autoRun.push_back(a.ms);
@@ -174,6 +188,9 @@ int main(int argc, char** argv) {
             std::printf("  %7d rows: converter (kind 1 AUTO, one mark per document) %8.0f ms, ratio %.2f x;"
                         " peak memory %ld KiB\n",
                         n, a.ms, a.ms / dm, a.maxRssKb);
+            std::printf("  %7d rows: the claim and mark updates alone (psql) %8.0f ms: the converter is %.2f x of them,"
+                        " %.2f x of the dump plus them\n",
+                        n, Median(updates), cm / Median(updates), cm / (dm + Median(updates)));
             if (n == rows / 10) smallRss = rss;
             else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
                              double(rss) / double(smallRss));

@@ -30,6 +30,15 @@ QString OrDefault(const QString& value, const char* fallback) {
     FatalExportError(QStringLiteral("Erro na leitura do mervan.ini. Erro: ") + ErrorDetail(number, text));
 }
 
+// The two messages of a failed connection; neither shows a password.
+[[noreturn]] void ConnectionFailure(long number, const QString& text, bool unreachable, const QString& display) {
+    const QString check = "VERIFIQUE: Se o BANCO DE DADOS configurado no mervan.ini está rodando no computador: " +
+                          g_server + ". Se não estiver acione o mesmo.";
+    if (unreachable)
+        FatalExportError("Erro na conexão com o banco de dados. " + check + " ( ConectionString = " + display + ").");
+    FatalExportError("Erro:" + ErrorDetail(number, text) + ". " + check + "  ( ConectionString = " + display + ").");
+}
+
 } // namespace
 
 DbKind DbKindOf(const QString& t) {
@@ -133,18 +142,11 @@ bool OpenConnection() {
         g_connection->Open(texts.connectionString);
         return g_connection->IsOpen();
     } catch (const db::Error& e) {
-        const QString tail = "Se o BANCO DE DADOS configurado no mervan.ini está rodando no computador: " +
-                             g_server + ". Se não estiver acione o mesmo.";
-        if (e.Text().contains(QStringLiteral("Could not connect")) || e.Unreachable())
-            FatalExportError("Erro na conexão com o banco de dados. VERIFIQUE: " + tail +
-                             " ( ConectionString = " + texts.displayText + ").");
-        FatalExportError("Erro:" + ErrorDetail(e.Number(), e.Text()) + ". VERIFIQUE: " + tail +
-                         "  ( ConectionString = " + texts.displayText + ").");
+        ConnectionFailure(e.Number(), e.Text(), e.Text().contains(QStringLiteral("Could not connect")) || e.Unreachable(),
+                          texts.displayText);
     } catch (const AppError& e) {
         // A scrambled USER or PASS that does not unscramble.
-        FatalExportError("Erro:" + ErrorDetail(e.Number(), e.Text()) +
-                         ". VERIFIQUE: Se o BANCO DE DADOS configurado no mervan.ini está rodando no computador: " +
-                         g_server + ". Se não estiver acione o mesmo.  ( ConectionString = " + texts.displayText + ").");
+        ConnectionFailure(e.Number(), e.Text(), false, texts.displayText);
     }
 }
 

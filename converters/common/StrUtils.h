@@ -22,8 +22,8 @@ int CountChar(const QString& character, const QString& text);
 // Position of the n-th occurrence of the character; 0 when there are fewer or n < 1.
 int NthPosition(QChar character, const QString& text, int n);
 // Trims the folder, turns "\" into "/", appends "/" when missing, creates every missing
-// level; the caller's text keeps that form. Returns false (with the system's text in *error) when a level
-// cannot be created.
+// level; the caller's text keeps that form. Returns false (with the reason in *error)
+// when a level cannot be created.
 bool CreateFolderPath(QString& folder, QString* error = nullptr);
 QString RemoveBackslashes(const QString& text);
 // The first `width` characters; a shorter text is filled with blanks on the right.

@@ -60,8 +60,9 @@ public:
     // Every run but the automatic kind-1 one: the claimed documents of the selection's
     // conditions become "S".
     void AcertaStatusMovimento();
-    // The automatic kind-1 run: one written document becomes "S" in both columns. A mark
-    // that fails or changes no row is a failed mark: LastMarkOk() is false after it.
+    // The automatic kind-1 run: one written document, found by its key columns as stored
+    // (a null one as null), becomes "S" in both columns. A mark that fails or changes no
+    // row is a failed mark: LastMarkOk() is false after it.
     bool MarkDocumentExported(const DocumentKey& document);
     bool LastMarkOk() const { return lastMarkOk_; }
     void SetLastMarkOk(bool ok) { lastMarkOk_ = ok; }

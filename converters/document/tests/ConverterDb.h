@@ -9,6 +9,8 @@
 #include "InterchangeFile.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QMap>
 #include <memory>
@@ -77,5 +79,18 @@ QStringList Fields(const QString& kind, const QString& folder, const QString& se
                    const QString& marker = "0", const QString& silent = "1", const QString& dateColumn = "0",
                    const QString& width = "6", const QString& start = "01/03/2024",
                    const QString& end = "31/03/2024");
+
+// A test run on each kind: a ConverterDb, pt_BR regional settings and scripted message
+// boxes. Skipped on PostgreSQL when no test server is configured.
+class KindTest : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::PostgreSql && !dbtest::HavePgServer()) GTEST_SKIP() << "no PostgreSQL test server";
+        db = std::make_unique<ConverterDb>(GetParam());
+    }
+    testsupport::RegionalScope regional;
+    testsupport::ScriptedMsgBoxes boxes;
+    std::unique_ptr<ConverterDb> db;
+};
 
 } // namespace cnvtest

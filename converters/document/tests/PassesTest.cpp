@@ -11,11 +11,11 @@ using namespace cnvtest;
 
 namespace {
 
-class PassesTest : public ::testing::TestWithParam<Kind> {
+class PassesTest : public KindTest {
 protected:
     void SetUp() override {
-        if (GetParam() == Kind::PostgreSql && !dbtest::HavePgServer()) GTEST_SKIP() << "no PostgreSQL test server";
-        db = std::make_unique<ConverterDb>(GetParam());
+        KindTest::SetUp();
+        if (!db) return;
         for (const char* n : {"000000000001", "000000000002"}) {
             Doc d;
             d.numero = n;
@@ -57,10 +57,6 @@ protected:
     }
     QStringList Dats() const { return QDir(db->OutFolder()).entryList({"*.dat"}, QDir::Files, QDir::Name); }
     void RunAuto() { db->Run(Fields("1", db->OutFolder(), "", "AUTO")); }
-
-    testsupport::RegionalScope regional;
-    testsupport::ScriptedMsgBoxes boxes;
-    std::unique_ptr<ConverterDb> db;
 };
 
 } // namespace

@@ -12,12 +12,8 @@ using platform::Value;
 
 namespace {
 
-class RunTest : public ::testing::TestWithParam<Kind> {
+class RunTest : public KindTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Kind::PostgreSql && !dbtest::HavePgServer()) GTEST_SKIP() << "no PostgreSQL test server";
-        db = std::make_unique<ConverterDb>(GetParam());
-    }
     QString Out() const { return db->OutFolder(); }
     // The record kinds of the lines ("000", "037", "038").
     static QStringList Kinds(const QStringList& lines) {
@@ -26,10 +22,6 @@ protected:
         return k;
     }
     static QString Number6(const QString& line038) { return line038.mid(16, 6); }
-
-    testsupport::RegionalScope regional;
-    testsupport::ScriptedMsgBoxes boxes;
-    std::unique_ptr<ConverterDb> db;
 };
 
 Doc D(const char* numero, const char* cxpostal = "ABCD1234", const char* cgc = "12345678000195") {

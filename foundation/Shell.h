@@ -20,7 +20,9 @@ private:
     QString text_;
 };
 
-// Window style: 0 hidden, 1 normal with the focus (the default).
+// Window style: 0 hidden, 1 normal with the focus (the default). Kept for the callers; a
+// program started here opens its own windows, or none, so the style changes nothing.
+// The program's output goes where the caller's goes; its input is empty.
 // Starts the program and polls it every 100 ms, letting the calling program's events run
 // between polls, until it has ended. Raises ShellError when it cannot be started.
 void RunAndPoll(const QString& program, const QStringList& arguments = {}, int windowStyle = 1);

@@ -20,6 +20,15 @@ QString ZeroPad(qint64 n, int width)
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 
+// Takes the write lock on the parameters row for the rest of the caller's transaction, so
+// that a second workstation waits here until the transaction has ended (on the file
+// database, the lock on the whole file: taken before any reading, as the file database
+// lets a waiting writer wait only while it has read nothing in its transaction).
+void LockParametersRow(db::Connection& cn)
+{
+    cn.ExecuteNonQuery(QStringLiteral("update parametros set pa_cod_prog = pa_cod_prog"));
+}
+
 // Reads `column` of the parameters row and advances it to next(n), n being the number
 // read, with an UPDATE that changes the row only while the column still holds the value
 // read. Returns n.
@@ -31,6 +40,8 @@ qint64 TakeCounter(db::Connection& cn, const QString& column,
         QStringLiteral("update parametros set %1 = ? where %1 is null").arg(column);
     const QString whenSame =
         QStringLiteral("update parametros set %1 = ? where %1 = ?").arg(column);
+    if (cn.InTransaction())
+        LockParametersRow(cn);
     for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
         platform::Value read;
         {
@@ -80,9 +91,9 @@ std::optional<QString> NewOperationCode(db::Connection& cn)
 {
     if (!cn.InTransaction())
         throw std::logic_error("NewOperationCode needs the saving transaction");
-    // The write lock on the parameters row keeps a second saver waiting here until this
-    // transaction, with the operation it inserts, has ended.
-    cn.ExecuteNonQuery(QStringLiteral("update parametros set pa_cod_prog = pa_cod_prog"));
+    // A second saver waits here until this transaction, with the operation it inserts,
+    // has ended.
+    LockParametersRow(cn);
     const QString sql = IsPostgreSql || IsOracle
         ? QStringLiteral("Select max(to_number(oe_cd_operacao,'999')) as newcode from taboperacao")
         : QStringLiteral("Select max(cast(oe_cd_operacao as numeric(3))) as newcode from taboperacao");

@@ -7,11 +7,15 @@
 // may take at the same moment is taken so that it cannot be handed out twice:
 //  - a counter of the parameters row is read and then advanced by one UPDATE that holds
 //    only while the counter still has the value read; a writer that lost the race reads
-//    again (no transaction needed; inside the caller's transaction the value stays
-//    reserved until it ends, and a rollback gives it back);
-//  - a new operation code is read inside the caller's saving transaction after a write
-//    lock on the parameters row, which serialises the savers until the insertion of the
-//    operation is committed.
+//    again. Inside the caller's transaction the parameters row is write-locked first, so
+//    the value stays reserved until the transaction ends, and a rollback gives it back;
+//  - a new operation code is read inside the caller's saving transaction after the same
+//    write lock, which serialises the savers until the insertion of the operation is
+//    committed. (Without a parameters row there is nothing to lock: the install script
+//    leaves the row.)
+// On the file database a transaction that takes a code must not have read anything before
+// (its first statement a write, or the code taken first), or a waiting workstation gets a
+// "database is locked" error at once instead of waiting.
 // Every database failure raises db::Error; with no parameters row the counters raise
 // db::Error(kErrEof), as reading a field of an empty row set does.
 

@@ -24,17 +24,10 @@ TEST(CodeTables, FixedTables) {
 class CodeTableLookups : public ::testing::TestWithParam<bool> {};
 
 TEST_P(CodeTableLookups, ReadTheCodeTables) {
-    std::unique_ptr<dbtest::PgTestDatabase> pg;
-    std::unique_ptr<dbtest::SqliteTestDatabase> lite;
+    if (GetParam()) MERVAN_REQUIRE_PG();
     ResetGlobals();
-    if (GetParam()) {
-        MERVAN_REQUIRE_PG();
-        pg = std::make_unique<dbtest::PgTestDatabase>();
-        MainConnection.Open(pg->ConnectionString());
-    } else {
-        lite = std::make_unique<dbtest::SqliteTestDatabase>();
-        MainConnection.Open(lite->ConnectionString());
-    }
+    dbtest::AnyTestDatabase tdb(GetParam());
+    MainConnection.Open(tdb.ConnectionString());
     MainConnection.ExecuteNonQuery("create table tabTipoDoc (dc_id varchar(2), dc_desc varchar(40))");
     MainConnection.ExecuteNonQuery("create table tabTipoMov (mv_id varchar(2), mv_desc varchar(40))");
     MainConnection.ExecuteNonQuery("insert into tabTipoDoc values ('CT', ' Conhecimento '), ('NF', null), ('X''', 'Aspas')");

@@ -65,17 +65,9 @@ db::Recordset Endorsements(db::Connection& cn) {
 class FindEndorsement : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FindEndorsement, FindsFromTheCurrentRowThenFromTheFirst) {
-    std::unique_ptr<dbtest::PgTestDatabase> pg;
-    std::unique_ptr<dbtest::SqliteTestDatabase> lite;
-    db::Connection* cn;
-    if (GetParam()) {
-        MERVAN_REQUIRE_PG();
-        pg = std::make_unique<dbtest::PgTestDatabase>();
-        cn = &pg->Connection();
-    } else {
-        lite = std::make_unique<dbtest::SqliteTestDatabase>();
-        cn = &lite->Connection();
-    }
+    if (GetParam()) MERVAN_REQUIRE_PG();
+    dbtest::AnyTestDatabase tdb(GetParam());
+    db::Connection* cn = &tdb.Connection();
     db::Recordset rs = Endorsements(*cn);
     rs.Move(3);
     // National: the match before the current row is found by the second pass.

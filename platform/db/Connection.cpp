@@ -3,8 +3,10 @@
 #include "Backend.h"
 #include "Paths.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <ctime>
 
 namespace db {
 
@@ -167,15 +169,39 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
     if (!Has(out, "DRIVER") && !Has(out, "DSN") && !Has(out, "FILEDSN"))
         throw Error(kErrBadConnectionString,
                     QStringLiteral("A cadeia de conexão não informa o driver nem a fonte de dados."));
-    // psqlODBC reads a whole result into memory unless told to use a server cursor.
-    if (driver.contains("PostgreSQL", Qt::CaseInsensitive) && !Has(out, "UseDeclareFetch")) {
-        out.append({QStringLiteral("UseDeclareFetch"), QStringLiteral("1")});
-        if (!Has(out, "Fetch")) out.append({QStringLiteral("Fetch"), QStringLiteral("2000")});
+    // psqlODBC reads a whole result into memory unless told to use a server cursor; and
+    // it sends a statement with its parameters in one exchange, not two, when it puts the
+    // values into the statement itself (its own quoting, aware of standard strings).
+    if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) {
+        const std::pair<const char*, const char*> options[] = {
+            {"UseDeclareFetch", "1"}, {"Fetch", "2000"}, {"UseServerSidePrepare", "0"}};
+        for (const auto& [key, value] : options)
+            if (!Has(out, key)) out.append({QString::fromLatin1(key), QString::fromLatin1(value)});
     }
     t.backend = Backend::Odbc;
     t.odbcString = Join(out);
     return t;
 }
+
+namespace {
+
+// While TZ is unset, the C library reads /etc/localtime again for every local-time
+// conversion (a file-system call for each date a result holds). Naming that same file in
+// TZ keeps the local time as it is and lets the library keep the zone loaded.
+void KeepLocalTimeZoneLoaded() {
+#ifdef Q_OS_UNIX
+    static const bool done = [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
 
 Connection::Connection() = default;
 Connection::~Connection() {
@@ -184,12 +210,14 @@ Connection::~Connection() {
 
 void Connection::Open(const QString& connectionString) {
     Close();
+    KeepLocalTimeZoneLoaded();
     connectionString_ = connectionString;
+    // Translated first also when recorded, so that a test sees a string no backend serves.
+    const ConnectionTarget t = TranslateConnectionString(connectionString);
     if (auto recorded = detail::OpenRecorded(connectionString)) {
         session_ = recorded;
         return;
     }
-    const ConnectionTarget t = TranslateConnectionString(connectionString);
     session_ = t.backend == Backend::Sqlite ? detail::OpenSqlite(t.file, connectionTimeout_)
                                             : detail::OpenOdbc(t.odbcString, connectionTimeout_);
 }

@@ -115,10 +115,108 @@ struct ParamBuffer {
     SQLLEN indicator = 0;
 };
 
+// A date or time stamp as the servers write it: "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", with
+// an optional fraction and an optional zone offset ("+hh", "-hh:mm"); invalid otherwise.
+QDateTime ParseStamp(const char16_t* s, qsizetype n) {
+    const auto digit = [&](qsizetype i) { return i < n && s[i] >= u'0' && s[i] <= u'9'; };
+    const auto num = [&](qsizetype at, int len, int& out) {
+        out = 0;
+        for (qsizetype i = at; i < at + len; ++i) {
+            if (!digit(i)) return false;
+            out = out * 10 + (s[i] - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
+    if (!num(0, 4, y) || n < 10 || s[4] != u'-' || !num(5, 2, mo) || s[7] != u'-' || !num(8, 2, d)) return {};
+    qsizetype i = 10;
+    if (i < n) {
+        if ((s[10] != u' ' && s[10] != u'T') || n < 19 || !num(11, 2, h) || s[13] != u':' ||
+            !num(14, 2, mi) || s[16] != u':' || !num(17, 2, sec))
+            return {};
+        i = 19;
+        if (i < n && s[i] == u'.') {
+            int digits = 0;
+            for (++i; digit(i); ++i, ++digits)
+                if (digits < 3) ms = ms * 10 + (s[i] - u'0');
+            for (; digits < 3; ++digits) ms *= 10;
+        }
+    }
+    const QDateTime local(QDate(y, mo, d), QTime(h, mi, sec, ms));
+    if (i == n) return local;
+    if (s[i] != u'+' && s[i] != u'-') return {};
+    const int sign = s[i] == u'-' ? -1 : 1;
+    int oh = 0, om = 0;
+    if (!num(i + 1, 2, oh)) return {};
+    i += 3;
+    if (i < n && s[i] == u':') ++i;
+    if (i < n && !num(i, 2, om)) return {};
+    if (i < n) i += 2;
+    if (i != n) return {};
+    return QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, sign * (oh * 3600 + om * 60)).toLocalTime();
+}
+
 struct ColumnInfo {
     QString name;
     SQLSMALLINT type = 0;
+    SQLULEN size = 0;
 };
+
+// A column bound to an array of rows (block fetch): its C type, the width of one cell in
+// bytes, the cells and their length indicators.
+struct BoundColumn {
+    SQLSMALLINT ctype = 0;
+    SQLLEN width = 0;
+    std::vector<char> cells;
+    std::vector<SQLLEN> ind;
+};
+
+// How a column of the SQL type is read: its C type and cell width, or false when it must
+// be read piece by piece (long texts, binaries, types the layer does not bind).
+bool BindingFor(SQLSMALLINT type, SQLULEN size, SQLSMALLINT& ctype, SQLLEN& width) {
+    switch (type) {
+    case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT:
+        ctype = SQL_C_SBIGINT; width = sizeof(qint64); return true;
+    case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE:
+        ctype = SQL_C_DOUBLE; width = sizeof(double); return true;
+    case SQL_BIT:
+        ctype = SQL_C_BIT; width = 1; return true;
+    case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME:
+        ctype = SQL_C_TYPE_TIMESTAMP; width = sizeof(SQL_TIMESTAMP_STRUCT); return true;
+    case SQL_DECIMAL: case SQL_NUMERIC:
+        ctype = SQL_C_WCHAR; width = static_cast<SQLLEN>(qMax<SQLULEN>(size, 60) + 4) * sizeof(SQLWCHAR); return true;
+    case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR:
+        if (size == 0 || size > 2000) return false;
+        // Two UTF-16 units a character at most, and the terminator.
+        ctype = SQL_C_WCHAR; width = static_cast<SQLLEN>(2 * size + 1) * sizeof(SQLWCHAR); return true;
+    default: return false;
+    }
+}
+
+// A cell of the given SQL type as a Value. Text comes as UTF-16 of `bytes` bytes.
+platform::Value CellValue(SQLSMALLINT type, SQLSMALLINT ctype, const void* data, SQLLEN bytes) {
+    if (bytes == SQL_NULL_DATA) return platform::Value::Null();
+    switch (ctype) {
+    case SQL_C_SBIGINT: return platform::Value(*static_cast<const qint64*>(data));
+    case SQL_C_DOUBLE: return platform::Value(*static_cast<const double*>(data));
+    case SQL_C_BIT: return platform::Value(*static_cast<const unsigned char*>(data) != 0);
+    case SQL_C_TYPE_TIMESTAMP: {
+        const auto& t = *static_cast<const SQL_TIMESTAMP_STRUCT*>(data);
+        return platform::Value(QDateTime(QDate(t.year, t.month, t.day),
+                                         QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
+    }
+    default: break;
+    }
+    const auto* text = static_cast<const char16_t*>(data);
+    const qsizetype n = bytes / 2;
+    if (type == SQL_TYPE_DATE || type == SQL_TYPE_TIMESTAMP || type == SQL_DATETIME) {
+        const QDateTime dt = ParseStamp(text, n);
+        if (dt.isValid()) return platform::Value(dt);
+    }
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC)
+        return platform::Value::Decimal(QString::fromUtf16(text, n));
+    return platform::Value(QString::fromUtf16(text, n));
+}
 
 class OdbcRows : public RowSource {
 public:
@@ -136,8 +234,11 @@ public:
 
 private:
     void Describe();
+    bool FetchBlock();
     platform::Value Read(SQLUSMALLINT col, SQLSMALLINT type);
     void Free();
+
+    static constexpr SQLULEN kBlockRows = 256;
 
     std::shared_ptr<OdbcSession> session_;
     SQLHSTMT stmt_;
@@ -146,6 +247,11 @@ private:
     qint64 affected_ = -1;
     bool done_ = false;
     std::vector<SQLWCHAR> buffer_;
+    // Block fetch, when every column can be bound: rows come kBlockRows at a time.
+    bool block_ = false;
+    std::vector<BoundColumn> bound_;
+    SQLULEN fetched_ = 0;
+    SQLULEN at_ = 0;
 };
 
 class OdbcSession : public Session, public std::enable_shared_from_this<OdbcSession> {
@@ -168,7 +274,11 @@ public:
         if (dbc_ == SQL_NULL_HDBC) return;
         ++generation_;  // row sources of this connection are dead from now on
         if (inTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
-        SQLDisconnect(dbc_);
+        if (!SQL_SUCCEEDED(SQLDisconnect(dbc_))) {
+            // A cursor still open holds a transaction of the driver's own: end it and go.
+            SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+            SQLDisconnect(dbc_);
+        }
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         dbc_ = SQL_NULL_HDBC;
     }
@@ -244,8 +354,10 @@ private:
             b.stamp.hour = static_cast<SQLUSMALLINT>(dt.time().hour());
             b.stamp.minute = static_cast<SQLUSMALLINT>(dt.time().minute());
             b.stamp.second = static_cast<SQLUSMALLINT>(dt.time().second());
+            b.stamp.fraction = static_cast<SQLUINTEGER>(dt.time().msec()) * 1000000u;
             ctype = SQL_C_TYPE_TIMESTAMP; sqltype = SQL_TYPE_TIMESTAMP; data = &b.stamp;
-            size = 19;
+            size = 23;
+            digits = 3;
             break;
         }
         case K::Decimal:
@@ -321,14 +433,56 @@ void OdbcRows::Describe() {
                               &digits, &nullable),
               SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler as colunas.");
         columns_[static_cast<size_t>(i - 1)] = {
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<qsizetype>(len, 255)), type};
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qMin<qsizetype>(len, 255)), type, size};
     }
+    std::vector<BoundColumn> bound(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (!BindingFor(columns_[i].type, columns_[i].size, bound[i].ctype, bound[i].width)) return;
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0)))
+        return;
+    SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0);
+    for (size_t i = 0; i < bound.size(); ++i) {
+        BoundColumn& b = bound[i];
+        b.cells.resize(static_cast<size_t>(b.width) * kBlockRows);
+        b.ind.resize(kBlockRows);
+        Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), b.ctype, b.cells.data(), b.width, b.ind.data()),
+              SQL_HANDLE_STMT, stmt_, "ODBC: falha ao associar coluna.");
+    }
+    bound_ = std::move(bound);
+    block_ = true;
+}
+
+bool OdbcRows::FetchBlock() {
+    fetched_ = 0;
+    at_ = 0;
+    const SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) return false;
+    Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler a linha.");
+    return fetched_ > 0;
 }
 
 bool OdbcRows::Next(QList<platform::Value>& row) {
     if (done_) return false;
     if (!Alive())
         throw Error(kErrClosed, QStringLiteral("Operação não permitida: a conexão está fechada."));
+    if (block_) {
+        if (at_ >= fetched_ && !FetchBlock()) {
+            done_ = true;
+            Free();
+            return false;
+        }
+        row.resize(static_cast<qsizetype>(columns_.size()));
+        for (size_t i = 0; i < columns_.size(); ++i) {
+            const BoundColumn& b = bound_[i];
+            const SQLLEN bytes = b.ind[at_];
+            if (b.ctype == SQL_C_WCHAR && (bytes == SQL_NO_TOTAL || bytes > b.width - 2))
+                throw Error(kErrGeneral, QStringLiteral("O valor da coluna %1 não cabe no espaço que o driver informou.")
+                                             .arg(columns_[i].name));
+            row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.data() + at_ * b.width, bytes);
+        }
+        ++at_;
+        return true;
+    }
     const SQLRETURN rc = SQLFetch(stmt_);
     if (rc == SQL_NO_DATA) {
         done_ = true;
@@ -363,10 +517,9 @@ platform::Value OdbcRows::Read(SQLUSMALLINT col, SQLSMALLINT type) {
         return get(SQL_C_BIT, &v, 0) ? platform::Value(v != 0) : platform::Value::Null();
     }
     case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME: {
-        SQL_TIMESTAMP_STRUCT t{};
-        if (!get(SQL_C_TYPE_TIMESTAMP, &t, sizeof t)) return platform::Value::Null();
-        return platform::Value(QDateTime(QDate(t.year, t.month, t.day),
-                                         QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
+        SQLWCHAR b[48];
+        get(SQL_C_WCHAR, b, sizeof b);
+        return CellValue(type, SQL_C_WCHAR, b, ind == SQL_NULL_DATA ? ind : qMin<SQLLEN>(ind, 47 * 2));
     }
     default: break;
     }

@@ -7,7 +7,7 @@
 //
 //   db::Recorder rec;
 //   rec.FailOpen("template1", db::Error(101, "Could not connect to the server"));
-//   rec.Answer("select count(*) as regs FROM T", db::Result{{"regs"}, {{7}}});
+//   rec.Answer("select count(*) as regs FROM T", db::Result::Rows({"regs"}, {{7}}));
 //   ... code under test ...
 //   EXPECT_EQ(rec.Opened(), QStringList{...});
 //   EXPECT_EQ(rec.Sql(), QStringList{...});

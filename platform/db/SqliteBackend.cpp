@@ -71,8 +71,9 @@ platform::Value ColumnValue(sqlite3_stmt* st, int i) {
     const QString text = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_text16(st, i)),
                                             sqlite3_column_bytes16(st, i) / 2);
     if (IsDateType(sqlite3_column_decltype(st, i))) {
-        QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+        QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
         if (!dt.isValid()) dt = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss");
+        if (!dt.isValid()) dt = QDateTime::fromString(text, "yyyy-MM-dd hh:mm:ss.zzz");
         if (!dt.isValid()) {
             const QDate d = QDate::fromString(text, Qt::ISODate);
             if (d.isValid()) dt = d.startOfDay();
@@ -94,7 +95,11 @@ void BindValue(sqlite3* db, sqlite3_stmt* st, int n, const platform::Value& v) {
     case K::Date:
     case K::Decimal:
     case K::Text: {
-        const QString s = v.kind() == K::Date ? v.ToDateTime().toString("yyyy-MM-dd hh:mm:ss") : v.ToString();
+        QString s = v.ToString();
+        if (v.kind() == K::Date) {
+            const QDateTime dt = v.ToDateTime();
+            s = dt.toString(dt.time().msec() ? "yyyy-MM-dd hh:mm:ss.zzz" : "yyyy-MM-dd hh:mm:ss");
+        }
         rc = sqlite3_bind_text16(st, n, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
         break;
     }

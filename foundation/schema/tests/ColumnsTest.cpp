@@ -226,19 +226,27 @@ QList<Expected> EndorsementTables()
 {
     QList<Expected> e;
     auto add = [&e](const QString& table, const schema::Columns& columns) {
-        for (const schema::Column& c : columns)
-            if (!c.type.pg.isEmpty())  // some columns only SQL Server has
-                e.append({table, c.name, Holds(c.type.pg), {}});
+        for (const schema::Column& c : columns) {
+            if (c.type.pg.isEmpty())  // some columns only SQL Server has
+                continue;
+            QString holds = Holds(c.type.pg);
+            if (holds == QLatin1String("key") && table.endsWith(QLatin1String("_log")))
+                holds = QStringLiteral("int");  // a twin's key is a plain copy of the number
+            e.append({table, c.name, holds, {}});
+        }
     };
     add("averbacao", schema::AverbacaoAllColumns());
     add("averbacao2", schema::Averbacao2AllColumns());
-    add("avi_averba_internacional", schema::AviAverbaInternacionalColumns());
+    // each of the first three international tables has a history twin of the same columns
+    for (const QString& suffix : {QString(), QStringLiteral("_log")}) {
+        add("avi_averba_internacional" + suffix, schema::AviAverbaInternacionalColumns());
+        add("avi_impostos" + suffix, schema::AviImpostosColumns());
+        add("avi_mercadorias" + suffix, schema::AviMercadoriasColumns());
+        e.append({"avi_averba_internacional" + suffix, "avi_via_transporte_desc",
+                  Holds(schema::AviViaTransporteDescType().pg), {}});
+    }
     add("avi_importador", schema::AviImportadorColumns());
-    add("avi_impostos", schema::AviImpostosColumns());
-    add("avi_mercadorias", schema::AviMercadoriasColumns());
     add("avi_despachante", schema::AviDespachanteColumns());
-    e.append({"avi_averba_internacional", "avi_via_transporte_desc",
-              Holds(schema::AviViaTransporteDescType().pg), {}});
     return e;
 }
 

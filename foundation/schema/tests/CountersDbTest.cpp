@@ -3,6 +3,7 @@
 
 #include "Counters.h"
 #include "Parameters.h"
+#include "Parties.h"
 #include "SchemaDb.h"
 #include "Scramble.h"
 #include "UserPassword.h"
@@ -160,14 +161,25 @@ TEST_P(OnEachKind, ScrambledPasswordLogsOnOnceThenBecomesAHash)
 
 // Two workstations drawing from the same database at the same moments never get the same
 // value: each runs on its own connection in its own thread.
-class TwoWorkstations : public ::testing::Test {
+class TwoWorkstations : public ::testing::TestWithParam<InstalledDb::Kind> {
 protected:
     void SetUp() override
     {
-        MERVAN_REQUIRE_PG();
-        db_ = std::make_unique<InstalledDb>(InstalledDb::Kind::PostgreSql);
+        SCHEMA_REQUIRE_KIND(GetParam());
+        db_ = std::make_unique<InstalledDb>(GetParam());
         a_ = db_->OpenAnother();
         b_ = db_->OpenAnother();
+    }
+    // A database error inside a thread becomes the round's result, so that the test
+    // fails with its text instead of ending the process.
+    static QString Guarded(const std::function<QString()>& work)
+    {
+        try {
+            return work();
+        } catch (const db::Error& e) {
+            ADD_FAILURE() << e.Text().toStdString();
+            return QStringLiteral("error");
+        }
     }
     // Runs work(connection, round) on both connections, `rounds` times each, the two
     // threads meeting before every round; returns what each round gave, both threads.
@@ -178,7 +190,7 @@ protected:
         auto run = [&](db::Connection* cn, QList<QString>* out) {
             for (int i = 0; i < rounds; ++i) {
                 meet.arrive_and_wait();
-                out->append(work(*cn, i));
+                out->append(Guarded([&] { return work(*cn, i); }));
             }
         };
         std::thread ta(run, a_.get(), &got[0]);
@@ -191,7 +203,11 @@ protected:
     std::unique_ptr<db::Connection> a_, b_;
 };
 
-TEST_F(TwoWorkstations, CountersNeverHandTheSameValueTwice)
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoWorkstations,
+                         ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access),
+                         [](const auto& info) { return std::string(schematest::KindName(info.param)); });
+
+TEST_P(TwoWorkstations, CountersNeverHandTheSameValueTwice)
 {
     const int rounds = 40;
     const QList<QString> codes = Race(rounds, [](db::Connection& cn, int) { return TakeGroupCode(cn); });
@@ -217,7 +233,7 @@ TEST_F(TwoWorkstations, CountersNeverHandTheSameValueTwice)
     EXPECT_EQ(rs.Field(0).ToInt64(), rounds);  // half the rounds of both threads committed
 }
 
-TEST_F(TwoWorkstations, OperationCodesNeverHandTheSameCodeTwice)
+TEST_P(TwoWorkstations, OperationCodesNeverHandTheSameCodeTwice)
 {
     const int rounds = 25;
     Race(rounds, [](db::Connection& cn, int) {
@@ -235,7 +251,7 @@ TEST_F(TwoWorkstations, OperationCodesNeverHandTheSameCodeTwice)
     EXPECT_EQ(rs.Field(3).ToString(), "051");
 }
 
-TEST_F(TwoWorkstations, OneOfTwoSimultaneousStatisticsClaimsWins)
+TEST_P(TwoWorkstations, OneOfTwoSimultaneousStatisticsClaimsWins)
 {
     const int rounds = 30;
     const QDateTime now(QDate::currentDate(), QTime(15, 30));
@@ -244,7 +260,7 @@ TEST_F(TwoWorkstations, OneOfTwoSimultaneousStatisticsClaimsWins)
     auto run = [&](db::Connection* cn, int who) {
         for (int i = 0; i < rounds; ++i) {
             meet.arrive_and_wait();  // claim freed
-            won[who][i] = verHoraemissaoRelEstatis(*cn, now);
+            won[who][i] = Guarded([&] { return QString(verHoraemissaoRelEstatis(*cn, now) ? "+" : ""); }) == "+";
             meet.arrive_and_wait();  // both answered
         }
     };
@@ -287,4 +303,25 @@ TEST_P(OnEachKind, RestrictedUsersSeeOnlyGrantedPartiesAndOwnGroups)
     EXPECT_EQ(groups.Field(0).ToString(), "G1");
     groups.MoveNext();
     EXPECT_TRUE(groups.Eof());
+}
+
+TEST_P(OnEachKind, ChangedTomadorRuleBecomesHistory)
+{
+    const QString cnpj = "012345678000199";
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "1"}, "ANA");
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "SP"}, "ANA");
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "RJ"}, "ANA");  // history 1
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "2"}, "BOB");    // history 2
+    QStringList rows;
+    db::Recordset rs = cn().Execute(
+        "select tom_campo, tom_valor, tom_status, tom_historico, tom_fantasia, tom_us_ult_atz from TabTomador "
+        "order by tom_campo, tom_historico");
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList f;
+        for (int i = 0; i < 6; ++i)
+            f << rs.Field(i).ToString();
+        rows << f.join('|');
+    }
+    EXPECT_EQ(rows, QStringList({"AV_FILIAL|RJ|S|0|ALFA|", "AV_FILIAL|SP|N|1|ALFA|ANA",
+                                 "AV_SERIE|2|S|0|ALFA|", "AV_SERIE|1|N|2|ALFA|BOB"}));
 }

@@ -2,6 +2,8 @@
 // decision, work-table names, rights, value sets and the password hash.
 
 #include "Counters.h"
+#include "Exchange.h"
+#include "Parties.h"
 #include "Parameters.h"
 #include "ScheduleKinds.h"
 #include "Scramble.h"
@@ -127,4 +129,17 @@ TEST(UserPassword, ScrambledValueMatchesOnceToBeRehashed)
     EXPECT_FALSE(CheckUserPassword(QString(QChar(0)), QString()).matches);
     EXPECT_FALSE(IsPasswordHash("$pbkdf2-sha256$1$AAAA$AAAA"));
     EXPECT_FALSE(CheckUserPassword("$pbkdf2-sha256$60000$!!$??", "x").matches);
+}
+
+TEST(Parties, TradeNamesCompanyNumbersAndPartnerFlows)
+{
+    EXPECT_EQ(StoredTradeName("GRUPO ALFA"), "G. ALFA");
+    EXPECT_EQ(StoredTradeName("grupoX"), "G.X");
+    EXPECT_EQ(StoredTradeName("AGRUPO"), "AGRUPO");
+    EXPECT_EQ(PaddedCompanyNumber("12345678000199"), "012345678000199");
+    EXPECT_EQ(PaddedCompanyNumber(kPlaceholderCompanyNumber), kPlaceholderCompanyNumber);
+    EXPECT_EQ(PartyKey("00010001", "012345678000199"), "00010001012345678000199");
+    EXPECT_TRUE(IsPartnerFlow("AMBOS     ", partner_flow::kBoth));
+    EXPECT_TRUE(IsPartnerFlow("AMBOS", partner_flow::kBoth));
+    EXPECT_FALSE(IsPartnerFlow("ENVIA", partner_flow::kBoth));
 }

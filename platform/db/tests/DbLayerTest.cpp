@@ -17,7 +17,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
     const Case cases[] = {
         {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000"},
+         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
         {"Driver={SQL Native Client}; Server=srv; database=mervan; Uid=sa ; Pwd=x",
          db::Backend::Odbc, "Driver={SQL Native Client};Server=srv;database=mervan;Uid=sa;Pwd=x"},
         {"Driver={SQL Server}; Server=srv;  database=mervan; Uid=sa ; Pwd=x",
@@ -33,7 +33,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
         // A wrapped value keeps its ";" inside: no attribute is added.
         {"DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000"},
+         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
         {"driver={Microsoft Access Driver (*.mdb)}; DBQ=C:\\mervan\\mervan.mdb; uid=Admin;Pwd=pirnek;",
          db::Backend::Sqlite, ""},
     };
@@ -117,24 +117,16 @@ enum class Kind { Pg, Sqlite };
 class DbBackend : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
-        if (GetParam() == Kind::Pg) {
-            MERVAN_REQUIRE_PG();
-            pg_ = std::make_unique<dbtest::PgTestDatabase>();
-            cn_ = &pg_->Connection();
-        } else {
-            lite_ = std::make_unique<dbtest::SqliteTestDatabase>();
-            cn_ = &lite_->Connection();
-        }
-        cn_->ExecuteNonQuery("create table t (id integer, name varchar(50), amount numeric(12,2), "
+        if (IsPg()) MERVAN_REQUIRE_PG();
+        db_ = std::make_unique<dbtest::AnyTestDatabase>(IsPg());
+        cn().ExecuteNonQuery("create table t (id integer, name varchar(50), amount numeric(12,2), "
                              "day timestamp, note varchar(10))");
     }
     bool IsPg() const { return GetParam() == Kind::Pg; }
-    Connection& cn() { return *cn_; }
+    Connection& cn() { return db_->Connection(); }
 
 private:
-    std::unique_ptr<dbtest::PgTestDatabase> pg_;
-    std::unique_ptr<dbtest::SqliteTestDatabase> lite_;
-    Connection* cn_ = nullptr;
+    std::unique_ptr<dbtest::AnyTestDatabase> db_;
 };
 
 TEST_P(DbBackend, ValuesGoInAsParametersAndComeBackExact) {
@@ -291,4 +283,27 @@ TEST(DbPostgreSql, StandardConformingStringsAndNestedCursors) {
     for (; !a.Eof(); a.MoveNext()) sum += a[0].ToInt64();
     EXPECT_EQ(sum, 5000LL * 5001 / 2);
     EXPECT_EQ(b[0].ToInt64(), 1);
+}
+
+TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
+    cn().ExecuteNonQuery("create table m (memo text, v varchar(4), d timestamp)");
+    const QString longText = QString::fromUtf8("Ação 😀 ").repeated(2000);
+    const QString surrogates = QString::fromUtf8("😀😀😀😀");  // four characters, eight UTF-16 units
+    const QDateTime day(QDate(2021, 3, 4), QTime(5, 6, 7, 890));
+    cn().ExecuteNonQuery("insert into m values (?, ?, ?)", {longText, surrogates, day});
+    // With the long text the row is read piece by piece; without it, in blocks.
+    db::Recordset all = cn().Execute("select memo, v, d from m");
+    EXPECT_EQ(all["memo"].ToString(), longText);
+    EXPECT_EQ(all["v"].ToString(), surrogates);
+    EXPECT_EQ(all["d"].ToDateTime(), day);
+    db::Recordset shortOnes = cn().Execute("select v, d from m");
+    EXPECT_EQ(shortOnes["v"].ToString(), surrogates);
+    EXPECT_EQ(shortOnes["d"].ToDateTime(), day);
+    if (IsPg()) {
+        // A stamp with a zone comes back as the same moment, in local time.
+        const QString sql = "select timestamptz '2021-03-04 05:06:07+00' as z%1";
+        const QDateTime utc(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+        EXPECT_EQ(cn().Execute(sql.arg(""))["z"].ToDateTime(), utc);
+        EXPECT_EQ(cn().Execute(sql.arg(", memo from m"))["z"].ToDateTime(), utc);
+    }
 }

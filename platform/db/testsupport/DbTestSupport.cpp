@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <atomic>
 
 namespace dbtest {
@@ -54,7 +56,10 @@ PgTestDatabase::PgTestDatabase() : name_(UniqueName()) {
         auto c = Super();
         c->ExecuteNonQuery("CREATE ROLE " + db::Connection::QuoteName(name_) + " LOGIN CREATEDB PASSWORD " +
                            db::Connection::Quote(Password()));
-        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " + db::Connection::QuoteName(name_));
+        // From template0: template1 may have sessions (the fallback connection of the code
+        // under test), and a copy of it waits for them.
+        c->ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name_) + " OWNER " +
+                           db::Connection::QuoteName(name_) + " TEMPLATE template0");
     }
     connection_ = std::make_unique<db::Connection>();
     connection_->SetCommandTimeout(120);
@@ -80,6 +85,23 @@ SqliteTestDatabase::~SqliteTestDatabase() { connection_->Close(); }
 
 QString SqliteTestDatabase::ConnectionString() const {
     return "driver={Microsoft Access Driver (*.mdb)}; DBQ=" + db::ConnValue(Folder() + "\\mervan.mdb") + "; uid=Admin;Pwd=;";
+}
+
+AnyTestDatabase::AnyTestDatabase(bool postgres) {
+    if (postgres) pg_ = std::make_unique<PgTestDatabase>();
+    else lite_ = std::make_unique<SqliteTestDatabase>();
+}
+
+int RunPsql(const PgTestDatabase& database, const QStringList& arguments, QByteArray* errors) {
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", database.Password());
+    psql.setProcessEnvironment(env);
+    psql.start("psql", QStringList{"-X", "-q", "-h", PgHost(), "-p", QString::number(PgPort()), "-U", database.User(),
+                                   "-d", database.Name()} + arguments);
+    psql.waitForFinished(-1);
+    if (errors) *errors = psql.readAllStandardError();
+    return psql.exitStatus() == QProcess::NormalExit ? psql.exitCode() : -1;
 }
 
 } // namespace dbtest

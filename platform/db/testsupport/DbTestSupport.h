@@ -18,6 +18,7 @@
 #include "Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -82,6 +83,24 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<db::Connection> connection_;
 };
+
+// One test database of either kind, for tests that run the same on both (check
+// HavePgServer before asking for PostgreSQL).
+class AnyTestDatabase {
+public:
+    explicit AnyTestDatabase(bool postgres);
+    bool IsPostgres() const { return pg_ != nullptr; }
+    QString ConnectionString() const { return pg_ ? pg_->ConnectionString() : lite_->ConnectionString(); }
+    db::Connection& Connection() { return pg_ ? pg_->Connection() : lite_->Connection(); }
+
+private:
+    std::unique_ptr<PgTestDatabase> pg_;
+    std::unique_ptr<SqliteTestDatabase> lite_;
+};
+
+// Runs psql on the database with the given arguments (its password given through the
+// environment); its exit code, and its error output in *errors when given.
+int RunPsql(const PgTestDatabase& database, const QStringList& arguments, QByteArray* errors = nullptr);
 
 } // namespace dbtest
 

@@ -1,0 +1,4 @@
+#include "frmLocalizar2.h"
+
+frmLocalizar2::frmLocalizar2(platform::Grid* VS, QComboBox* cboFields, QWidget* owner)
+    : frmLocalizar(VS, cboFields, owner, true) {}

@@ -1,0 +1,12 @@
+#pragma once
+// The find dialog "Localizar" of the endorsement result window, whose grid runs in virtual
+// mode: the same controls and search as frmLocalizar, with the grid's rows fetched through
+// its QueryData handler, a block at a time, as the search reaches them.
+
+#include "frmLocalizar.h"
+
+class frmLocalizar2 : public frmLocalizar {
+    Q_OBJECT
+public:
+    frmLocalizar2(platform::Grid* VS, QComboBox* cboFields, QWidget* owner = nullptr);
+};

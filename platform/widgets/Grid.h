@@ -1,0 +1,301 @@
+#pragma once
+// The spreadsheet grid of the browsers and editors, on QTableView with a model of its own.
+//
+// Addressing works as in the grid the windows were designed for:
+//  - rows and columns count from 1; row 0 is the column-header row and column 0 the
+//    row-header column; -1 in Row or Col means every row or every column;
+//  - Row/Col name one cell, Row2/Col2 the opposite corner of a block; with BlockMode on, the
+//    cell settings (CellType and its Type* settings, TypeHAlign, Lock, ForeColor, BackColor)
+//    act on the block, with it off on the cell Row/Col;
+//  - a setting given to a block whose Row is -1 (whole columns) becomes the columns' own, so
+//    rows added later have it too. Cell kinds and their Type* settings are always held per
+//    column: a kind given to a block of some rows applies to the block's columns.
+//  - Action runs an operation (the Action* values below) on Row/Col, or on the block
+//    Row..Row2 x Col..Col2 (sort, clear, borders, block selection).
+//
+// Texts are kept as written. A decimal cell shows its number with its places and the
+// regional decimal separator; a check-box cell holds "1" (ticked) or "0"/"" (clear).
+//
+// Virtual mode: with VirtualMode on the grid keeps no copy of the result. Before it draws,
+// it asks its window for the rows it is about to show that it does not hold, in blocks of
+// VirtualRows rows aligned on multiples of VirtualRows (1..100, 101..200, ...), through the
+// QueryData handler, which writes them with Row/Col/Text like any other rows. It never asks
+// for rows past VirtualMaxRows. It holds a few blocks at a time and forgets the ones used
+// longest ago, so its memory does not grow with the row count. Reading Text of a row that
+// is not held gives "" (it does not ask for it). The rows of a virtual grid are the
+// window's: sorting, deleting and inserting rows do nothing there (the window re-queries).
+//
+// Events: Click(Col, Row) and DblClick(Col, Row) on a cell; Row 0 for a column header,
+// Col 0 for a row header, (0, 0) for the corner. KeyPress(KeyAscii) for a key with a
+// character code (Enter 13, Esc 27, Backspace 8, printable characters). MouseDown(Button,
+// Shift, X, Y) with the VB button and shift bits and X, Y in pixels of the grid. Change(Col,
+// Row) after the user changed a cell (never for a change made from code).
+
+#include <QColor>
+#include <QTableView>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class GridModel;
+class GridDelegate;
+
+class Grid : public QTableView {
+    Q_OBJECT
+public:
+    // Cell kinds, with the numbers of the original control.
+    enum CellTypeCode {
+        CellTypeDate = 0, CellTypeEdit = 1, CellTypeFloat = 2, CellTypeInteger = 3,
+        CellTypeStaticText = 5, CellTypeTime = 6, CellTypeCheckBox = 10
+    };
+    enum HAlign { TypeHAlignLeft = 0, TypeHAlignRight = 1, TypeHAlignCenter = 2 };
+    enum OperationModeCode {
+        OperationModeNormal = 0,    // cells and blocks; rows, columns, all through the headers
+        OperationModeReadOnly = 1,  // cells, nothing editable
+        OperationModeRow = 2,       // whole rows, one at a time, cells editable
+        OperationModeSingle = 3,    // whole rows, one at a time, nothing editable
+        OperationModeMulti = 4,     // whole rows, each click adds or removes a row
+        OperationModeExtended = 5   // whole rows, several, contiguous or not (Ctrl, Shift)
+    };
+    enum HeaderDisplay { DispBlank = 0, DispNumbers = 1, DispLetters = 2 };
+    enum ActionCode {
+        ActionActiveCell = 0,       // Row/Col becomes the active cell, scrolled into view
+        ActionGotoCell = 1,         // Row/Col scrolled into view
+        ActionSelectBlock = 2,      // the block is selected
+        ActionClear = 3,            // the block's texts and cell colours are cleared
+        ActionDeleteRow = 5,        // row Row is deleted, the rows below move up; MaxRows stays
+        ActionInsertRow = 7,        // a blank row is put at Row, the rows below move down
+        ActionClearText = 12,       // the block's texts are cleared
+        ActionDeselectBlock = 14,   // nothing selected
+        ActionSetBorder = 16,       // CellBorderType/Style/Color on the block's cells
+        ActionSort = 25,            // the block sorted by SortKey/SortKeyOrder
+        ActionSelModeClear = 29,    // no row selected (multiple selection)
+        ActionVModeRefresh = 30     // virtual mode forgets its rows and asks again
+    };
+    enum SortOrder { SortOrderNone = 0, SortOrderAscending = 1, SortOrderDescending = 2 };
+    enum ScrollBarsCode { ScrollBarsNone = 0, ScrollBarsHorizontal = 1, ScrollBarsVertical = 2, ScrollBarsBoth = 3 };
+    enum UserResizeCode { UserResizeDefault = 0, UserResizeOn = 1, UserResizeOff = 2 };
+    // Border sides for CellBorderType (added together); 0 takes the borders off.
+    enum BorderSide { BorderLeft = 1, BorderRight = 2, BorderTop = 4, BorderBottom = 8 };
+
+    // Arguments as the original event gives them; RowsLoaded counts the rows written.
+    using QueryDataHandler = std::function<void(int Row, int RowsNeeded, int& RowsLoaded,
+                                                int Direction, bool& AtTop, bool& AtBottom)>;
+
+    explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
+
+    // Addressing.
+    int Row() const { return row_; }
+    void SetRow(int row) { row_ = row; }
+    int Col() const { return col_; }
+    void SetCol(int col) { col_ = col; }
+    int Row2() const { return row2_; }
+    void SetRow2(int row) { row2_ = row; }
+    int Col2() const { return col2_; }
+    void SetCol2(int col) { col2_ = col; }
+    bool BlockMode() const { return blockMode_; }
+    void SetBlockMode(bool on) { blockMode_ = on; }
+
+    // Size. Lowering a count drops the cells beyond it; MaxRows 0 empties the grid.
+    int MaxRows() const;
+    void SetMaxRows(int rows);
+    int MaxCols() const;
+    void SetMaxCols(int cols);
+
+    // Text of the cell Row/Col (a header when Row or Col is 0).
+    QString Text() const;
+    void SetText(const QString& text);
+    QString CellText(int col, int row) const;
+    void SetCellText(int col, int row, const QString& text);
+
+    // Column width in the grid's character units; 0 hides the column by width.
+    double ColWidth(int col) const;
+    void SetColWidth(int col, double width);
+    bool ColHidden(int col) const;
+    void SetColHidden(int col, bool hidden);
+    // Pixels of a width in character units.
+    int ColWidthToPixels(double width) const;
+
+    // Cell kind and its settings, on the addressed cells (see the top of this file); read
+    // back for column Col.
+    int CellType() const;
+    void SetCellType(int type);
+    int TypeHAlign() const;
+    void SetTypeHAlign(int align);
+    int TypeFloatDecimalPlaces() const;
+    void SetTypeFloatDecimalPlaces(int places);
+    QString TypeFloatMin() const;        // "." as decimal point
+    void SetTypeFloatMin(QString min);
+    QString TypeFloatMax() const;
+    void SetTypeFloatMax(QString max);
+    bool TypeDateCentury() const;
+    void SetTypeDateCentury(bool on);
+    int TypeDateFormat() const;          // 1 day/month/year
+    void SetTypeDateFormat(int format);
+    bool TypeSpin() const;
+    void SetTypeSpin(bool on);
+    int TypeTime24Hour() const;          // 1 the 24-hour clock
+    void SetTypeTime24Hour(int code);
+    bool TypeTimeSeconds() const;
+    void SetTypeTimeSeconds(bool on);
+
+    // Per-cell lock and colours, on the addressed cells; read back for the cell Row/Col.
+    bool Lock() const;
+    void SetLock(bool locked);
+    QColor ForeColor() const;            // the palette's text colour when none was set
+    void SetForeColor(const QColor& color);
+    QColor BackColor() const;
+    void SetBackColor(const QColor& color);
+    // Borders for ActionSetBorder; read back for the cell Row/Col.
+    int CellBorderType() const { return borderType_; }
+    void SetCellBorderType(int sides) { borderType_ = sides; }
+    int CellBorderStyle() const { return borderStyle_; }
+    void SetCellBorderStyle(int style) { borderStyle_ = style; }
+    QColor CellBorderColor() const { return borderColor_; }
+    void SetCellBorderColor(const QColor& color) { borderColor_ = color; }
+    int CellBorderAt(int col, int row) const;
+
+    // Selection.
+    int OperationMode() const { return operationMode_; }
+    void SetOperationMode(int mode);
+    // The selected block: first and last row and column; -1 as first column means whole
+    // rows, -1 as first row whole columns, both the whole grid. With nothing marked, the
+    // active cell.
+    int SelBlockRow() const;
+    int SelBlockCol() const;
+    int SelBlockRow2() const;
+    int SelBlockCol2() const;
+    void SetSelection(int col, int row, int col2, int row2);
+    void ClearBlockSelection();
+    // Whole selected rows (the row modes, or rows selected through their header).
+    bool IsRowSelected(int row) const;
+    void SetRowSelected(int row, bool selected);
+    // The first selected row after the given one; -1 when there is none.
+    int NextSelectedRow(int afterRow) const;
+    int SelectedRowCount() const;
+
+    // The active cell.
+    int ActiveRow() const;
+    int ActiveCol() const;
+    void SetActiveCell(int col, int row);
+    int TopRow() const;
+    void SetTopRow(int row);
+
+    // Sorting (ActionSort): up to three keys, numbered from 1.
+    int SortBy() const { return sortBy_; }
+    void SetSortBy(int by) { sortBy_ = by; }
+    int SortKey(int index) const;
+    void SetSortKey(int index, int col);
+    int SortKeyOrder(int index) const;
+    void SetSortKeyOrder(int index, int order);
+
+    void SetAction(int action);
+
+    // Frozen leading columns: they stay in view when the grid scrolls sideways.
+    int ColsFrozen() const { return colsFrozen_; }
+    void SetColsFrozen(int cols);
+
+    // Look. ReDraw off stops drawing while a window fills many rows; on draws again.
+    bool ReDraw() const { return updatesEnabled(); }
+    void SetReDraw(bool on);
+    bool GridShowHoriz() const { return showHoriz_; }
+    void SetGridShowHoriz(bool on);
+    bool GridShowVert() const { return showVert_; }
+    void SetGridShowVert(bool on);
+    bool GridSolid() const { return gridSolid_; }
+    void SetGridSolid(bool on);
+    int ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(int code);
+    int UserResizeCol() const { return userResizeCol_; }
+    void SetUserResizeCol(int code);
+    int UserResizeRow() const { return userResizeRow_; }
+    void SetUserResizeRow(int code);
+    int ColHeaderDisplay() const;
+    void SetColHeaderDisplay(int code);
+    int RowHeaderDisplay() const;
+    void SetRowHeaderDisplay(int code);
+    bool DisplayColHeaders() const;
+    void SetDisplayColHeaders(bool on);
+    bool DisplayRowHeaders() const;
+    void SetDisplayRowHeaders(bool on);
+
+    // Virtual mode.
+    bool VirtualMode() const;
+    void SetVirtualMode(bool on);
+    int VirtualMaxRows() const;
+    void SetVirtualMaxRows(int rows);
+    int VirtualRows() const;             // rows asked for and held at a time
+    void SetVirtualRows(int rows);
+    int VirtualOverlap() const { return virtualOverlap_; }
+    void SetVirtualOverlap(int rows) { virtualOverlap_ = rows; }
+    int VisibleCols() const { return visibleCols_; }
+    void SetVisibleCols(int cols) { visibleCols_ = cols; }
+    int VisibleRows() const { return visibleRows_; }
+    void SetVisibleRows(int rows) { visibleRows_ = rows; }
+    void SetQueryData(QueryDataHandler handler);
+    const QueryDataHandler& QueryData() const;
+    // Rows the grid holds in virtual mode (for the benchmark and the tests).
+    int HeldRowCount() const;
+
+signals:
+    void Click(int Col, int Row);
+    void DblClick(int Col, int Row);
+    void KeyPress(int KeyAscii);
+    void MouseDown(int Button, int Shift, int X, int Y);
+    void Change(int Col, int Row);
+
+protected:
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    struct Span { int first, last; };
+    Span RowSpan(int from, int to) const;
+    Span ColSpan(int from, int to) const;
+    // The cells the cell settings act on; wholeColumns when the rows are "all rows".
+    void Addressed(Span& rows, Span& cols, bool& wholeColumns) const;
+    void ApplyColumnWidth(int col);
+    void ApplySelectionBehaviour();
+    void ApplyHeaders();
+    void ApplyGridLines();
+    void UpdateFrozen();
+    void UpdateFrozenGeometry();
+    void LoadVisibleRows();
+    void SortBlock();
+    bool RowModeSelection() const;
+    void HeaderPressed(int col, int row);
+
+    std::unique_ptr<GridModel> model_;
+    GridDelegate* delegate_ = nullptr;
+    QTableView* frozen_ = nullptr;
+    int row_ = 1, col_ = 1, row2_ = 1, col2_ = 1;
+    bool blockMode_ = false;
+    int activeRow_ = 1, activeCol_ = 1;
+    int operationMode_ = OperationModeNormal;
+    int sortBy_ = 0;
+    int sortKey_[3] = {0, 0, 0};
+    int sortOrder_[3] = {SortOrderAscending, SortOrderNone, SortOrderNone};
+    int borderType_ = 0, borderStyle_ = 1;
+    QColor borderColor_ = Qt::black;
+    int colsFrozen_ = 0;
+    bool showHoriz_ = true, showVert_ = true, gridSolid_ = true;
+    int scrollBars_ = ScrollBarsBoth;
+    int userResizeCol_ = UserResizeDefault, userResizeRow_ = UserResizeDefault;
+    int virtualOverlap_ = 0, visibleCols_ = 0, visibleRows_ = 0;
+    bool loadingVisible_ = false;
+    std::map<int, double> pendingWidths_;  // widths given before their column existed
+    bool wholeRows_ = false, wholeCols_ = false;  // how the selection was made
+};
+
+} // namespace platform

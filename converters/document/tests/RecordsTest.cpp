@@ -39,7 +39,7 @@ Row BaseDocument() {
 
 class RecordsTest : public ::testing::Test {
 protected:
-    RecordsTest() { cn.Open("recorded"); }
+    RecordsTest() { cn.Open("DRIVER={PostgreSQL};SERVER=recorded"); }
     db::Recordset Rows(const Row& row) {
         db::Result r;
         QList<Value> values;

@@ -24,7 +24,7 @@ protected:
     }
     // When the mark of document `numero` comes: "arrive" inserts document 9, "ignore"
     // leaves the row unchanged without an error, "refuse" fails the statement.
-    void OnMark(const QString& numero, const QString& what) {
+    void OnMark(const QString& numero, const QString& what, const QString& column = "av_status_auto") {
         const QString insert =
             "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, "
             "av_data_emissao, av_dt_emb, av_status, av_tipo_docto, av_tipo_movto, av_valor) VALUES ('ABCD1234', "
@@ -35,7 +35,7 @@ protected:
                                  : what == "ignore" ? QStringLiteral("RETURN NULL;")
                                                     : QStringLiteral("RAISE EXCEPTION 'recusado';");
             db->Db().ExecuteNonQuery("CREATE FUNCTION on_mark() RETURNS trigger AS $f$ BEGIN IF NEW.av_numero = '" +
-                                     numero + "' AND NEW.av_status_auto = 'S' THEN " + body +
+                                     numero + "' AND NEW." + column + " = 'S' THEN " + body +
                                      " END IF; RETURN NEW; END $f$ LANGUAGE plpgsql");
             db->Db().ExecuteNonQuery(QStringLiteral("CREATE TRIGGER on_mark %1 UPDATE ON averbacao FOR EACH ROW "
                                                     "EXECUTE FUNCTION on_mark()")
@@ -45,8 +45,8 @@ protected:
                                  : what == "ignore" ? QStringLiteral("SELECT RAISE(IGNORE)")
                                                     : QStringLiteral("SELECT RAISE(ABORT, 'recusado')");
             db->Db().ExecuteNonQuery(QStringLiteral("CREATE TRIGGER on_mark %1 UPDATE ON averbacao WHEN new.av_numero = "
-                                                    "'%2' AND new.av_status_auto = 'S' BEGIN %3; END")
-                                         .arg(what == "arrive" ? "AFTER" : "BEFORE", numero, body));
+                                                    "'%2' AND new.%4 = 'S' BEGIN %3; END")
+                                         .arg(what == "arrive" ? "AFTER" : "BEFORE", numero, body, column));
         }
     }
     QStringList Numbers(const QString& dat) {
@@ -93,6 +93,15 @@ TEST_P(PassesTest, AFailedLastMarkEndsTheRunAfterItsPass) {
     EXPECT_EQ(db->Status("000000000001"), "T/T");
     EXPECT_EQ(db->Status("000000000002"), "S/S");
     EXPECT_EQ(db->LogLines().filter("Executando select...").size(), 1);  // no second selection
+}
+
+TEST_P(PassesTest, AFinalMarkThatFailsRemovesTheFileAndGivesTheClaimsBack) {
+    OnMark("000000000002", "refuse", "av_status");
+    db->Run(Fields("1", db->OutFolder()));  // the main program's run: one mark for all
+    EXPECT_TRUE(db->ErrLine().startsWith("Erro na exportação. Rotina:AcertaStatusMovimento . ")) << db->ErrLine().toStdString();
+    EXPECT_TRUE(db->OutFiles().isEmpty());
+    EXPECT_EQ(db->Status("000000000001"), "N/<null>");
+    EXPECT_EQ(db->Status("000000000002"), "N/<null>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PassesTest, ::testing::Values(Kind::PostgreSql, Kind::Access),

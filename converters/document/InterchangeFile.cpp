@@ -15,11 +15,11 @@ namespace {
 
 // The width of each "038" field (0: the document-number width) and whether the field is
 // written as loaded (its loading gives it its width) rather than as a text of its width.
-struct FieldSpec {
+struct FieldRule {
     int width;
     bool asLoaded;
 };
-constexpr FieldSpec kFields038[44] = {
+constexpr FieldRule kFields038[44] = {
     {0, false},                                                             // (unused)
     {3, false},  {1, false},  {1, false},  {3, false},  {7, false},  {1, false},   // 1-6
     {0, false},  {2, false},  {6, false},  {6, false},  {6, false},  {2, false},   // 7-12
@@ -296,9 +296,9 @@ QString Record038(const DocumentFields& d, const DocumentLayout& layout, const Q
     QString record;
     record.reserve(330);
     for (int i = 1; i <= layout.lastField; ++i) {
-        const FieldSpec spec = kFields038[i];
-        const int width = spec.width ? spec.width : NumberWidth(widthIndicator);
-        if (spec.asLoaded && d.field[i].size() != width)
+        const FieldRule rule = kFields038[i];
+        const int width = rule.width ? rule.width : NumberWidth(widthIndicator);
+        if (rule.asLoaded && d.field[i].size() != width)
             throw AppError(6, QStringLiteral("Campo %1 do registro 038 fora da largura no documento %2")
                                   .arg(i).arg(d.id.Text()));
         record += cnv::PadRightToWidth(d.field[i], width);

@@ -1,0 +1,43 @@
+#include "CommandLine.h"
+
+#include "Regional.h"
+#include "StrUtils.h"
+
+#include <QRegularExpression>
+
+namespace cnv {
+
+QString ArgumentText(const QStringList& argumentsAfterProgram) {
+    return argumentsAfterProgram.join(' ');
+}
+
+ConverterCommandLine ParseConverterCommandLine(const QString& text) {
+    auto field = [&text](int n) {
+        QString copy = text;
+        return NthField(copy, n, '\t');
+    };
+    ConverterCommandLine c;
+    c.kind = field(0);
+    c.startDate = field(1);
+    c.endDate = field(2);
+    c.selection = field(3);
+    c.outputFolder = field(4);
+    c.mailboxId = field(5);
+    c.companyNumber = field(6);
+    c.silentFlag = field(7);
+    c.autoMarker = field(8);
+    c.dateColumn = field(9);
+    c.byEmission = c.dateColumn.isEmpty() || c.dateColumn == "0";
+    c.docNumberWidth = field(10);
+    if (c.docNumberWidth.isEmpty()) c.docNumberWidth = c.dateColumn;
+    return c;
+}
+
+QDate ParseCommandLineDate(const QString& text) {
+    static const QRegularExpression yearFirst(QStringLiteral("^\\s*(\\d{4})/(\\d{1,2})/(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = yearFirst.match(text);
+    if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return platform::ParseRegionalDate(text);
+}
+
+} // namespace cnv

@@ -1,0 +1,27 @@
+#include "OldFiles.h"
+
+#include "AppError.h"
+#include "FuncUtils.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace cnv {
+
+void DeleteFilesOlderThan(int days, const QString& folder, const QString& pattern, const QDate& today) {
+    QString dir = platform::FromWindowsPath(folder.trimmed());
+    if (!dir.endsWith('/')) dir += '/';
+    if (!QFileInfo(dir).isDir()) return;
+    const QDate limit = (today.isValid() ? today : QDate::currentDate()).addDays(-days);
+    const QStringList names = GetDirList(dir + pattern);
+    for (qsizetype i = 1; i < names.size(); ++i) {
+        const QString path = dir + names[i];
+        if (QFileInfo(path).lastModified().date() >= limit) continue;
+        QFile file(path);
+        if (!file.remove()) throw AppError(75, QStringLiteral("Erro de caminho/arquivo: ") + path + " (" + file.errorString() + ")");
+    }
+}
+
+} // namespace cnv

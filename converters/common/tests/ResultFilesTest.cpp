@@ -1,0 +1,58 @@
+#include "CnvState.h"
+#include "OldFiles.h"
+#include "ResultFiles.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace cnv;
+
+TEST(ResultFiles, FatalExportErrorWritesOneWindows1252LineAndEndsTheRun) {
+    testsupport::TempAppFolder home;
+    home.Write("err_exp.txt", "older\r\nlines\r\n");
+    CurrentRoutine = "GeraSegmento038";
+    EXPECT_THROW(FatalExportError("13-Tipos incompatíveis"), ExportEnded);
+    EXPECT_EQ(home.Read("err_exp.txt"),
+              QByteArray("Erro na exporta\xe7\xe3o. Rotina:GeraSegmento038 . 13-Tipos incompat\xedveis\r\n"));
+    home.Write("ok_exp.txt", "x");
+    DeleteResultFiles();
+    EXPECT_FALSE(QFile::exists(home.File("err_exp.txt")));
+    EXPECT_FALSE(QFile::exists(home.File("ok_exp.txt")));
+    ResetCnvState();
+}
+
+TEST(ResultFiles, RegionalDateCheck) {
+    {
+        testsupport::RegionalScope pt;
+        EXPECT_EQ(RegionalDateProblem(), "");
+    }
+    {
+        testsupport::RegionalScope iso({"yyyy-MM-dd", ',', '.'});
+        EXPECT_TRUE(RegionalDateProblem().startsWith("Separador de data inválido."));
+    }
+    {
+        testsupport::RegionalScope shortYear({"dd/MM/yy", ',', '.'});
+        EXPECT_TRUE(RegionalDateProblem().startsWith("Formato de data inválido."));
+    }
+}
+
+TEST(OldFiles, DeletesOnlyMatchingFilesBeforeTheLimitDay) {
+    QTemporaryDir dir;
+    const QDate today(2024, 3, 15);
+    auto make = [&](const QString& name, int daysBack) {
+        QFile f(dir.path() + '/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setFileTime(QDateTime(today.addDays(-daysBack), QTime(23, 59)), QFileDevice::FileModificationTime);
+        f.close();
+    };
+    make("20240312_101010.tmp", 3);
+    make("20240313_101010.tmp", 2);  // on the limit day: stays
+    make("20240312_101010.dat", 3);
+    make("notes.tmp", 3);
+    DeleteFilesOlderThan(2, "  " + dir.path() + "  ", "????????_??????.tmp", today);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"20240312_101010.dat", "20240313_101010.tmp", "notes.tmp"}));
+    DeleteFilesOlderThan(2, dir.path() + "/missing", "*.*", today);  // no folder: nothing
+}

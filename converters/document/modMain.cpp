@@ -1,0 +1,43 @@
+#include "modMain.h"
+
+#include "CnvConfig.h"
+#include "CnvState.h"
+#include "CommandLine.h"
+#include "ConverterApplication.h"
+#include "ResultFiles.h"
+#include "StrUtils.h"
+#include "frmConvZiba.h"
+
+#include <QGuiApplication>
+
+namespace cnvdoc {
+
+void SetOutputFolder(const QString& folder) {
+    if (folder.isEmpty()) return;
+    cnv::OutputFolder = folder;
+    // A folder that cannot be made is reported by the run, after its opening steps.
+    cnv::CreateFolderPath(cnv::OutputFolder);
+}
+
+int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout) {
+    const cnv::ConverterCommandLine args = cnv::ParseConverterCommandLine(cnv::ArgumentText(argumentsAfterProgram));
+    cnv::AutoMarker = args.autoMarker;
+    cnv::DocNumberWidth = args.docNumberWidth;
+    cnv::SetConverterInteractive(args.silentFlag == "0");
+    SetOutputFolder(args.outputFolder);
+
+    frmConvZiba window(layout);
+    // Without a display (the offscreen platform) there is nothing to show.
+    if (QGuiApplication::platformName() != "offscreen") window.show();
+    QCoreApplication::processEvents();
+    try {
+        window.GeraZiba(args);
+    } catch (const cnv::ExportEnded&) {
+        // err_exp.txt holds the reason.
+    }
+    window.close();
+    cnv::ResetCnvConnection();
+    return 0;
+}
+
+} // namespace cnvdoc

@@ -1,0 +1,145 @@
+#include "ConverterDb.h"
+
+#include "CnvConfig.h"
+#include "CnvState.h"
+#include "Cp1252.h"
+#include "ExportLog.h"
+#include "Globals.h"
+#include "NewDatabase.h"
+#include "Scramble.h"
+#include "SchemaUpgrade.h"
+#include "modMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace cnvtest {
+
+using platform::Value;
+
+namespace {
+QString ProgramFile(const QString& name) { return QStringLiteral(MERVAN_PROGRAM_DIR "/") + name; }
+QString ReadText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("missing " + path).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+ConverterDb::ConverterDb(Kind kind) : kind_(kind) {
+    QDir(home_.Path()).mkdir("LOG");
+    testsupport::ScriptedMsgBoxes boxes;  // the upgrade's boxes, if any
+    ResetGlobals();
+    if (kind == Kind::PostgreSql) {
+        IsPostgreSql = true;
+        pg_ = std::make_unique<dbtest::PgTestDatabase>();
+        cn_ = std::make_unique<db::Connection>();
+        cn_->Open(pg_->ConnectionString());
+        cn_->Execute(ReadText(ProgramFile("mervan.sql")));
+        home_.Write("mervan.ini", ("SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg_->Name() + "\r\nUSER = " +
+                                   EncodeText(pg_->User()) + "\r\nPASS = " + EncodeText(pg_->Password()) + "\r\n")
+                                      .toLatin1());
+        home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(dbtest::PgPort()) + "\r\n");
+    } else {
+        IsAccess = true;
+        const QString file = home_.File("mervan.mdb");
+        const QString failure = schema::CreateAccessDatabaseFromFile(file, ProgramFile("mervan_access.sql"));
+        if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+        cn_ = std::make_unique<db::Connection>();
+        cn_->Open(schema::AccessConnectionString(file));
+        home_.Write("mervan.ini", "SERVER = local\r\nTIPOSERVER = ACCESS\r\n");
+    }
+    schema::UpgradeSchema(*cn_);
+    ResetGlobals();
+}
+
+ConverterDb::~ConverterDb() {
+    cnv::ResetCnvConnection();
+    cn_.reset();
+}
+
+void ConverterDb::Insert(const Doc& d) {
+    Db().ExecuteNonQuery(
+        "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, "
+        "av_data_emissao, av_dt_emb, av_status, av_status_auto, av_tipo_docto, av_tipo_movto, av_valor, "
+        "av_tipo_transp, av_ramo, av_origem, av_destino, av_data_chancela, av_hora_chancela, av_rr) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '54', 'SP', 'RJ', '10/03/24', '08:30:00', 'RR1')",
+        {d.cxpostal, d.cgc, d.cxpostal + d.cgc, d.serie, d.numero, d.filial, Value(d.emissao), Value(d.embarque),
+         d.status, d.statusAuto, d.tipoDocto, d.tipoMovto, d.valor});
+}
+
+void ConverterDb::InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,
+                              const QString& insurer, const QString& code) {
+    Db().ExecuteNonQuery("INSERT INTO segurados (sg_cxpostal, sg_cgc_averbacao, sg_fantasia, sg_cgc_seguradora, "
+                         "sg_codigo) VALUES (?, ?, ?, ?, ?)",
+                         {cxpostal, cgc, fantasy, insurer, code});
+}
+
+void ConverterDb::InsertGroupMember(const QString& group, const QString& cxpostal, const QString& cgc) {
+    Db().ExecuteNonQuery("INSERT INTO grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) VALUES (?, ?, ?)",
+                         {group, cxpostal, cgc});
+}
+
+QString ConverterDb::Status(const QString& numero) {
+    db::Recordset rs = Db().Execute("SELECT av_status, av_status_auto FROM averbacao WHERE av_numero = ?", {numero});
+    if (rs.Eof()) return "<none>";
+    auto text = [](const Value& v) { return v.IsNull() ? QStringLiteral("<null>") : v.ToString(); };
+    return text(rs[0]) + "/" + text(rs[1]);
+}
+
+void ConverterDb::Run(const QStringList& fields, const cnvdoc::DocumentLayout& layout) {
+    cnv::ResetCnvState();
+    cnv::ResetCnvConnection();
+    cnvdoc::Main({fields.join('\t')}, layout);
+    cnv::ResetCnvState();
+}
+
+QStringList ConverterDb::OutFiles() const {
+    return QDir(OutFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+QStringList ConverterDb::DatLines(const QString& name) const {
+    QString file = name;
+    if (file.isEmpty()) {
+        const QStringList dats = QDir(OutFolder()).entryList({"*.dat"}, QDir::Files, QDir::Name);
+        EXPECT_EQ(dats.size(), 1) << dats.join(' ').toStdString();
+        if (dats.isEmpty()) return {};
+        file = dats.first();
+    }
+    QFile f(OutFolder() + '/' + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    QStringList lines = platform::FromCp1252(bytes).split("\r\n");
+    lines.removeLast();
+    for (const QString& l : lines) EXPECT_FALSE(l.contains('\n'));
+    return lines;
+}
+
+QStringList ConverterDb::LogLines() const {
+    QFile f(cnvdoc::ExportLogPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines;
+    for (const QString& l : platform::FromCp1252(f.readAll()).split("\r\n", Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(l.startsWith('[') && l.mid(9, 4) == "] - ") << l.toStdString();
+        lines << l.mid(13);
+    }
+    return lines;
+}
+
+QString ConverterDb::ErrLine() const {
+    const QByteArray b = home_.Read("err_exp.txt");
+    if (b.isEmpty()) return {};
+    EXPECT_TRUE(b.endsWith("\r\n"));
+    return platform::FromCp1252(b.left(b.size() - 2));
+}
+
+QStringList Fields(const QString& kind, const QString& folder, const QString& selection, const QString& marker,
+                   const QString& silent, const QString& dateColumn, const QString& width, const QString& start,
+                   const QString& end) {
+    return {kind, start, end, selection, folder, "ABCD1234", "12345678000195", silent, marker, dateColumn, width};
+}
+
+} // namespace cnvtest

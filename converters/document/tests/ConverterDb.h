@@ -1,0 +1,96 @@
+#pragma once
+// A program folder for the document converter's run tests: LOG and output folders,
+// mervan.ini (and instalacao.ini) pointing at a fresh database of one kind made by the
+// first-install script and the schema upgrade, and helpers that add endorsements and
+// insured parties and read their statuses back.
+
+#include "Connection.h"
+#include "DbTestSupport.h"
+#include "InterchangeFile.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QMap>
+#include <memory>
+#include <ostream>
+
+// Readable QString and QStringList values in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|").toStdString() << ']'; }
+
+namespace cnvtest {
+
+enum class Kind { PostgreSql, Access };
+inline const char* KindName(Kind k) { return k == Kind::PostgreSql ? "PostgreSql" : "Access"; }
+
+// One document; the columns not given take the values of a plain road document.
+struct Doc {
+    QString cxpostal = "ABCD1234";
+    QString cgc = "12345678000195";
+    QString serie = "1";
+    QString numero = "000000000001";
+    platform::Value filial = "N.Inf";
+    QDate emissao{2024, 3, 10};
+    QDate embarque{2024, 3, 11};
+    platform::Value status = "N";
+    platform::Value statusAuto = platform::Value::Null();
+    QString tipoDocto = "1";
+    QString tipoMovto = "1";
+    platform::Value valor = platform::Value::Decimal("100.00");
+};
+
+class ConverterDb {
+public:
+    explicit ConverterDb(Kind kind);
+    ~ConverterDb();
+    Kind kind() const { return kind_; }
+    db::Connection& Db() { return *cn_; }
+    const testsupport::TempAppFolder& Home() const { return home_; }
+    QString OutFolder() const { return home_.Path() + "/saida"; }
+
+    void Insert(const Doc& d);
+    void InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,
+                     const QString& insurer = QString(), const QString& code = "7");
+    void InsertGroupMember(const QString& group, const QString& cxpostal, const QString& cgc);
+    // av_status and av_status_auto of the document of that number ("<null>" for no value).
+    QString Status(const QString& numero);
+
+    // Runs the converter in this process with the fields joined by TAB.
+    void Run(const QStringList& fields, const cnvdoc::DocumentLayout& layout = cnvdoc::kCurrentLayout);
+
+    // The output folder's files, and the lines of its one .dat file (CR LF checked).
+    QStringList OutFiles() const;
+    QStringList DatLines(const QString& name = QString()) const;
+    QStringList LogLines() const;  // today's export log, without the time stamps
+    QString ErrLine() const;       // err_exp.txt's line, empty when there is none
+
+private:
+    Kind kind_;
+    testsupport::TempAppFolder home_;
+    std::unique_ptr<dbtest::PgTestDatabase> pg_;
+    std::unique_ptr<db::Connection> cn_;
+};
+
+// The fields of a command line: kind, dates, selection, folder, party, silent, marker,
+// date column, width.
+QStringList Fields(const QString& kind, const QString& folder, const QString& selection = QString(),
+                   const QString& marker = "0", const QString& silent = "1", const QString& dateColumn = "0",
+                   const QString& width = "6", const QString& start = "01/03/2024",
+                   const QString& end = "31/03/2024");
+
+// A test run on each kind: a ConverterDb, pt_BR regional settings and scripted message
+// boxes. Skipped on PostgreSQL when no test server is configured.
+class KindTest : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Kind::PostgreSql && !dbtest::HavePgServer()) GTEST_SKIP() << "no PostgreSQL test server";
+        db = std::make_unique<ConverterDb>(GetParam());
+    }
+    testsupport::RegionalScope regional;
+    testsupport::ScriptedMsgBoxes boxes;
+    std::unique_ptr<ConverterDb> db;
+};
+
+} // namespace cnvtest

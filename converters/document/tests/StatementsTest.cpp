@@ -1,0 +1,60 @@
+// The statements of a run are the same for every database kind: checked as text on the
+// recording backend with a SQL Server configuration, which cannot run here.
+#include "CnvConfig.h"
+#include "CnvState.h"
+#include "ConverterDb.h"
+#include "Recorder.h"
+#include "modMain.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+db::Result Rows(const QStringList& columns, const QList<QList<platform::Value>>& rows) {
+    db::Result r;
+    r.columns = columns;
+    r.rows = rows;
+    return r;
+}
+} // namespace
+
+TEST(Statements, AGroupRunOnSqlServerAsText) {
+    testsupport::TempAppFolder home;
+    testsupport::RegionalScope regional;
+    testsupport::ScriptedMsgBoxes boxes;
+    QDir(home.Path()).mkpath("LOG");
+    home.Write("mervan.ini", "SERVER = sqlhost\r\nTIPOSERVER = SQL2005\r\n");
+    db::Recorder rec;
+    rec.Answer("SELECT gi_cxpostal, gi_cgc_averba FROM grupo_item WHERE gi_cd_grupo = ?",
+               Rows({"gi_cxpostal", "gi_cgc_averba"}, {{"ABCD1234", "12345678000195"}, {"EFGH5678", "1"}}));
+    rec.Answer("SELECT COUNT(*) FROM averbacao WHERE av_dt_emb >= ? AND av_dt_emb <= ? AND av_tipo_docto <> '6' AND "
+               "av_cxpostalcgc IN (?, ?) AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL)",
+               Rows({"n"}, {{0}}));
+    cnv::ResetCnvState();
+    cnvdoc::Main({cnvtest::Fields("1", home.Path() + "/saida", "GRUPO 12", "AUTO", "1", " ").join('\t')},
+                 cnvdoc::kCurrentLayout);
+    cnv::ResetCnvConnection();
+
+    ASSERT_EQ(rec.Opened().size(), 1);
+    EXPECT_EQ(rec.Opened()[0], "Driver={SQL Native Client}; Server=sqlhost; database=mervan; Uid=mervan; Pwd=pirnek");
+    const QString where = "av_dt_emb >= ? AND av_dt_emb <= ? AND av_tipo_docto <> '6' AND av_cxpostalcgc IN (?, ?)";
+    EXPECT_EQ(rec.Sql(), (QStringList{
+                             "SELECT gi_cxpostal, gi_cgc_averba FROM grupo_item WHERE gi_cd_grupo = ?",
+                             "SELECT av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_filial, av_tipo_docto, "
+                             "av_status, av_status_auto FROM averbacao WHERE " + where +
+                                 " AND (av_status_auto = 'N' OR av_status_auto IS NULL)",
+                             "UPDATE averbacao SET av_status_auto = 'T', av_status = 'T' WHERE " + where +
+                                 " AND (av_status_auto = 'N' OR av_status_auto IS NULL)",
+                             "SELECT COUNT(*) FROM averbacao WHERE " + where +
+                                 " AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL)",
+                             "SELECT " + cnvdoc::DocumentColumns().join(", ") + " FROM averbacao WHERE " + where +
+                                 " AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL) ORDER BY av_cxpostalcgc, "
+                                 "av_serie, av_numero",
+                         }));
+    // Every outside value is a parameter: the group code, the dates, the members' keys.
+    EXPECT_EQ(rec.Statements()[0].params, (QList<platform::Value>{"12"}));
+    const QList<platform::Value> params{platform::Value(QDate(2024, 3, 1)), platform::Value(QDate(2024, 3, 31)),
+                                        "ABCD123412345678000195", "EFGH56781"};
+    EXPECT_EQ(rec.Statements()[2].params, params);
+    EXPECT_EQ(home.Read("err_exp.txt"), QByteArray());
+}

@@ -5,14 +5,14 @@
 // written from.
 
 #include "InstallTables.h"
+#include "InstalledDb.h"
 #include "SchemaColumns.h"
-#include "SchemaDb.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
-using schematest::InstalledDb;
+using dbtest::InstalledDb;
 
 namespace {
 
@@ -369,7 +369,7 @@ TEST(InstallScripts, EachKindsScriptCreatesEveryDescribedTableAndColumnOfThatKin
     for (schema::SchemaKind kind : kAllKinds) {
         const QString name = schema::InstallScriptName(kind);
         SCOPED_TRACE(name.toStdString());
-        const QString script = schematest::InstallScript(name);
+        const QString script = dbtest::InstallScript(name);
         // the build wrote the description as it stands
         EXPECT_EQ(script, schema::InstallScript(kind));
         QMap<QString, QStringList> tables = ScriptTables(script);
@@ -425,10 +425,10 @@ TEST(InstallScripts, EveryKindHasTheColumnsOfThePostgreSqlTables)
         }
         return columns;
     };
-    const auto pg = columnsOf(schematest::InstallScript("mervan.sql"));
+    const auto pg = columnsOf(dbtest::InstallScript("mervan.sql"));
     ASSERT_TRUE(pg.contains("parametros"));
     for (const char* name : {"mervansql.sql", "oracle.sql", "mervan_access.sql"}) {
-        const auto other = columnsOf(schematest::InstallScript(name));
+        const auto other = columnsOf(dbtest::InstallScript(name));
         for (auto it = pg.begin(); it != pg.end(); ++it) {
             ASSERT_TRUE(other.contains(it.key())) << name << " lacks " << it.key().toStdString();
             for (const QString& c : it.value())

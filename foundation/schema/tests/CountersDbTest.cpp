@@ -2,9 +2,9 @@
 // the Access-kind file database; the races between two workstations on PostgreSQL.
 
 #include "Counters.h"
+#include "InstalledDb.h"
 #include "Parameters.h"
 #include "Parties.h"
-#include "SchemaDb.h"
 #include "Scramble.h"
 #include "UserPassword.h"
 #include "UserRights.h"
@@ -15,7 +15,7 @@
 #include <thread>
 
 using namespace schema;
-using schematest::InstalledDb;
+using dbtest::InstalledDb;
 using platform::Value;
 
 namespace {
@@ -24,7 +24,7 @@ class OnEachKind : public ::testing::TestWithParam<InstalledDb::Kind> {
 protected:
     void SetUp() override
     {
-        SCHEMA_REQUIRE_KIND(GetParam());
+        MERVAN_REQUIRE_KIND(GetParam());
         db_ = std::make_unique<InstalledDb>(GetParam());
     }
     db::Connection& cn() { return db_->Connection(); }
@@ -42,7 +42,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OnEachKind,
                          ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access),
-                         [](const auto& info) { return std::string(schematest::KindName(info.param)); });
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
 
 } // namespace
 
@@ -165,7 +165,7 @@ class TwoWorkstations : public ::testing::TestWithParam<InstalledDb::Kind> {
 protected:
     void SetUp() override
     {
-        SCHEMA_REQUIRE_KIND(GetParam());
+        MERVAN_REQUIRE_KIND(GetParam());
         db_ = std::make_unique<InstalledDb>(GetParam());
         a_ = db_->OpenAnother();
         b_ = db_->OpenAnother();
@@ -205,7 +205,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TwoWorkstations,
                          ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access),
-                         [](const auto& info) { return std::string(schematest::KindName(info.param)); });
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
 
 TEST_P(TwoWorkstations, CountersNeverHandTheSameValueTwice)
 {

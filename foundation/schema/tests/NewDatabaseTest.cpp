@@ -2,8 +2,8 @@
 // mervan-newdb program.
 
 #include "Globals.h"
+#include "InstalledDb.h"
 #include "NewDatabase.h"
-#include "SchemaDb.h"
 #include "SchemaUpgrade.h"
 #include "TestSupport.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 QString AccessScript()
 {
-    return schematest::InstallScript(kAccessScriptName);
+    return dbtest::InstallScript(kAccessScriptName);
 }
 
 qint64 Count(db::Connection& cn, const QString& sql)
@@ -64,7 +64,7 @@ TEST(NewAccessDatabase, NeverOverwritesAndLeavesNothingAfterAFailure)
 TEST(NewAccessDatabase, ProgramCreatesTheFileOnce)
 {
     testsupport::TempAppFolder folder;
-    const QString program = QStringLiteral(MERVAN_PROGRAM_DIR "/mervan-newdb");
+    const QString program = dbtest::ProgramFile("mervan-newdb");
     const QString file = folder.File("novo.mdb");
     QProcess p;
     p.start(program, {file});

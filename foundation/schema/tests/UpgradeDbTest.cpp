@@ -6,8 +6,8 @@
 
 #include "DbTestSupport.h"
 #include "Globals.h"
+#include "InstalledDb.h"
 #include "SchemaColumns.h"
-#include "SchemaDb.h"
 #include "SchemaUpgrade.h"
 #include "TestSupport.h"
 
@@ -16,7 +16,7 @@
 
 using namespace schema;
 using platform::Value;
-using schematest::InstalledDb;
+using dbtest::InstalledDb;
 
 namespace {
 
@@ -289,11 +289,8 @@ TEST_F(PgUpgrade, SideTableKeysRefuseDuplicates) {
 
 TEST(PgUpgradeFailures, AFailingStatementDoesNotStopTheList) {
     MERVAN_REQUIRE_PG();
-    ResetGlobals();
-    IsPostgreSql = true;
-    dbtest::PgTestDatabase pg;
-    db::Connection& cn = pg.Connection();
-    cn.Execute(schematest::InstallScript("mervan.sql"));
+    InstalledDb db(InstalledDb::Kind::PostgreSql, InstalledDb::Stage::ScriptOnly);
+    db::Connection& cn = db.Connection();
     // Statements of groups 1, 8 and 10 fail on the missing tables; the rest still runs.
     cn.ExecuteNonQuery("drop table tabapolices");
     cn.ExecuteNonQuery("drop table destinos_selecionados");
@@ -306,7 +303,6 @@ TEST(PgUpgradeFailures, AFailingStatementDoesNotStopTheList) {
     // The two views over destinos_selecionados could not be made.
     EXPECT_EQ(One(cn, "select count(*) from pg_views where viewname like 'consulta_%'"), "1");
     EXPECT_TRUE(boxes.Shown().isEmpty());
-    ResetGlobals();
 }
 
 TEST_F(PgUpgrade, SendViewsGiveOneRowPerDestination) {
@@ -428,7 +424,7 @@ TEST(AccessUpgrade, InstalledFileDatabaseHasTheEndorsementTablesAndViews) {
 // column (its list adds only a few).
 TEST(InstallScripts, EndorsementColumnsOfTheServerKinds) {
     auto columnsOf = [](const QString& script, const QString& table) {
-        const QString text = schematest::InstallScript(script);
+        const QString text = dbtest::InstallScript(script);
         const qsizetype from = text.indexOf("CREATE TABLE " + table + " (\n");
         EXPECT_GE(from, 0) << qPrintable(script + " " + table);
         const QString body = text.mid(from, text.indexOf(");", from) - from);

@@ -5,59 +5,39 @@
 #include "Cp1252.h"
 #include "ExportLog.h"
 #include "Globals.h"
-#include "NewDatabase.h"
 #include "Scramble.h"
-#include "SchemaUpgrade.h"
 #include "modMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace cnvtest {
 
 using platform::Value;
 
-namespace {
-QString ProgramFile(const QString& name) { return QStringLiteral(MERVAN_PROGRAM_DIR "/") + name; }
-QString ReadText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("missing " + path).toStdString());
-    return QString::fromUtf8(f.readAll());
-}
-} // namespace
-
 ConverterDb::ConverterDb(Kind kind) : kind_(kind) {
     QDir(home_.Path()).mkdir("LOG");
-    testsupport::ScriptedMsgBoxes boxes;  // the upgrade's boxes, if any
-    ResetGlobals();
+    {
+        testsupport::ScriptedMsgBoxes boxes;  // the upgrade's boxes, if any
+        db_ = std::make_unique<dbtest::InstalledDb>(kind, dbtest::InstalledDb::Stage::Upgraded, home_.Path());
+    }
     if (kind == Kind::PostgreSql) {
-        IsPostgreSql = true;
-        pg_ = std::make_unique<dbtest::PgTestDatabase>();
-        cn_ = std::make_unique<db::Connection>();
-        cn_->Open(pg_->ConnectionString());
-        cn_->Execute(ReadText(ProgramFile("mervan.sql")));
-        home_.Write("mervan.ini", ("SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg_->Name() + "\r\nUSER = " +
-                                   EncodeText(pg_->User()) + "\r\nPASS = " + EncodeText(pg_->Password()) + "\r\n")
+        const dbtest::PgTestDatabase& pg = db_->Pg();
+        home_.Write("mervan.ini", ("SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
+                                   EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n")
                                       .toLatin1());
         home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(dbtest::PgPort()) + "\r\n");
     } else {
-        IsAccess = true;
-        const QString file = home_.File("mervan.mdb");
-        const QString failure = schema::CreateAccessDatabaseFromFile(file, ProgramFile("mervan_access.sql"));
-        if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
-        cn_ = std::make_unique<db::Connection>();
-        cn_->Open(schema::AccessConnectionString(file));
         home_.Write("mervan.ini", "SERVER = local\r\nTIPOSERVER = ACCESS\r\n");
     }
-    schema::UpgradeSchema(*cn_);
+    // The converter runs from the globals of a fresh process; its kind comes from mervan.ini.
     ResetGlobals();
 }
 
 ConverterDb::~ConverterDb() {
     cnv::ResetCnvConnection();
-    cn_.reset();
+    db_.reset();
 }
 
 void ConverterDb::Insert(const Doc& d) {

@@ -1,11 +1,11 @@
 #pragma once
 // A program folder for the document converter's run tests: LOG and output folders,
-// mervan.ini (and instalacao.ini) pointing at a fresh database of one kind made by the
-// first-install script and the schema upgrade, and helpers that add endorsements and
-// insured parties and read their statuses back.
+// mervan.ini (and instalacao.ini) pointing at a fresh installed database of one kind
+// (dbtest::InstalledDb; the Access kind's mervan.mdb in the program folder), and helpers
+// that add endorsements and insured parties and read their statuses back.
 
 #include "Connection.h"
-#include "DbTestSupport.h"
+#include "InstalledDb.h"
 #include "InterchangeFile.h"
 #include "TestSupport.h"
 
@@ -22,8 +22,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 
 namespace cnvtest {
 
-enum class Kind { PostgreSql, Access };
-inline const char* KindName(Kind k) { return k == Kind::PostgreSql ? "PostgreSql" : "Access"; }
+using Kind = dbtest::InstalledDb::Kind;
+using dbtest::KindName;
 
 // One document; the columns not given take the values of a plain road document.
 struct Doc {
@@ -46,7 +46,7 @@ public:
     explicit ConverterDb(Kind kind);
     ~ConverterDb();
     Kind kind() const { return kind_; }
-    db::Connection& Db() { return *cn_; }
+    db::Connection& Db() { return db_->Connection(); }
     const testsupport::TempAppFolder& Home() const { return home_; }
     QString OutFolder() const { return home_.Path() + "/saida"; }
 
@@ -69,8 +69,7 @@ public:
 private:
     Kind kind_;
     testsupport::TempAppFolder home_;
-    std::unique_ptr<dbtest::PgTestDatabase> pg_;
-    std::unique_ptr<db::Connection> cn_;
+    std::unique_ptr<dbtest::InstalledDb> db_;
 };
 
 // The fields of a command line: kind, dates, selection, folder, party, silent, marker,
@@ -85,7 +84,7 @@ QStringList Fields(const QString& kind, const QString& folder, const QString& se
 class KindTest : public ::testing::TestWithParam<Kind> {
 protected:
     void SetUp() override {
-        if (GetParam() == Kind::PostgreSql && !dbtest::HavePgServer()) GTEST_SKIP() << "no PostgreSQL test server";
+        MERVAN_REQUIRE_KIND(GetParam());
         db = std::make_unique<ConverterDb>(GetParam());
     }
     testsupport::RegionalScope regional;

@@ -242,7 +242,7 @@ TEST_P(RunTest, TheProgramsRunAsTheSchedulerStartsThem) {
         env.remove("DISPLAY");
         env.remove("QT_QPA_PLATFORM");
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(MERVAN_PROGRAM_DIR "/") + program,
+        p.start(dbtest::ProgramFile(program),
                 {Fields("1", Out(), "", "AUTO", "1", " ", "9").join('\t')});
         ASSERT_TRUE(p.waitForFinished(60000)) << program;
         EXPECT_EQ(db->ErrLine(), "") << program;

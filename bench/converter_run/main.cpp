@@ -4,10 +4,8 @@
 // the same statuses; its peak memory is measured for the full count and a tenth of it,
 // to show that it does not grow with the rows.
 
-#include "DbTestSupport.h"
-#include "Globals.h"
+#include "InstalledDb.h"
 #include "Scramble.h"
-#include "SchemaUpgrade.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,17 +102,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/converter_run/run\n");
         return 1;
     }
-    QFile script(QStringLiteral(MERVAN_PROGRAM_DIR "/mervan.sql"));
-    if (!script.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "missing %s\n", qPrintable(script.fileName()));
-        return 1;
-    }
     try {
-        IsPostgreSql = true;
-        dbtest::PgTestDatabase pg;
-        db::Connection& cn = pg.Connection();
-        cn.Execute(QString::fromUtf8(script.readAll()));
-        schema::UpgradeSchema(cn);
+        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
+        const dbtest::PgTestDatabase& pg = db.Pg();
+        db::Connection& cn = db.Connection();
 
         // The converter's program folder.
         QTemporaryDir home;
@@ -128,7 +119,7 @@ int main(int argc, char** argv) {
         write("mervan.ini", "SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
                                 EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n");
         write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\n");
-        const QString program = QStringLiteral(MERVAN_PROGRAM_DIR "/P_Cnv-MERVAN-03");
+        const QString program = dbtest::ProgramFile("P_Cnv-MERVAN-03");
         const QStringList env{"MERVAN_HOME=" + home.path(), "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
         auto converter = [&](const QString& kind, const QString& marker) {
             QDir(out).removeRecursively();
@@ -197,6 +188,9 @@ int main(int argc, char** argv) {
         }
     } catch (const db::Error& e) {
         std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     return 0;

@@ -2,14 +2,12 @@
 // is already up to date (every creation and addition is refused; the data corrections run
 // again), against the handful of statements of a run with an unchanged version.
 
-#include "DbTestSupport.h"
-#include "Globals.h"
+#include "InstalledDb.h"
 #include "SchemaUpgrade.h"
 #include "Views.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 
@@ -29,16 +27,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/schema_upgrade/run\n");
         return 1;
     }
-    QFile script(QStringLiteral(MERVAN_PROGRAM_DIR "/mervan.sql"));
-    if (!script.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "missing %s\n", qPrintable(script.fileName()));
-        return 1;
-    }
     try {
-        IsPostgreSql = true;
-        dbtest::PgTestDatabase pg;
-        db::Connection& cn = pg.Connection();
-        cn.Execute(QString::fromUtf8(script.readAll()));
+        // The first-install script alone: the first list run is timed below.
+        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql, dbtest::InstalledDb::Stage::ScriptOnly);
+        db::Connection& cn = db.Connection();
 
         QElapsedTimer t;
         t.start();
@@ -74,6 +66,9 @@ int main(int argc, char** argv) {
         std::printf("  ratio list run / unchanged run: %.1f x\n", list / unchanged);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     return 0;

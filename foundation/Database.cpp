@@ -52,7 +52,7 @@ bool RequireAccessFile() {
 QString AccessString() {
     const QFileInfo file(AccessFile());
     return "driver={Microsoft Access Driver (*.mdb)}; DBQ=" + V(file.path() + "\\" + file.fileName()) +
-           "; uid=Admin;Pwd=" + V(DefaultDbPassword()) + ";";
+           "; uid=Admin;Pwd=" + V(AccessDbPassword()) + ";";
 }
 
 // A script file's text: UTF-8 when it is valid UTF-8, else Windows-1252.

@@ -11,6 +11,7 @@ namespace {
 
 QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kDbPassword) == 0) return QStringLiteral("pirnek");
+    if (std::strcmp(key, installsettings::kAccessPassword) == 0) return QStringLiteral("pirnek");
     if (std::strcmp(key, installsettings::kPgSuperPassword) == 0) return QStringLiteral("vantrice");
     if (std::strcmp(key, installsettings::kPgSuperUser) == 0) return QStringLiteral("postgres");
     if (std::strcmp(key, installsettings::kPgPort) == 0) return QStringLiteral("5432");
@@ -34,6 +35,7 @@ QString InstallSetting(const char* key) {
 }
 
 QString DefaultDbPassword() { return InstallSetting(installsettings::kDbPassword); }
+QString AccessDbPassword() { return InstallSetting(installsettings::kAccessPassword); }
 QString PgSuperuserPassword() { return InstallSetting(installsettings::kPgSuperPassword); }
 QString JexDialPhones() { return InstallSetting(installsettings::kJexPhones); }
 QString PgSuperuser() { return InstallSetting(installsettings::kPgSuperUser); }

@@ -9,8 +9,10 @@
 
 // The names of the settings, with their defaults.
 namespace installsettings {
-// Password of the database user when mervan.ini holds none, and of the Access file.
+// Password of the database user when mervan.ini holds none.
 inline constexpr const char* kDbPassword = "DBPASSWORD";            // default "pirnek"
+// Password of the Access file database.
+inline constexpr const char* kAccessPassword = "ACCESSPASSWORD";    // default "pirnek"
 // Password of the PostgreSQL superuser that creates the user and the database.
 inline constexpr const char* kPgSuperPassword = "PGSUPERPASSWORD";  // default "vantrice"
 // The PostgreSQL superuser account of that fallback connection.
@@ -28,6 +30,7 @@ QString InstallSetting(const char* key);
 
 // Shorthands.
 QString DefaultDbPassword();
+QString AccessDbPassword();
 QString PgSuperuserPassword();
 QString PgSuperuser();
 QString PgPort();

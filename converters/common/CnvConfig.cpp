@@ -131,7 +131,7 @@ bool OpenConnection() {
             if (!QFileInfo(platform::AppPath(QStringLiteral("mervan.mdb"))).isFile())
                 FatalExportError(QStringLiteral("Erro: Verifique se o arquivo mervan.mdb esta no diretório: ") +
                                  platform::ToWindowsPath(folder));
-            texts = MakeConnectionTexts(g_kind, g_server, g_database, QString(), DefaultDbPassword(), alias, folder);
+            texts = MakeConnectionTexts(g_kind, g_server, g_database, QString(), AccessDbPassword(), alias, folder);
         } else {
             texts = MakeConnectionTexts(g_kind, g_server, g_database, plainUser, plainPass, alias, folder);
         }

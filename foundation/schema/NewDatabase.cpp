@@ -12,7 +12,7 @@ namespace schema {
 QString AccessConnectionString(const QString& file)
 {
     return QStringLiteral("driver={Microsoft Access Driver (*.mdb)}; DBQ=%1; uid=Admin;Pwd=%2;")
-        .arg(db::ConnValue(platform::ToWindowsPath(file)), db::ConnValue(DefaultDbPassword()));
+        .arg(db::ConnValue(platform::ToWindowsPath(file)), db::ConnValue(AccessDbPassword()));
 }
 
 QString CreateAccessDatabase(const QString& file, const QString& script)

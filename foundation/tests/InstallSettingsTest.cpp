@@ -7,7 +7,9 @@ TEST(InstallSettings, DefaultsUnlessTheInstallationSetsThem) {
     testsupport::TempAppFolder home;
     EXPECT_EQ(DefaultDbPassword(), "pirnek");
     EXPECT_EQ(PgSuperuserPassword(), "vantrice");
-    home.Write("instalacao.ini", "  dbpassword =  s3cr=t \r\nPGSUPERPASSWORD =\r\n");
+    EXPECT_EQ(AccessDbPassword(), "pirnek");
+    home.Write("instalacao.ini", "  dbpassword =  s3cr=t \r\nPGSUPERPASSWORD =\r\nACCESSPASSWORD = mdb\r\n");
     EXPECT_EQ(DefaultDbPassword(), "s3cr=t");
+    EXPECT_EQ(AccessDbPassword(), "mdb");
     EXPECT_EQ(PgSuperuserPassword(), "vantrice");
 }

@@ -156,6 +156,14 @@ QDateTime ParseStamp(const char16_t* s, qsizetype n) {
     return QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, sign * (oh * 3600 + om * 60)).toLocalTime();
 }
 
+// A decimal as the driver writes it. psqlODBC puts the decimal separator of the process's
+// C locale in place of the server's point ("-0,01" under pt_BR); a decimal's text holds
+// no other ",", so it is turned back into the point the value keeps.
+platform::Value DecimalValue(QString text) {
+    text.replace(u',', u'.');
+    return platform::Value::Decimal(text);
+}
+
 struct ColumnInfo {
     QString name;
     SQLSMALLINT type = 0;
@@ -213,8 +221,7 @@ platform::Value CellValue(SQLSMALLINT type, SQLSMALLINT ctype, const void* data,
         const QDateTime dt = ParseStamp(text, n);
         if (dt.isValid()) return platform::Value(dt);
     }
-    if (type == SQL_DECIMAL || type == SQL_NUMERIC)
-        return platform::Value::Decimal(QString::fromUtf16(text, n));
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return DecimalValue(QString::fromUtf16(text, n));
     return platform::Value(QString::fromUtf16(text, n));
 }
 
@@ -537,7 +544,7 @@ platform::Value OdbcRows::Read(SQLUSMALLINT col, SQLSMALLINT type) {
         text.append(QStringView(reinterpret_cast<const char16_t*>(buffer_.data()), got));
         if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
     }
-    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return platform::Value::Decimal(text);
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return DecimalValue(std::move(text));
     return platform::Value(text);
 }
 

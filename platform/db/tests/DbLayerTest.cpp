@@ -3,6 +3,8 @@
 #include "Recorder.h"
 
 #include <QDateTime>
+#include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -305,5 +307,47 @@ TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
         const QDateTime utc(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
         EXPECT_EQ(cn().Execute(sql.arg(""))["z"].ToDateTime(), utc);
         EXPECT_EQ(cn().Execute(sql.arg(", memo from m"))["z"].ToDateTime(), utc);
+    }
+}
+
+TEST_P(DbBackend, StampsDecimalsAndNullsReadExactlyInBlocksAndPieces) {
+    cn().ExecuteNonQuery("create table x (d timestamp, dd date, n numeric(14,4), f double precision, memo text)");
+    struct Row { const char* stamp; const char* day; const char* amount; };
+    // In the order of the stamps; the amounts are read in the user's regional settings
+    // (a "," decimal separator) and must still come back with a point.
+    const Row rows[] = {{"1999-12-31 23:59:59.5", "1999-12-31", "-0.0100"},
+                        {"2000-02-29 00:00:00", "2000-02-29", "98765432.1234"},
+                        {"2021-03-04 05:06:07.891", "2021-03-04", "-1234.5000"}};
+    const std::string numeric = setlocale(LC_NUMERIC, nullptr);
+    setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { setlocale(LC_NUMERIC, numeric.c_str()); });
+    for (const Row& r : rows)
+        cn().ExecuteNonQuery("insert into x (d, dd, n, f, memo) values (?, ?, ?, ?, 'm')",
+                             {QDateTime::fromString(r.stamp, Qt::ISODateWithMs),
+                              QDateTime::fromString(r.day, Qt::ISODate), Value::Decimal(r.amount),
+                              QString(r.amount).toDouble()});
+    cn().ExecuteNonQuery("insert into x (memo) values ('nulls')");
+    // Without the text column the rows come in blocks; with it, field by field.
+    for (const QString& cols : {QStringLiteral("d, dd, n, f"), QStringLiteral("d, dd, n, f, memo")}) {
+        SCOPED_TRACE(cols.toStdString());
+        db::Recordset rs = cn().Execute("select " + cols + " from x order by d nulls last");
+        for (const Row& r : rows) {
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs["d"].ToDateTime(), QDateTime::fromString(r.stamp, Qt::ISODateWithMs));
+            EXPECT_EQ(rs["dd"].ToDateTime(), QDateTime::fromString(r.day, Qt::ISODate));
+            EXPECT_TRUE(rs["d"].IsDate());
+            if (IsPg()) {
+                EXPECT_EQ(rs["n"].kind(), Value::Kind::Decimal);
+                EXPECT_EQ(rs["n"].ToString(), r.amount);
+            }
+            EXPECT_DOUBLE_EQ(rs["n"].ToDouble(), QString(r.amount).toDouble());
+            EXPECT_DOUBLE_EQ(rs["f"].ToDouble(), QString(r.amount).toDouble());
+            rs.MoveNext();
+        }
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_TRUE(rs["d"].IsNull());
+        EXPECT_TRUE(rs["dd"].IsNull());
+        EXPECT_TRUE(rs["n"].IsNull());
+        EXPECT_TRUE(rs["f"].IsNull());
     }
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTcpSocket>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <sql.h>
@@ -229,7 +230,16 @@ class OdbcRows : public RowSource {
 public:
     OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt);
     ~OdbcRows() override;
-    void Start();  // finds the first result with columns, summing the rows affected before
+    // Finds the first result with columns, summing the rows affected before. With `keep`,
+    // a statement that gave no rows keeps its handle (closed, ready to run again) for
+    // Release().
+    void Start(bool keep = false);
+    // The handle Start kept, given up by the row source; null when none was kept.
+    SQLHSTMT Release() {
+        if (!kept_) return SQL_NULL_HSTMT;
+        kept_ = false;
+        return std::exchange(stmt_, SQLHSTMT{});
+    }
     QStringList Columns() const override {
         QStringList names;
         for (const auto& c : columns_) names << c.name;
@@ -253,6 +263,7 @@ private:
     std::vector<ColumnInfo> columns_;
     qint64 affected_ = -1;
     bool done_ = false;
+    bool kept_ = false;
     std::vector<SQLWCHAR> buffer_;
     // Block fetch, when every column can be bound: rows come kBlockRows at a time.
     bool block_ = false;
@@ -280,6 +291,7 @@ public:
     void Close() override {
         if (dbc_ == SQL_NULL_HDBC) return;
         ++generation_;  // row sources of this connection are dead from now on
+        FlushPrepared();
         if (inTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         if (!SQL_SUCCEEDED(SQLDisconnect(dbc_))) {
             // A cursor still open holds a transaction of the driver's own: end it and go.
@@ -290,21 +302,19 @@ public:
         dbc_ = SQL_NULL_HDBC;
     }
 
+    // A statement with parameters is prepared once and run again while the same text
+    // comes back on the connection (the rows of an import, a loop of updates): the
+    // prepared handles of statements that gave no rows are kept, a few at most, by their
+    // text; a statement that fails and the Close of the connection free them all.
+    // Statements without parameters (scripts of several among them) run directly.
     std::unique_ptr<RowSource> Execute(const QString& sql, const QList<platform::Value>& params,
                                        int commandTimeout) override {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;
-        Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_,
-              "ODBC: não foi possível preparar o comando.");
-        auto rows = std::make_unique<OdbcRows>(shared_from_this(), stmt);
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, commandTimeout))), 0);
-        std::deque<ParamBuffer> buffers;
-        for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
-        const QString text = sql;
-        Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(text)), SQL_NTS), SQL_HANDLE_STMT, stmt,
-              "ODBC: falha ao executar o comando.");
-        rows->Start();
-        return rows;
+        try {
+            return Run(sql, params, commandTimeout);
+        } catch (...) {
+            FlushPrepared();
+            throw;
+        }
     }
 
     void Begin() override {
@@ -319,6 +329,56 @@ public:
     void Exec(const QString& sql) { Execute(sql, {}, 30); }
 
 private:
+    std::unique_ptr<RowSource> Run(const QString& sql, const QList<platform::Value>& params,
+                                   int commandTimeout) {
+        const bool prepare = !params.isEmpty();
+        SQLHSTMT stmt = prepare ? TakePrepared(sql) : SQL_NULL_HSTMT;
+        const bool prepared = stmt != SQL_NULL_HSTMT;
+        if (!prepared)
+            Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_,
+                  "ODBC: não foi possível preparar o comando.");
+        auto rows = std::make_unique<OdbcRows>(shared_from_this(), stmt);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, commandTimeout))), 0);
+        if (prepared) SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+        std::deque<ParamBuffer> buffers;
+        for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
+        if (!prepare) {
+            Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                  "ODBC: falha ao executar o comando.");
+        } else {
+            if (!prepared)
+                Check(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                      "ODBC: falha ao executar o comando.");
+            Check(SQLExecute(stmt), SQL_HANDLE_STMT, stmt, "ODBC: falha ao executar o comando.");
+        }
+        rows->Start(prepare);
+        if (const SQLHSTMT kept = rows->Release()) KeepPrepared(sql, kept);
+        return rows;
+    }
+
+    SQLHSTMT TakePrepared(const QString& sql) {
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+            if (it->first == sql) {
+                const SQLHSTMT stmt = it->second;
+                prepared_.erase(it);
+                return stmt;
+            }
+        return SQL_NULL_HSTMT;
+    }
+    void KeepPrepared(const QString& sql, SQLHSTMT stmt) {
+        if (prepared_.size() >= kPreparedKept) {
+            SQLFreeHandle(SQL_HANDLE_STMT, prepared_.front().second);
+            prepared_.erase(prepared_.begin());
+        }
+        prepared_.emplace_back(sql, stmt);
+    }
+    void FlushPrepared() {
+        if (dbc_ != SQL_NULL_HDBC)
+            for (const auto& kept : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, kept.second);
+        prepared_.clear();
+    }
+
     void End(SQLSMALLINT how) {
         inTransaction_ = false;
         const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
@@ -391,6 +451,8 @@ private:
     QString dbms_;
     unsigned generation_ = 1;
     bool inTransaction_ = false;
+    static constexpr size_t kPreparedKept = 16;
+    std::vector<std::pair<QString, SQLHSTMT>> prepared_;  // oldest first
 };
 
 OdbcRows::OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt)
@@ -409,7 +471,7 @@ void OdbcRows::Free() {
     stmt_ = SQL_NULL_HSTMT;
 }
 
-void OdbcRows::Start() {
+void OdbcRows::Start(bool keep) {
     for (;;) {
         SQLSMALLINT n = 0;
         Check(SQLNumResultCols(stmt_, &n), SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
@@ -425,7 +487,12 @@ void OdbcRows::Start() {
         Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
     }
     done_ = true;
-    Free();
+    if (keep) {
+        SQLFreeStmt(stmt_, SQL_CLOSE);
+        kept_ = true;
+    } else {
+        Free();
+    }
 }
 
 void OdbcRows::Describe() {

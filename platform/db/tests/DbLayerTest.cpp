@@ -19,7 +19,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
     const Case cases[] = {
         {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
+         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=1"},
         {"Driver={SQL Native Client}; Server=srv; database=mervan; Uid=sa ; Pwd=x",
          db::Backend::Odbc, "Driver={SQL Native Client};Server=srv;database=mervan;Uid=sa;Pwd=x"},
         {"Driver={SQL Server}; Server=srv;  database=mervan; Uid=sa ; Pwd=x",
@@ -35,7 +35,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
         // A wrapped value keeps its ";" inside: no attribute is added.
         {"DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
+         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=1"},
         {"driver={Microsoft Access Driver (*.mdb)}; DBQ=C:\\mervan\\mervan.mdb; uid=Admin;Pwd=pirnek;",
          db::Backend::Sqlite, ""},
     };
@@ -350,4 +350,39 @@ TEST_P(DbBackend, StampsDecimalsAndNullsReadExactlyInBlocksAndPieces) {
         EXPECT_TRUE(rs["n"].IsNull());
         EXPECT_TRUE(rs["f"].IsNull());
     }
+}
+
+TEST_P(DbBackend, ParametersOfAnyKindMeetColumnsOfAnyType) {
+    // Statements run again and again: the same text comes back with values of other kinds.
+    const QString insert = "insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)";
+    const QDateTime day(QDate(2022, 5, 6), QTime(7, 8, 9));
+    const QList<QList<Value>> rows = {
+        {1, "um", Value::Decimal("-1.50"), day, "a"},
+        {QString("2"), 22, QString("-2.25"), day.toString("yyyy-MM-dd hh:mm:ss"), Value::Null()},
+        {Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value()},
+        {4, "quatro", 4.75, day, true},
+    };
+    for (const auto& row : rows) EXPECT_EQ(cn().ExecuteNonQuery(insert, row), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id = ?", {QString("2")})[0].ToInt64(), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id = ?", {2})[0].ToInt64(), 1);
+    EXPECT_EQ(cn().Execute("select name from t where id = ?", {2})[0].ToString(), "22");
+    EXPECT_EQ(cn().Execute("select amount from t where id = ?", {2})[0].ToDouble(), -2.25);
+    EXPECT_EQ(cn().Execute("select day from t where id = ?", {2})[0].ToDateTime(), day);
+    EXPECT_EQ(cn().Execute("select amount from t where id = ?", {4})[0].ToDouble(), 4.75);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id is null and name is null")[0].ToInt64(), 1);
+    EXPECT_EQ(cn().ExecuteNonQuery("update t set amount = ? where id = ?", {Value::Decimal("9.99"), 1}), 1);
+    EXPECT_EQ(cn().ExecuteNonQuery("update t set amount = ? where id = ?", {Value::Decimal("8.88"), 4}), 1);
+    EXPECT_EQ(cn().Execute("select sum(amount) from t where id in (1, 4)")[0].ToDouble(), 18.87);
+
+    // A failing run does not spoil the next ones, inside a transaction or outside.
+    cn().ExecuteNonQuery("create unique index t_id on t (id)");
+    cn().BeginTrans();
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {5, "cinco", Value::Decimal("5"), day, "b"}), 1);
+    EXPECT_THROW(cn().ExecuteNonQuery(insert, {5, "de novo", Value::Decimal("1"), day, "c"}), db::Error);
+    cn().RollbackTrans();
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {6, "seis", Value::Decimal("6"), day, "d"}), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id >= 5")[0].ToInt64(), 1);
+    cn().ExecuteNonQuery("alter table t add column extra integer");
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {7, "sete", Value::Decimal("7"), day, "e"}), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 6);
 }

@@ -170,12 +170,13 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
         throw Error(kErrBadConnectionString,
                     QStringLiteral("A cadeia de conexão não informa o driver nem a fonte de dados."));
     // psqlODBC reads a whole result into memory unless told to use a server cursor; and
-    // with server-side prepare a statement that the session prepares once (see the ODBC
-    // backend) is parsed and planned by the server once, then each run sends only its
-    // values, in one exchange.
+    // it sends a statement with its parameters in one exchange when it puts the values
+    // into the statement itself (its own quoting, aware of standard strings). With
+    // server-side prepare a run inside a transaction takes two: the savepoint that keeps
+    // an error to its own statement goes alone, where here it leads the statement's text.
     if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) {
         const std::pair<const char*, const char*> options[] = {
-            {"UseDeclareFetch", "1"}, {"Fetch", "2000"}, {"UseServerSidePrepare", "1"}};
+            {"UseDeclareFetch", "1"}, {"Fetch", "2000"}, {"UseServerSidePrepare", "0"}};
         for (const auto& [key, value] : options)
             if (!Has(out, key)) out.append({QString::fromLatin1(key), QString::fromLatin1(value)});
     }

@@ -303,7 +303,8 @@ public:
     }
 
     // A statement with parameters is prepared once and run again while the same text
-    // comes back on the connection (the rows of an import, a loop of updates): the
+    // comes back on the connection (the rows of an import, a loop of updates), which
+    // spares the driver's work of a new statement at every run: the
     // prepared handles of statements that gave no rows are kept, a few at most, by their
     // text; a statement that fails and the Close of the connection free them all.
     // Statements without parameters (scripts of several among them) run directly.

@@ -19,7 +19,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
     const Case cases[] = {
         {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=1"},
+         "DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
         {"Driver={SQL Native Client}; Server=srv; database=mervan; Uid=sa ; Pwd=x",
          db::Backend::Odbc, "Driver={SQL Native Client};Server=srv;database=mervan;Uid=sa;Pwd=x"},
         {"Driver={SQL Server}; Server=srv;  database=mervan; Uid=sa ; Pwd=x",
@@ -35,7 +35,7 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
         // A wrapped value keeps its ";" inside: no attribute is added.
         {"DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432",
          db::Backend::Odbc,
-         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=1"},
+         "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
         {"driver={Microsoft Access Driver (*.mdb)}; DBQ=C:\\mervan\\mervan.mdb; uid=Admin;Pwd=pirnek;",
          db::Backend::Sqlite, ""},
     };

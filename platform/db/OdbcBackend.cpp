@@ -193,7 +193,8 @@ bool BindingFor(SQLSMALLINT type, SQLULEN size, SQLSMALLINT& ctype, SQLLEN& widt
     case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME:
         ctype = SQL_C_TYPE_TIMESTAMP; width = sizeof(SQL_TIMESTAMP_STRUCT); return true;
     case SQL_DECIMAL: case SQL_NUMERIC:
-        ctype = SQL_C_WCHAR; width = static_cast<SQLLEN>(qMax<SQLULEN>(size, 60) + 4) * sizeof(SQLWCHAR); return true;
+        // Digits, sign and point only: as narrow text, which spares the driver a conversion.
+        ctype = SQL_C_CHAR; width = static_cast<SQLLEN>(qMax<SQLULEN>(size, 60) + 4); return true;
     case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR:
         if (size == 0 || size > 2000) return false;
         // Two UTF-16 units a character at most, and the terminator.
@@ -214,6 +215,7 @@ platform::Value CellValue(SQLSMALLINT type, SQLSMALLINT ctype, const void* data,
         return platform::Value(QDateTime(QDate(t.year, t.month, t.day),
                                          QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
     }
+    case SQL_C_CHAR: return DecimalValue(QString::fromLatin1(static_cast<const char*>(data), bytes));
     default: break;
     }
     const auto* text = static_cast<const char16_t*>(data);
@@ -550,7 +552,8 @@ bool OdbcRows::Next(QList<platform::Value>& row) {
         for (size_t i = 0; i < columns_.size(); ++i) {
             const BoundColumn& b = bound_[i];
             const SQLLEN bytes = b.ind[at_];
-            if (b.ctype == SQL_C_WCHAR && (bytes == SQL_NO_TOTAL || bytes > b.width - 2))
+            if ((b.ctype == SQL_C_WCHAR || b.ctype == SQL_C_CHAR) &&
+                (bytes == SQL_NO_TOTAL || bytes > b.width - (b.ctype == SQL_C_CHAR ? 1 : 2)))
                 throw Error(kErrGeneral, QStringLiteral("O valor da coluna %1 não cabe no espaço que o driver informou.")
                                              .arg(columns_[i].name));
             row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.data() + at_ * b.width, bytes);

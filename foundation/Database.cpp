@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cstdlib>
 
@@ -78,7 +79,13 @@ void RunInstallScript() {
         return;
     const QString path = platform::AppPath(name);
     if (!QFileInfo(path).isFile()) return;
-    MainConnection.ExecuteNonQuery(ReadScript(path));
+    // Oracle takes one statement per call; the other servers run the script as it is.
+    const QString script = ReadScript(path);
+    if (IsOracle) {
+        for (const QString& statement : SplitOracleScript(script)) MainConnection.ExecuteNonQuery(statement);
+    } else {
+        MainConnection.ExecuteNonQuery(script);
+    }
     // ".old" marks it run. When a file of that name is there already the renaming fails
     // and the script runs again at the next start.
     QFile::rename(path, QFileInfo(path).path() + '/' + QFileInfo(name).completeBaseName() + ".old");
@@ -99,6 +106,48 @@ QString SqlNowFunction() {
     if (IsPostgreSql || IsAccess) return QStringLiteral("now()");
     if (IsOracle) return QStringLiteral("sysdate");
     return QStringLiteral("getdate()");
+}
+
+QStringList SplitOracleScript(const QString& script) {
+    static const QRegularExpression blockStart(
+        QStringLiteral("^\\s*(CREATE\\s+(OR\\s+REPLACE\\s+)?(TRIGGER|PROCEDURE|FUNCTION|PACKAGE|TYPE)\\b|"
+                       "DECLARE\\b|BEGIN\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    QStringList lines;  // of the statement being read
+    bool block = false, quoted = false;
+    const auto finish = [&](QString last) {
+        lines << last;
+        const QString statement = lines.join('\n').trimmed();
+        if (!statement.isEmpty()) statements << statement;
+        lines.clear();
+        block = false;
+    };
+    for (const QString& line : script.split('\n')) {
+        const QString text = line.endsWith('\r') ? line.chopped(1) : line;
+        const QString trimmed = text.trimmed();
+        if (lines.isEmpty() && !quoted) {
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")) || trimmed == "/") continue;
+            block = blockStart.match(text).hasMatch();
+        }
+        if (block) {
+            if (trimmed == "/") finish(QString());
+            else lines << text;
+            continue;
+        }
+        // Where the line's code ends: at a "--" outside quotes; quotes may span lines.
+        qsizetype end = text.size();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '\'') quoted = !quoted;
+            else if (!quoted && text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-') { end = i; break; }
+        }
+        QString code = text.left(end);
+        while (!code.isEmpty() && code.back().isSpace()) code.chop(1);
+        if (!quoted && code.endsWith(';')) finish(code.chopped(1));
+        else lines << text;
+    }
+    if (!lines.isEmpty()) finish(QString());
+    return statements;
 }
 
 QString InstallScriptName() {

@@ -8,6 +8,7 @@
 #include "Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Sets the kind flags from the value of TIPOSERVER, compared exactly: "ORACLE",
@@ -49,6 +50,13 @@ QString ConnectionErrorMessage(const db::Error& error);
 // The first-install script of the configured kind ("mervan.sql", "oracle.sql",
 // "mervansql.sql"; empty for Access).
 QString InstallScriptName();
+
+// An Oracle script as the statements Oracle takes one per call: a statement ends with
+// the ";" that closes its last line outside quotes (the ";" is left out); a PL/SQL block
+// (CREATE [OR REPLACE] TRIGGER, PROCEDURE, FUNCTION, PACKAGE, TYPE, or DECLARE/BEGIN)
+// runs to the line holding only "/" and keeps its own ";". Comment lines between
+// statements and blank lines are dropped.
+QStringList SplitOracleScript(const QString& script);
 
 // Ends the program (a missing Access database). Tests replace the handler; the default
 // quits the application and exits with code 1.

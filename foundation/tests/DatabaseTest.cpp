@@ -299,6 +299,46 @@ TEST_F(DatabaseTest, InstallScriptsOfOracleAndSqlServer) {
     EXPECT_TRUE(boxes_.Texts().isEmpty());
 }
 
+TEST(OracleScript, SplitIntoTheStatementsOracleTakesOneByOne) {
+    const QString script =
+        "-- a comment with a quote: the insurers' names\r\n"
+        "create table a (x varchar(5) default ';');\r\n"
+        "\n"
+        "insert into a values ('it''s;\n"
+        "two lines;');  -- trailing comment;\n"
+        "CREATE OR REPLACE TRIGGER a_bi BEFORE INSERT ON a FOR EACH ROW\n"
+        "BEGIN\n"
+        "  :new.x := 'y';\n"
+        "END;\n"
+        "/\n"
+        "update a set x = 'z' -- no end yet;\n"
+        "  where x is null;\n"
+        "begin null; end;\n"
+        "/\n"
+        "delete from a";
+    EXPECT_EQ(SplitOracleScript(script),
+              (QStringList{"create table a (x varchar(5) default ';')",
+                           "insert into a values ('it''s;\ntwo lines;')",
+                           "CREATE OR REPLACE TRIGGER a_bi BEFORE INSERT ON a FOR EACH ROW\nBEGIN\n  :new.x := 'y';\nEND;",
+                           "update a set x = 'z' -- no end yet;\n  where x is null",
+                           "begin null; end;", "delete from a"}));
+    EXPECT_TRUE(SplitOracleScript("-- only a comment\n\n/\n").isEmpty());
+}
+
+TEST_F(DatabaseTest, AFailingOracleStatementStopsTheScriptWhichRunsAgainLater) {
+    db::Recorder rec;
+    rec.Answer("create table b (y int)", db::Result::Fail(db::Error(955, "ORA-00955: name is already used")));
+    SetDatabaseKind("ORACLE");
+    ServerName = "srv";
+    home_.Write("oracle.sql", "create table a (x int);\ncreate table b (y int);\ncreate table c (z int);\n");
+    EXPECT_FALSE(OpenDatabase());
+    EXPECT_EQ(rec.Sql(), (QStringList{"create table a (x int)", "create table b (y int)"}));
+    EXPECT_EQ(boxes_.Texts(), QStringList{"Erro:955-ORA-00955: name is already used. VERIFIQUE: Se o  o SQL Server "
+                                          "esta rodando no computador: srv"});
+    EXPECT_TRUE(Has("oracle.sql"));
+    EXPECT_FALSE(Has("oracle.old"));
+}
+
 TEST_F(DatabaseTest, OtherKindsHaveNoFallback) {
     db::Recorder rec;
     rec.FailOpen("Server=", db::Error(18456, "Login failed for user 'mervan'."));

@@ -170,8 +170,10 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
         throw Error(kErrBadConnectionString,
                     QStringLiteral("A cadeia de conexão não informa o driver nem a fonte de dados."));
     // psqlODBC reads a whole result into memory unless told to use a server cursor; and
-    // it sends a statement with its parameters in one exchange, not two, when it puts the
-    // values into the statement itself (its own quoting, aware of standard strings).
+    // it sends a statement with its parameters in one exchange when it puts the values
+    // into the statement itself (its own quoting, aware of standard strings). With
+    // server-side prepare a run inside a transaction takes two: the savepoint that keeps
+    // an error to its own statement goes alone, where here it leads the statement's text.
     if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) {
         const std::pair<const char*, const char*> options[] = {
             {"UseDeclareFetch", "1"}, {"Fetch", "2000"}, {"UseServerSidePrepare", "0"}};

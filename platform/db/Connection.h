@@ -9,7 +9,8 @@
 //    TranslateConnectionString). On PostgreSQL the session uses standard-conforming
 //    strings and reads results through a server cursor (constant memory: the
 //    translation adds UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0 for the
-//    {PostgreSQL} driver, unless the string sets them).
+//    {PostgreSQL} driver, unless the string sets them). A statement with parameters is
+//    prepared once and run again while the same text comes back (a few are kept).
 //  - SQLite for the Access file database: "driver={Microsoft Access Driver (*.mdb)};
 //    DBQ=<folder>\mervan.mdb;..." opens that file as an SQLite database, with the Access
 //    functions the suite's statements use registered (now(), ucase(), lcase(), len(),

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTcpSocket>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <sql.h>
@@ -156,6 +157,14 @@ QDateTime ParseStamp(const char16_t* s, qsizetype n) {
     return QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, sign * (oh * 3600 + om * 60)).toLocalTime();
 }
 
+// A decimal as the driver writes it. psqlODBC puts the decimal separator of the process's
+// C locale in place of the server's point ("-0,01" under pt_BR); a decimal's text holds
+// no other ",", so it is turned back into the point the value keeps.
+platform::Value DecimalValue(QString text) {
+    text.replace(u',', u'.');
+    return platform::Value::Decimal(text);
+}
+
 struct ColumnInfo {
     QString name;
     SQLSMALLINT type = 0;
@@ -184,7 +193,8 @@ bool BindingFor(SQLSMALLINT type, SQLULEN size, SQLSMALLINT& ctype, SQLLEN& widt
     case SQL_TYPE_DATE: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME:
         ctype = SQL_C_TYPE_TIMESTAMP; width = sizeof(SQL_TIMESTAMP_STRUCT); return true;
     case SQL_DECIMAL: case SQL_NUMERIC:
-        ctype = SQL_C_WCHAR; width = static_cast<SQLLEN>(qMax<SQLULEN>(size, 60) + 4) * sizeof(SQLWCHAR); return true;
+        // Digits, sign and point only: as narrow text, which spares the driver a conversion.
+        ctype = SQL_C_CHAR; width = static_cast<SQLLEN>(qMax<SQLULEN>(size, 60) + 4); return true;
     case SQL_CHAR: case SQL_VARCHAR: case SQL_WCHAR: case SQL_WVARCHAR:
         if (size == 0 || size > 2000) return false;
         // Two UTF-16 units a character at most, and the terminator.
@@ -205,6 +215,7 @@ platform::Value CellValue(SQLSMALLINT type, SQLSMALLINT ctype, const void* data,
         return platform::Value(QDateTime(QDate(t.year, t.month, t.day),
                                          QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
     }
+    case SQL_C_CHAR: return DecimalValue(QString::fromLatin1(static_cast<const char*>(data), bytes));
     default: break;
     }
     const auto* text = static_cast<const char16_t*>(data);
@@ -213,8 +224,7 @@ platform::Value CellValue(SQLSMALLINT type, SQLSMALLINT ctype, const void* data,
         const QDateTime dt = ParseStamp(text, n);
         if (dt.isValid()) return platform::Value(dt);
     }
-    if (type == SQL_DECIMAL || type == SQL_NUMERIC)
-        return platform::Value::Decimal(QString::fromUtf16(text, n));
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return DecimalValue(QString::fromUtf16(text, n));
     return platform::Value(QString::fromUtf16(text, n));
 }
 
@@ -222,7 +232,16 @@ class OdbcRows : public RowSource {
 public:
     OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt);
     ~OdbcRows() override;
-    void Start();  // finds the first result with columns, summing the rows affected before
+    // Finds the first result with columns, summing the rows affected before. With `keep`,
+    // a statement that gave no rows keeps its handle (closed, ready to run again) for
+    // Release().
+    void Start(bool keep = false);
+    // The handle Start kept, given up by the row source; null when none was kept.
+    SQLHSTMT Release() {
+        if (!kept_) return SQL_NULL_HSTMT;
+        kept_ = false;
+        return std::exchange(stmt_, SQLHSTMT{});
+    }
     QStringList Columns() const override {
         QStringList names;
         for (const auto& c : columns_) names << c.name;
@@ -246,6 +265,7 @@ private:
     std::vector<ColumnInfo> columns_;
     qint64 affected_ = -1;
     bool done_ = false;
+    bool kept_ = false;
     std::vector<SQLWCHAR> buffer_;
     // Block fetch, when every column can be bound: rows come kBlockRows at a time.
     bool block_ = false;
@@ -273,6 +293,7 @@ public:
     void Close() override {
         if (dbc_ == SQL_NULL_HDBC) return;
         ++generation_;  // row sources of this connection are dead from now on
+        FlushPrepared();
         if (inTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         if (!SQL_SUCCEEDED(SQLDisconnect(dbc_))) {
             // A cursor still open holds a transaction of the driver's own: end it and go.
@@ -283,21 +304,20 @@ public:
         dbc_ = SQL_NULL_HDBC;
     }
 
+    // A statement with parameters is prepared once and run again while the same text
+    // comes back on the connection (the rows of an import, a loop of updates), which
+    // spares the driver's work of a new statement at every run: the
+    // prepared handles of statements that gave no rows are kept, a few at most, by their
+    // text; a statement that fails and the Close of the connection free them all.
+    // Statements without parameters (scripts of several among them) run directly.
     std::unique_ptr<RowSource> Execute(const QString& sql, const QList<platform::Value>& params,
                                        int commandTimeout) override {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;
-        Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_,
-              "ODBC: não foi possível preparar o comando.");
-        auto rows = std::make_unique<OdbcRows>(shared_from_this(), stmt);
-        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, commandTimeout))), 0);
-        std::deque<ParamBuffer> buffers;
-        for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
-        const QString text = sql;
-        Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(text)), SQL_NTS), SQL_HANDLE_STMT, stmt,
-              "ODBC: falha ao executar o comando.");
-        rows->Start();
-        return rows;
+        try {
+            return Run(sql, params, commandTimeout);
+        } catch (...) {
+            FlushPrepared();
+            throw;
+        }
     }
 
     void Begin() override {
@@ -312,6 +332,56 @@ public:
     void Exec(const QString& sql) { Execute(sql, {}, 30); }
 
 private:
+    std::unique_ptr<RowSource> Run(const QString& sql, const QList<platform::Value>& params,
+                                   int commandTimeout) {
+        const bool prepare = !params.isEmpty();
+        SQLHSTMT stmt = prepare ? TakePrepared(sql) : SQL_NULL_HSTMT;
+        const bool prepared = stmt != SQL_NULL_HSTMT;
+        if (!prepared)
+            Check(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt), SQL_HANDLE_DBC, dbc_,
+                  "ODBC: não foi possível preparar o comando.");
+        auto rows = std::make_unique<OdbcRows>(shared_from_this(), stmt);
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(qMax(0, commandTimeout))), 0);
+        if (prepared) SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+        std::deque<ParamBuffer> buffers;
+        for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
+        if (!prepare) {
+            Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                  "ODBC: falha ao executar o comando.");
+        } else {
+            if (!prepared)
+                Check(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
+                      "ODBC: falha ao executar o comando.");
+            Check(SQLExecute(stmt), SQL_HANDLE_STMT, stmt, "ODBC: falha ao executar o comando.");
+        }
+        rows->Start(prepare);
+        if (const SQLHSTMT kept = rows->Release()) KeepPrepared(sql, kept);
+        return rows;
+    }
+
+    SQLHSTMT TakePrepared(const QString& sql) {
+        for (auto it = prepared_.begin(); it != prepared_.end(); ++it)
+            if (it->first == sql) {
+                const SQLHSTMT stmt = it->second;
+                prepared_.erase(it);
+                return stmt;
+            }
+        return SQL_NULL_HSTMT;
+    }
+    void KeepPrepared(const QString& sql, SQLHSTMT stmt) {
+        if (prepared_.size() >= kPreparedKept) {
+            SQLFreeHandle(SQL_HANDLE_STMT, prepared_.front().second);
+            prepared_.erase(prepared_.begin());
+        }
+        prepared_.emplace_back(sql, stmt);
+    }
+    void FlushPrepared() {
+        if (dbc_ != SQL_NULL_HDBC)
+            for (const auto& kept : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, kept.second);
+        prepared_.clear();
+    }
+
     void End(SQLSMALLINT how) {
         inTransaction_ = false;
         const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
@@ -384,6 +454,8 @@ private:
     QString dbms_;
     unsigned generation_ = 1;
     bool inTransaction_ = false;
+    static constexpr size_t kPreparedKept = 16;
+    std::vector<std::pair<QString, SQLHSTMT>> prepared_;  // oldest first
 };
 
 OdbcRows::OdbcRows(std::shared_ptr<OdbcSession> session, SQLHSTMT stmt)
@@ -402,7 +474,7 @@ void OdbcRows::Free() {
     stmt_ = SQL_NULL_HSTMT;
 }
 
-void OdbcRows::Start() {
+void OdbcRows::Start(bool keep) {
     for (;;) {
         SQLSMALLINT n = 0;
         Check(SQLNumResultCols(stmt_, &n), SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
@@ -418,7 +490,12 @@ void OdbcRows::Start() {
         Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler o resultado.");
     }
     done_ = true;
-    Free();
+    if (keep) {
+        SQLFreeStmt(stmt_, SQL_CLOSE);
+        kept_ = true;
+    } else {
+        Free();
+    }
 }
 
 void OdbcRows::Describe() {
@@ -475,7 +552,8 @@ bool OdbcRows::Next(QList<platform::Value>& row) {
         for (size_t i = 0; i < columns_.size(); ++i) {
             const BoundColumn& b = bound_[i];
             const SQLLEN bytes = b.ind[at_];
-            if (b.ctype == SQL_C_WCHAR && (bytes == SQL_NO_TOTAL || bytes > b.width - 2))
+            if ((b.ctype == SQL_C_WCHAR || b.ctype == SQL_C_CHAR) &&
+                (bytes == SQL_NO_TOTAL || bytes > b.width - (b.ctype == SQL_C_CHAR ? 1 : 2)))
                 throw Error(kErrGeneral, QStringLiteral("O valor da coluna %1 não cabe no espaço que o driver informou.")
                                              .arg(columns_[i].name));
             row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.data() + at_ * b.width, bytes);
@@ -537,7 +615,7 @@ platform::Value OdbcRows::Read(SQLUSMALLINT col, SQLSMALLINT type) {
         text.append(QStringView(reinterpret_cast<const char16_t*>(buffer_.data()), got));
         if (rc == SQL_SUCCESS) break;  // SQL_SUCCESS_WITH_INFO: more to come
     }
-    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return platform::Value::Decimal(text);
+    if (type == SQL_DECIMAL || type == SQL_NUMERIC) return DecimalValue(std::move(text));
     return platform::Value(text);
 }
 

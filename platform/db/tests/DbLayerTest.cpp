@@ -3,6 +3,8 @@
 #include "Recorder.h"
 
 #include <QDateTime>
+#include <clocale>
+#include <string>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -306,4 +308,81 @@ TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
         EXPECT_EQ(cn().Execute(sql.arg(""))["z"].ToDateTime(), utc);
         EXPECT_EQ(cn().Execute(sql.arg(", memo from m"))["z"].ToDateTime(), utc);
     }
+}
+
+TEST_P(DbBackend, StampsDecimalsAndNullsReadExactlyInBlocksAndPieces) {
+    cn().ExecuteNonQuery("create table x (d timestamp, dd date, n numeric(14,4), f double precision, memo text)");
+    struct Row { const char* stamp; const char* day; const char* amount; };
+    // In the order of the stamps; the amounts are read in the user's regional settings
+    // (a "," decimal separator) and must still come back with a point.
+    const Row rows[] = {{"1999-12-31 23:59:59.5", "1999-12-31", "-0.0100"},
+                        {"2000-02-29 00:00:00", "2000-02-29", "98765432.1234"},
+                        {"2021-03-04 05:06:07.891", "2021-03-04", "-1234.5000"}};
+    const std::string numeric = setlocale(LC_NUMERIC, nullptr);
+    setlocale(LC_NUMERIC, "pt_BR.UTF-8");
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { setlocale(LC_NUMERIC, numeric.c_str()); });
+    for (const Row& r : rows)
+        cn().ExecuteNonQuery("insert into x (d, dd, n, f, memo) values (?, ?, ?, ?, 'm')",
+                             {QDateTime::fromString(r.stamp, Qt::ISODateWithMs),
+                              QDateTime::fromString(r.day, Qt::ISODate), Value::Decimal(r.amount),
+                              QString(r.amount).toDouble()});
+    cn().ExecuteNonQuery("insert into x (memo) values ('nulls')");
+    // Without the text column the rows come in blocks; with it, field by field.
+    for (const QString& cols : {QStringLiteral("d, dd, n, f"), QStringLiteral("d, dd, n, f, memo")}) {
+        SCOPED_TRACE(cols.toStdString());
+        db::Recordset rs = cn().Execute("select " + cols + " from x order by d nulls last");
+        for (const Row& r : rows) {
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs["d"].ToDateTime(), QDateTime::fromString(r.stamp, Qt::ISODateWithMs));
+            EXPECT_EQ(rs["dd"].ToDateTime(), QDateTime::fromString(r.day, Qt::ISODate));
+            EXPECT_TRUE(rs["d"].IsDate());
+            if (IsPg()) {
+                EXPECT_EQ(rs["n"].kind(), Value::Kind::Decimal);
+                EXPECT_EQ(rs["n"].ToString(), r.amount);
+            }
+            EXPECT_DOUBLE_EQ(rs["n"].ToDouble(), QString(r.amount).toDouble());
+            EXPECT_DOUBLE_EQ(rs["f"].ToDouble(), QString(r.amount).toDouble());
+            rs.MoveNext();
+        }
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_TRUE(rs["d"].IsNull());
+        EXPECT_TRUE(rs["dd"].IsNull());
+        EXPECT_TRUE(rs["n"].IsNull());
+        EXPECT_TRUE(rs["f"].IsNull());
+    }
+}
+
+TEST_P(DbBackend, ParametersOfAnyKindMeetColumnsOfAnyType) {
+    // Statements run again and again: the same text comes back with values of other kinds.
+    const QString insert = "insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)";
+    const QDateTime day(QDate(2022, 5, 6), QTime(7, 8, 9));
+    const QList<QList<Value>> rows = {
+        {1, "um", Value::Decimal("-1.50"), day, "a"},
+        {QString("2"), 22, QString("-2.25"), day.toString("yyyy-MM-dd hh:mm:ss"), Value::Null()},
+        {Value::Null(), Value::Null(), Value::Null(), Value::Null(), Value()},
+        {4, "quatro", 4.75, day, true},
+    };
+    for (const auto& row : rows) EXPECT_EQ(cn().ExecuteNonQuery(insert, row), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id = ?", {QString("2")})[0].ToInt64(), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id = ?", {2})[0].ToInt64(), 1);
+    EXPECT_EQ(cn().Execute("select name from t where id = ?", {2})[0].ToString(), "22");
+    EXPECT_EQ(cn().Execute("select amount from t where id = ?", {2})[0].ToDouble(), -2.25);
+    EXPECT_EQ(cn().Execute("select day from t where id = ?", {2})[0].ToDateTime(), day);
+    EXPECT_EQ(cn().Execute("select amount from t where id = ?", {4})[0].ToDouble(), 4.75);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id is null and name is null")[0].ToInt64(), 1);
+    EXPECT_EQ(cn().ExecuteNonQuery("update t set amount = ? where id = ?", {Value::Decimal("9.99"), 1}), 1);
+    EXPECT_EQ(cn().ExecuteNonQuery("update t set amount = ? where id = ?", {Value::Decimal("8.88"), 4}), 1);
+    EXPECT_EQ(cn().Execute("select sum(amount) from t where id in (1, 4)")[0].ToDouble(), 18.87);
+
+    // A failing run does not spoil the next ones, inside a transaction or outside.
+    cn().ExecuteNonQuery("create unique index t_id on t (id)");
+    cn().BeginTrans();
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {5, "cinco", Value::Decimal("5"), day, "b"}), 1);
+    EXPECT_THROW(cn().ExecuteNonQuery(insert, {5, "de novo", Value::Decimal("1"), day, "c"}), db::Error);
+    cn().RollbackTrans();
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {6, "seis", Value::Decimal("6"), day, "d"}), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t where id >= 5")[0].ToInt64(), 1);
+    cn().ExecuteNonQuery("alter table t add column extra integer");
+    EXPECT_EQ(cn().ExecuteNonQuery(insert, {7, "sete", Value::Decimal("7"), day, "e"}), 1);
+    EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 6);
 }

@@ -4,7 +4,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "Recorder.h"
-#include "SchemaDb.h"
+#include "InstalledDb.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TEST(OracleInstall, TheScriptGoesStatementByStatement) {
-    const QString script = schematest::InstallScript("oracle.sql");
+    const QString script = dbtest::InstallScript("oracle.sql");
     testsupport::TempAppFolder home;
     testsupport::ScriptedMsgBoxes boxes;
     home.Write("oracle.sql", script.toUtf8());

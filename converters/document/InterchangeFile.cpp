@@ -258,12 +258,13 @@ DocumentFields DocumentReader::Load(const DocumentLayout& layout, const QString&
         f[43] = cancelled ? QStringLiteral("S") : QStringLiteral("N");
     }
 
-    d.rr = trimmed(rr);
-    d.rctrcvi = trimmed(rctrcvi);
-    d.rctrc = trimmed(rctrc);
-    d.rcfdc = trimmed(rcfdc);
-    d.rctac = trimmed(rctac);
-    d.cxpostal = Trimmed(d.id.cxpostal);
+    // The "037" values are brought to their width as stored, blanks included.
+    d.rr = At(rr).ToString();
+    d.rctrcvi = At(rctrcvi).ToString();
+    d.rctrc = At(rctrc).ToString();
+    d.rcfdc = At(rcfdc).ToString();
+    d.rctac = At(rctac).ToString();
+    d.cxpostal = d.id.cxpostal.ToString();
     return d;
 }
 

@@ -34,7 +34,7 @@ struct DocumentKey {
 
 // The values loaded from one document row: fields 2 to 43 of its "038" record (index =
 // field number; fields not loaded are empty), the five coverage columns and the mailbox
-// id of the "037" record.
+// id of the "037" record (as stored: untrimmed).
 struct DocumentFields {
     std::array<QString, 44> field;
     QString rr, rctrcvi, rctrc, rcfdc, rctac, cxpostal;

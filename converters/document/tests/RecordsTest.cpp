@@ -139,13 +139,19 @@ TEST_F(RecordsTest, HeaderAndGroupRecords) {
     EXPECT_EQ(Record000(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 59))),
               "000" + QString("MERVAN CNV 4.0").leftJustified(35) + QString("ZIBA").leftJustified(35) + "150324" + "0905");
 
-    const DocumentFields doc = LoadDocumentFields(Rows(BaseDocument()), kCurrentLayout, "6");
+    // The party's name and code are trimmed; the document's coverage columns and mailbox
+    // id are not.
+    Row first = BaseDocument();
+    first["av_rr"] = " RR-1";
+    first["av_rctac"] = "  TAC ";
+    first["av_cxpostal"] = " ABCD12";
+    const DocumentFields doc = LoadDocumentFields(Rows(first), kCurrentLayout, "6");
     PartyFields party = LoadPartyFields(
         Rows({{"sg_cgc_seguradora", " "}, {"sg_fantasia", " TRANSPORTES ABCDEFGHIJ "}, {"sg_codigo", Value(42)}}),
         Rows(BaseDocument()));
-    const QString expected = Fields({"037", "012345678000195", "TRANSPORTES ABC", "42    ", "RR-1           ",
-                                     "               ", "RCTRC-000000000", "               ", "TAC            ",
-                                     "ABCD1234"});
+    const QString expected = Fields({"037", "012345678000195", "TRANSPORTES ABC", "42    ", " RR-1          ",
+                                     "               ", "RCTRC-000000000", "               ", "  TAC          ",
+                                     " ABCD12 "});
     EXPECT_EQ(Record037(party, doc, "6"), expected + "6");
     EXPECT_EQ(Record037(party, doc, "").size(), 122);
 

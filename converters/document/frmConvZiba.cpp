@@ -103,7 +103,7 @@ void frmConvZiba::GeraZiba(const cnv::ConverterCommandLine& a) {
 
         automaticKind1_ = a.kind == "1" && cnv::AutoMarker == "AUTO";
         unmarked_.clear();
-        selection = std::make_unique<EndorsementSelection>(cnv::CnvConnection());
+        selection = std::make_unique<EndorsementSelection>(cnv::CnvConnection(), layout_);
         selection->SetLastMarkOk(false);
         bool reselected = false;
         while (Pass(*selection, a, reselected)) {
@@ -173,13 +173,13 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
     QString previousKey;
     qint64 keyCount = 0, written = 0, progress = 0;
     ExportedDocuments exported;
-    const DocumentReader reader(rows);
+    const DocumentReader reader(rows, layout_);
     for (; !rows.Eof(); rows.MoveNext(), ProgressBar1->setValue(static_cast<int>(qMin<qint64>(++progress, INT_MAX))),
                         Pump(false)) {
         DocumentFields d;
         {
             RoutineScope routine(QStringLiteral("CarregaCampos"));
-            d = reader.Load(layout_, cnv::DocNumberWidth);
+            d = reader.Load(cnv::DocNumberWidth);
         }
         // A document this run wrote already (its mark failed) is not written again.
         if (automaticKind1_ && unmarked_.contains(IdentityText(d.id))) continue;

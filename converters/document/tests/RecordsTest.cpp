@@ -94,6 +94,8 @@ TEST_F(RecordsTest, DocumentRecordsOfBothBuilds) {
     odd["av_data_emissao"] = Value::Null();
     odd["av_avarias"] = Value::Null();
     odd["av_obs"] = QString(90, 'x');
+    Row noDamages = BaseDocument();  // the previous build does not read av_avarias
+    noDamages.remove("av_avarias");
     Row longNumber = BaseDocument();
     longNumber["av_numero"] = "999888777666";
 
@@ -115,7 +117,7 @@ TEST_F(RecordsTest, DocumentRecordsOfBothBuilds) {
          Head("123456") + "000000000000001" + Middle("2") + Fields({"000000000005000", "S", "130324", "S"})},
         {"version 10, cancelled: its value, ends with field 39", cancelled, kVersion10Layout, "6",
          Head("123456") + "000000001234567" + Middle("2")},
-        {"version 10, 9 digits", BaseDocument(), kVersion10Layout, "9",
+        {"version 10, 9 digits, without av_avarias", noDamages, kVersion10Layout, "9",
          Head("000123456") + "000000001234567" + Middle("1")},
         {"complementary mode 0: blanks", noComplement, kCurrentLayout, "6",
          base6.left(46) + "     " + base6.mid(51) + Fields({"000000000005000", "S", "130324", "N"})},

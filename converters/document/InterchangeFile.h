@@ -99,7 +99,7 @@ public:
     void WriteOutputLine(const QString& line);
     // FechaArquivoDestino: closes and renames to the first free .dat name; returns it.
     QString Close();
-    // Closes and deletes the temporary file (a failed or empty pass).
+    // Closes and deletes the temporary file (a failed pass, or one that brought nothing new).
     void Discard();
     const QString& TempName() const { return tempName_; }
 

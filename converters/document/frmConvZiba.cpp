@@ -148,7 +148,8 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
             platform::MsgBox(none, platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("CnvZiba"));
         else
             LogDebug(none);
-        file_.Discard();
+        // The pass's file stays open and empty until the program ends; the clean-up of
+        // old temporary files removes it later.
         selection.ForgetClaims();
         return false;
     }

@@ -182,8 +182,7 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
             RoutineScope routine(QStringLiteral("CarregaCampos"));
             d = reader.Load(cnv::DocNumberWidth);
         }
-        // A document this run wrote already (its mark failed) is not written again.
-        if (automaticKind1_ && unmarked_.contains(IdentityText(d.id))) continue;
+        if (VerSeDocJaExiste(d.id)) continue;
         if (written == 0 || d.key != previousKey) {
             if (written > 0) countLine(keyCount);
             keyCount = 1;
@@ -243,6 +242,11 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
     selection.ForgetClaims();
     pendingDat_.clear();
     return false;
+}
+
+bool frmConvZiba::VerSeDocJaExiste(const DocumentKey& document) const {
+    RoutineScope routine(QStringLiteral("VerSeDocJaExiste"));
+    return automaticKind1_ && unmarked_.contains(IdentityText(document));
 }
 
 void frmConvZiba::Cleanup(EndorsementSelection* selection) {

@@ -52,7 +52,8 @@ QString StatementForLog(const QString& sql, const QList<Value>& params) {
     return out;
 }
 
-EndorsementSelection::EndorsementSelection(db::Connection& connection) : cn_(connection) {}
+EndorsementSelection::EndorsementSelection(db::Connection& connection, const DocumentLayout& layout)
+    : cn_(connection), layout_(layout) {}
 EndorsementSelection::~EndorsementSelection() = default;
 
 QString EndorsementSelection::StatusColumn() const {
@@ -126,7 +127,7 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
     const QString statusCondition = SelectionStatusCondition();
     const QString where = filter_.sql + (statusCondition.isEmpty() ? QString() : " AND " + statusCondition);
     rowCount_ = cn_.Execute("SELECT COUNT(*) FROM averbacao WHERE " + where, filter_.params)[0].ToInt64();
-    const QString select = "SELECT " + DocumentColumns().join(", ") + " FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
+    const QString select = "SELECT " + DocumentColumns(layout_).join(", ") + " FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
     LogDebug(QStringLiteral("Executando select..."));
     LogDebug(StatementForLog(select, filter_.params));
     rows_ = cn_.Execute(select, filter_.params);

@@ -42,7 +42,8 @@ QString StatementForLog(const QString& sql, const QList<platform::Value>& params
 
 class EndorsementSelection {
 public:
-    explicit EndorsementSelection(db::Connection& connection);
+    // The selection reads the columns of the layout's records.
+    EndorsementSelection(db::Connection& connection, const DocumentLayout& layout);
     ~EndorsementSelection();
 
     // Claims the documents and opens the selection, ordered by av_cxpostalcgc, av_serie,
@@ -82,6 +83,7 @@ private:
     void JournalClaims(const QString& where, const QList<platform::Value>& params);
 
     db::Connection& cn_;
+    const DocumentLayout& layout_;
     SelectionArgs args_;
     SqlCondition filter_;  // SelectionFilter: dates, document type, party
     db::Recordset rows_;

@@ -49,6 +49,8 @@ const char* const kColumnNames[kColumnCount] = {
     "av_container", "av_genset", "av_veic_mp", "av_frete", "av_despesa", "av_imposto", "av_lucros_esp",
     "av_avarias", "av_rr", "av_rctrcvi", "av_rctrc", "av_rcfdc", "av_rctac"};
 
+bool Reads(const DocumentLayout& layout, int column) { return column != avarias || layout.readsDamages; }
+
 int NumberWidth(const QString& indicator) { return indicator == "6" ? 6 : 9; }
 
 // The design's trim: blanks only.
@@ -153,14 +155,17 @@ QString FormatDocumentNumber(const QString& trimmed, const QString& widthIndicat
     return digits.right(width).rightJustified(width, '0');
 }
 
-QStringList DocumentColumns() {
+QStringList DocumentColumns(const DocumentLayout& layout) {
     QStringList names;
-    for (const char* c : kColumnNames) names << QString::fromLatin1(c);
+    for (int c = 0; c < kColumnCount; ++c)
+        if (Reads(layout, c)) names << QString::fromLatin1(kColumnNames[c]);
     return names;
 }
 
-DocumentReader::DocumentReader(const db::Recordset& rows) : rows_(rows), index_(kColumnCount) {
+DocumentReader::DocumentReader(const db::Recordset& rows, const DocumentLayout& layout)
+    : rows_(rows), layout_(layout), index_(kColumnCount, -1) {
     for (int c = 0; c < kColumnCount; ++c) {
+        if (!Reads(layout, c)) continue;
         index_[c] = rows.FieldIndex(QString::fromLatin1(kColumnNames[c]));
         if (index_[c] < 0)
             throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(kColumnNames[c]));
@@ -169,10 +174,11 @@ DocumentReader::DocumentReader(const db::Recordset& rows) : rows_(rows), index_(
 
 DocumentFields LoadDocumentFields(const db::Recordset& row, const DocumentLayout& layout,
                                   const QString& widthIndicator) {
-    return DocumentReader(row).Load(layout, widthIndicator);
+    return DocumentReader(row, layout).Load(widthIndicator);
 }
 
-DocumentFields DocumentReader::Load(const DocumentLayout& layout, const QString& widthIndicator) const {
+DocumentFields DocumentReader::Load(const QString& widthIndicator) const {
+    const DocumentLayout& layout = layout_;
     DocumentFields d;
     auto& f = d.field;
     d.id.cxpostal = At(cxpostal);
@@ -250,7 +256,7 @@ DocumentFields DocumentReader::Load(const DocumentLayout& layout, const QString&
     f[37] = amount(despesa);
     f[38] = amount(imposto);
     f[39] = amount(lucros_esp);
-    if (layout.readsDamagesAndIssueDate) {
+    if (layout.readsDamages) {
         f[40] = amount(avarias);
         f[41] = At(avarias).ToDouble() > 0 ? QStringLiteral("S") : QStringLiteral("N");
         f[42] = date(data_emissao);
@@ -258,12 +264,13 @@ DocumentFields DocumentReader::Load(const DocumentLayout& layout, const QString&
         f[43] = cancelled ? QStringLiteral("S") : QStringLiteral("N");
     }
 
-    d.rr = trimmed(rr);
-    d.rctrcvi = trimmed(rctrcvi);
-    d.rctrc = trimmed(rctrc);
-    d.rcfdc = trimmed(rcfdc);
-    d.rctac = trimmed(rctac);
-    d.cxpostal = Trimmed(d.id.cxpostal);
+    // The "037" values are brought to their width as stored, blanks included.
+    d.rr = At(rr).ToString();
+    d.rctrcvi = At(rctrcvi).ToString();
+    d.rctrc = At(rctrc).ToString();
+    d.rcfdc = At(rcfdc).ToString();
+    d.rctac = At(rctac).ToString();
+    d.cxpostal = d.id.cxpostal.ToString();
     return d;
 }
 

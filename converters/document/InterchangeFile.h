@@ -21,8 +21,9 @@ struct DocumentLayout {
     const char* program;
     int lastField;                      // the "038" record holds fields 1..lastField
     bool cancelledValueIsOneHundredth;  // field 19 of a cancelled document
-    bool readsDamagesAndIssueDate;      // av_avarias and av_data_emissao are read
+    bool readsDamages;                  // av_avarias is read and fields 40 to 43 loaded
 };
+// Both builds read av_data_emissao: the selection and the marks use it.
 inline constexpr DocumentLayout kCurrentLayout{"P_Cnv-MERVAN-03", 43, true, true};
 inline constexpr DocumentLayout kVersion10Layout{"P_Cnv-MERVAN-02", 39, false, false};
 
@@ -34,7 +35,7 @@ struct DocumentKey {
 
 // The values loaded from one document row: fields 2 to 43 of its "038" record (index =
 // field number; fields not loaded are empty), the five coverage columns and the mailbox
-// id of the "037" record.
+// id of the "037" record (as stored: untrimmed).
 struct DocumentFields {
     std::array<QString, 44> field;
     QString rr, rctrcvi, rctrc, rcfdc, rctac, cxpostal;
@@ -47,8 +48,9 @@ struct PartyFields {
     QString insurerCnpj, fantasy, code;
 };
 
-// The averbacao columns that a document's records are made of, for the selection.
-QStringList DocumentColumns();
+// The averbacao columns that a document's records are made of in the layout, for the
+// selection.
+QStringList DocumentColumns(const DocumentLayout& layout);
 
 // CarregaCampos: loads the current row of a document selection. The columns are found
 // by name once, when the reader is made. A value that the layout cannot hold at its
@@ -56,12 +58,13 @@ QStringList DocumentColumns();
 // that is no date) raises AppError naming the document.
 class DocumentReader {
 public:
-    explicit DocumentReader(const db::Recordset& rows);
-    DocumentFields Load(const DocumentLayout& layout, const QString& widthIndicator) const;
+    DocumentReader(const db::Recordset& rows, const DocumentLayout& layout);
+    DocumentFields Load(const QString& widthIndicator) const;
 
 private:
     platform::Value At(int column) const { return rows_[index_[column]]; }
     const db::Recordset& rows_;
+    const DocumentLayout& layout_;
     std::vector<int> index_;
 };
 DocumentFields LoadDocumentFields(const db::Recordset& row, const DocumentLayout& layout,
@@ -96,7 +99,7 @@ public:
     void WriteOutputLine(const QString& line);
     // FechaArquivoDestino: closes and renames to the first free .dat name; returns it.
     QString Close();
-    // Closes and deletes the temporary file (a failed or empty pass).
+    // Closes and deletes the temporary file (a failed pass, or one that brought nothing new).
     void Discard();
     const QString& TempName() const { return tempName_; }
 

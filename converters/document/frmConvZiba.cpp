@@ -103,7 +103,7 @@ void frmConvZiba::GeraZiba(const cnv::ConverterCommandLine& a) {
 
         automaticKind1_ = a.kind == "1" && cnv::AutoMarker == "AUTO";
         unmarked_.clear();
-        selection = std::make_unique<EndorsementSelection>(cnv::CnvConnection());
+        selection = std::make_unique<EndorsementSelection>(cnv::CnvConnection(), layout_);
         selection->SetLastMarkOk(false);
         bool reselected = false;
         while (Pass(*selection, a, reselected)) {
@@ -148,7 +148,8 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
             platform::MsgBox(none, platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("CnvZiba"));
         else
             LogDebug(none);
-        file_.Discard();
+        // The pass's file stays open and empty until the program ends; the clean-up of
+        // old temporary files removes it later.
         selection.ForgetClaims();
         return false;
     }
@@ -173,16 +174,15 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
     QString previousKey;
     qint64 keyCount = 0, written = 0, progress = 0;
     ExportedDocuments exported;
-    const DocumentReader reader(rows);
+    const DocumentReader reader(rows, layout_);
     for (; !rows.Eof(); rows.MoveNext(), ProgressBar1->setValue(static_cast<int>(qMin<qint64>(++progress, INT_MAX))),
                         Pump(false)) {
         DocumentFields d;
         {
             RoutineScope routine(QStringLiteral("CarregaCampos"));
-            d = reader.Load(layout_, cnv::DocNumberWidth);
+            d = reader.Load(cnv::DocNumberWidth);
         }
-        // A document this run wrote already (its mark failed) is not written again.
-        if (automaticKind1_ && unmarked_.contains(IdentityText(d.id))) continue;
+        if (VerSeDocJaExiste(d.id)) continue;
         if (written == 0 || d.key != previousKey) {
             if (written > 0) countLine(keyCount);
             keyCount = 1;
@@ -242,6 +242,11 @@ bool frmConvZiba::Pass(EndorsementSelection& selection, const cnv::ConverterComm
     selection.ForgetClaims();
     pendingDat_.clear();
     return false;
+}
+
+bool frmConvZiba::VerSeDocJaExiste(const DocumentKey& document) const {
+    RoutineScope routine(QStringLiteral("VerSeDocJaExiste"));
+    return automaticKind1_ && unmarked_.contains(IdentityText(document));
 }
 
 void frmConvZiba::Cleanup(EndorsementSelection* selection) {

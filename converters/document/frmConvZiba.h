@@ -39,6 +39,8 @@ private:
     void Pump(bool always = true);
     // One pass; false when the run is over after it.
     bool Pass(EndorsementSelection& selection, const cnv::ConverterCommandLine& args, bool& reselected);
+    // True for a document this run wrote already (its mark failed): it is not written again.
+    bool VerSeDocJaExiste(const DocumentKey& document) const;
     void Cleanup(EndorsementSelection* selection);
 
     const DocumentLayout& layout_;

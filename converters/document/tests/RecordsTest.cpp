@@ -94,6 +94,8 @@ TEST_F(RecordsTest, DocumentRecordsOfBothBuilds) {
     odd["av_data_emissao"] = Value::Null();
     odd["av_avarias"] = Value::Null();
     odd["av_obs"] = QString(90, 'x');
+    Row noDamages = BaseDocument();  // the previous build does not read av_avarias
+    noDamages.remove("av_avarias");
     Row longNumber = BaseDocument();
     longNumber["av_numero"] = "999888777666";
 
@@ -115,7 +117,7 @@ TEST_F(RecordsTest, DocumentRecordsOfBothBuilds) {
          Head("123456") + "000000000000001" + Middle("2") + Fields({"000000000005000", "S", "130324", "S"})},
         {"version 10, cancelled: its value, ends with field 39", cancelled, kVersion10Layout, "6",
          Head("123456") + "000000001234567" + Middle("2")},
-        {"version 10, 9 digits", BaseDocument(), kVersion10Layout, "9",
+        {"version 10, 9 digits, without av_avarias", noDamages, kVersion10Layout, "9",
          Head("000123456") + "000000001234567" + Middle("1")},
         {"complementary mode 0: blanks", noComplement, kCurrentLayout, "6",
          base6.left(46) + "     " + base6.mid(51) + Fields({"000000000005000", "S", "130324", "N"})},
@@ -139,13 +141,19 @@ TEST_F(RecordsTest, HeaderAndGroupRecords) {
     EXPECT_EQ(Record000(QDateTime(QDate(2024, 3, 15), QTime(9, 5, 59))),
               "000" + QString("MERVAN CNV 4.0").leftJustified(35) + QString("ZIBA").leftJustified(35) + "150324" + "0905");
 
-    const DocumentFields doc = LoadDocumentFields(Rows(BaseDocument()), kCurrentLayout, "6");
+    // The party's name and code are trimmed; the document's coverage columns and mailbox
+    // id are not.
+    Row first = BaseDocument();
+    first["av_rr"] = " RR-1";
+    first["av_rctac"] = "  TAC ";
+    first["av_cxpostal"] = " ABCD12";
+    const DocumentFields doc = LoadDocumentFields(Rows(first), kCurrentLayout, "6");
     PartyFields party = LoadPartyFields(
         Rows({{"sg_cgc_seguradora", " "}, {"sg_fantasia", " TRANSPORTES ABCDEFGHIJ "}, {"sg_codigo", Value(42)}}),
         Rows(BaseDocument()));
-    const QString expected = Fields({"037", "012345678000195", "TRANSPORTES ABC", "42    ", "RR-1           ",
-                                     "               ", "RCTRC-000000000", "               ", "TAC            ",
-                                     "ABCD1234"});
+    const QString expected = Fields({"037", "012345678000195", "TRANSPORTES ABC", "42    ", " RR-1          ",
+                                     "               ", "RCTRC-000000000", "               ", "  TAC          ",
+                                     " ABCD12 "});
     EXPECT_EQ(Record037(party, doc, "6"), expected + "6");
     EXPECT_EQ(Record037(party, doc, "").size(), 122);
 

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace cnvtest;
@@ -154,7 +156,10 @@ TEST_P(RunTest, SelectionByGroupPartyAndDateColumn) {
 TEST_P(RunTest, EmptySelection) {
     db->Run(Fields("1", Out()));
     EXPECT_EQ(db->ErrLine(), "");
-    EXPECT_TRUE(db->OutFiles().isEmpty());
+    const QStringList files = db->OutFiles();  // the pass's empty temporary file stays
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{8}_\\d{6}\\.tmp$").match(files[0]).hasMatch()) << files[0].toStdString();
+    EXPECT_EQ(QFileInfo(Out() + '/' + files[0]).size(), 0);
     EXPECT_TRUE(db->LogLines().contains("Não existem registros para essa seleção."));
     EXPECT_TRUE(boxes.Shown().isEmpty());
 

@@ -136,7 +136,7 @@ bool FormatDdMmYy(const Value& value, QString* out) {
         }
         // Two-digit years as the original platform reads them: 00 to 29 are 20xx.
         if (d.isValid() && d.year() < 1930) d = d.addYears(100);
-        if (!d.isValid() && (t.size() == 10 || t[10] == ' ' || t[10] == 'T'))
+        if (!d.isValid() && t.size() >= 10 && (t.size() == 10 || t[10] == ' ' || t[10] == 'T'))
             d = QDate::fromString(t.left(10), Qt::ISODate);
         if (!d.isValid()) d = value.ToDateTime().date();
     }

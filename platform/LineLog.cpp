@@ -1,0 +1,60 @@
+#include "LineLog.h"
+
+#include "Cp1252.h"
+
+#include <QFile>
+#include <QThread>
+
+namespace platform {
+
+namespace {
+bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *error = f.errorString();
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        *error = f.errorString();
+        return false;
+    }
+    f.close();
+    if (f.error() != QFileDevice::NoError) {
+        *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts, int pauseMs) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += ToCp1252(line);
+        bytes += "\r\n";
+    }
+    LineWriteResult r;
+    for (int i = 0; i < std::max(1, attempts); ++i) {
+        if (i > 0 && pauseMs > 0) QThread::msleep(pauseMs);
+        if (WriteOnce(path, bytes, &r.error)) return {};
+    }
+    r.ok = false;
+    return r;
+}
+
+LineWriteResult AppendLine(const QString& path, const QString& text, int attempts, int pauseMs) {
+    return AppendLines(path, QStringList{text}, attempts, pauseMs);
+}
+
+QString LogStamp(const QString& body, const QTime& time) {
+    return '[' + time.toString(QStringLiteral("HH:mm:ss")) + "] - " + body;
+}
+
+QString OneLine(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QLatin1Char(' ');
+    return out;
+}
+
+} // namespace platform

@@ -15,8 +15,8 @@ QString Lookup(const Table& table, const QString& code, bool trimmed) {
 }
 
 // The first column of the first row of the query, trimmed; found false when no row.
-QString LookupDb(const QString& sql, const QString& value, bool& found) {
-    db::Recordset rs = MainConnection.Execute(sql, {value.trimmed()});
+QString LookupDb(db::Connection& connection, const QString& sql, const QString& value, bool& found) {
+    db::Recordset rs = connection.Execute(sql, {value.trimmed()});
     found = !rs.Eof();
     const QString result = found ? rs[0].ToString().trimmed() : QString();
     rs.Close();
@@ -89,20 +89,24 @@ QString BranchCode(const QString& name) {
     return Lookup(t, name, true);
 }
 
-QString DocTypeDesc(const QString& id) {
+QString DocTypeDesc(db::Connection& connection, const QString& id) {
     bool found = false;
-    const QString desc = LookupDb("select dc_desc from tabTipoDoc where dc_id = ?", id, found);
+    const QString desc = LookupDb(connection, "select dc_desc from tabTipoDoc where dc_id = ?", id, found);
     return found ? desc : id;
 }
 
-QString MoveTypeDesc(const QString& id) {
+QString MoveTypeDesc(db::Connection& connection, const QString& id) {
     bool found = false;
-    const QString desc = LookupDb("select mv_desc from tabTipoMov where mv_id = ?", id, found);
+    const QString desc = LookupDb(connection, "select mv_desc from tabTipoMov where mv_id = ?", id, found);
     return found ? desc : id;
 }
 
-QString DocTypeId(const QString& description) {
+QString DocTypeId(db::Connection& connection, const QString& description) {
     bool found = false;
-    const QString id = LookupDb("select dc_id from tabTipoDoc where dc_desc = ?", description, found);
+    const QString id = LookupDb(connection, "select dc_id from tabTipoDoc where dc_desc = ?", description, found);
     return found ? id : description;
 }
+
+QString DocTypeDesc(const QString& id) { return DocTypeDesc(MainConnection, id); }
+QString MoveTypeDesc(const QString& id) { return MoveTypeDesc(MainConnection, id); }
+QString DocTypeId(const QString& description) { return DocTypeId(MainConnection, description); }

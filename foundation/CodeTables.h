@@ -1,9 +1,12 @@
 #pragma once
 // Fixed translations between the codes stored in the endorsement tables and the texts
 // shown to users, and the three lookups in the code tables tabTipoDoc and tabTipoMov
-// (on MainConnection; a failing query raises db::Error to the caller).
+// (on the connection given, or on MainConnection; a failing query raises db::Error to the
+// caller).
 
 #include <QString>
+
+namespace db { class Connection; }
 
 QString StateName(const QString& code);
 QString CountryName(const QString& code);
@@ -13,6 +16,9 @@ QString TransportModeName(const QString& code);
 QString BranchLabel(const QString& code);
 QString BranchName(const QString& code);
 QString BranchCode(const QString& name);
+QString DocTypeDesc(db::Connection& connection, const QString& id);
+QString MoveTypeDesc(db::Connection& connection, const QString& id);
+QString DocTypeId(db::Connection& connection, const QString& description);
 QString DocTypeDesc(const QString& id);
 QString MoveTypeDesc(const QString& id);
 QString DocTypeId(const QString& description);

@@ -68,7 +68,7 @@ QString ReadScript(const QString& path) {
     return text;
 }
 
-void ShowConnectionError(const db::Error& e) { MsgBox(ConnectionErrorMessage(e)); }
+void ShowConnectionError(const platform::NumberedError& e) { MsgBox(ConnectionErrorMessage(e)); }
 
 // Step 10 of the opening: the kind's first-install script, when due. Failures raise.
 void RunInstallScript() {
@@ -94,12 +94,7 @@ void RunInstallScript() {
 } // namespace
 
 void SetDatabaseKind(const QString& tipoServer) {
-    IsPostgreSql = IsOracle = IsAccess = IsSqlServer2005 = IsSqlServer2008 = false;
-    if (tipoServer == "ORACLE") IsOracle = true;
-    else if (tipoServer == "ACCESS") IsAccess = true;
-    else if (tipoServer == "SQL2005") IsSqlServer2005 = true;
-    else if (tipoServer == "SQL2008") IsSqlServer2008 = true;
-    else if (tipoServer != "SQL") IsPostgreSql = true;
+    SetDbKindFlags(DbKindOf(tipoServer));
 }
 
 QString SqlNowFunction() {
@@ -186,14 +181,15 @@ QString FallbackConnectionString() {
     return PostgreSqlString("template1", PgSuperuser(), PgSuperuserPassword());
 }
 
-QString ConnectionErrorMessage(const db::Error& error) {
+QString ConnectionErrorMessage(const platform::NumberedError& error) {
     const QString kindWord = IsPostgreSql ? "KV&L PostGreSql " : " o SQL Server ";
     // The drivers of today word a server that cannot be reached in several ways; the
     // layer tells it apart, and the message keeps its two forms.
-    if (error.Text().contains("Could not connect") || error.Unreachable())
+    auto* dbError = dynamic_cast<const db::Error*>(&error);
+    if (error.Text().contains("Could not connect") || (dbError && dbError->Unreachable()))
         return "Erro na conexão com o banco de dados.VERIFIQUE: Se o " + kindWord +
                "esta rodando no computador: " + ServerName + ". Se não estiver acione o mesmo.";
-    return "Erro:" + QString::number(error.Number()) + "-" + error.Text() + ". VERIFIQUE: Se o " +
+    return "Erro:" + error.Detail() + ". VERIFIQUE: Se o " +
            kindWord + "esta rodando no computador: " + ServerName;
 }
 
@@ -207,7 +203,7 @@ bool OpenDatabase() {
         if (DbName.isEmpty()) DbName = "mervan";
         ReadIniValue("DEBUG");
     } catch (const AppError& e) {
-        ShowConnectionError(db::Error(e.Number(), e.Text()));
+        ShowConnectionError(e);
         return false;
     }
     if (IsAccess && !RequireAccessFile()) return false;
@@ -283,7 +279,7 @@ bool CreateLocalDatabase(const QString& connectionString) {
         return true;
     } catch (const db::Error& e) {
         MsgBox("Erro na criação da base do Mervan, tente novamente ou contate o suporte. Erro: " +
-               QString::number(e.Number()) + "-" + e.Text());
+               e.Detail());
         return false;
     }
 }

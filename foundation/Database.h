@@ -45,7 +45,7 @@ QString FallbackConnectionString();
 
 // The connection-failure message for an error (the "Could not connect" form when the
 // server could not be reached).
-QString ConnectionErrorMessage(const db::Error& error);
+QString ConnectionErrorMessage(const platform::NumberedError& error);
 
 // The first-install script of the configured kind ("mervan.sql", "oracle.sql",
 // "mervansql.sql"; empty for Access).

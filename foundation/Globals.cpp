@@ -27,3 +27,20 @@ void ResetGlobals() {
     MainConnection.Close();
     SecondConnection.Close();
 }
+
+DbKind CurrentDbKind() {
+    if (IsPostgreSql) return DbKind::PostgreSql;
+    if (IsOracle) return DbKind::Oracle;
+    if (IsAccess) return DbKind::Access;
+    if (IsSqlServer2005) return DbKind::SqlServer2005;
+    if (IsSqlServer2008) return DbKind::SqlServer2008;
+    return DbKind::SqlServer;
+}
+
+void SetDbKindFlags(DbKind kind) {
+    IsPostgreSql = kind == DbKind::PostgreSql;
+    IsOracle = kind == DbKind::Oracle;
+    IsAccess = kind == DbKind::Access;
+    IsSqlServer2005 = kind == DbKind::SqlServer2005;
+    IsSqlServer2008 = kind == DbKind::SqlServer2008;
+}

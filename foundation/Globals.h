@@ -4,6 +4,7 @@
 // mailbox id. Every program links one copy; tests call ResetGlobals() between cases.
 
 #include "Connection.h"
+#include "DbKind.h"
 
 #include <QString>
 
@@ -14,6 +15,11 @@ extern bool IsOracle;
 extern bool IsAccess;
 extern bool IsSqlServer2005;
 extern bool IsSqlServer2008;
+
+// The kind the flags say, tested in the order PostgreSQL, Oracle, Access, SQL Server 2005,
+// 2008, else SQL Server; and the flags set for a kind (exactly one, none for SQL Server).
+DbKind CurrentDbKind();
+void SetDbKindFlags(DbKind kind);
 
 // Database settings, plain after unscrambling.
 extern QString ServerName;

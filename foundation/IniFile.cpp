@@ -93,7 +93,7 @@ void SyncFolder(const QString& folder) {
 QStringList LinesOf(const QByteArray& bytes) { return platform::SplitLines(platform::FromCp1252(bytes)); }
 
 void ShowError(const char* phrase, const AppError& error) {
-    platform::MsgBox(QString::fromUtf8(phrase) + QString::number(error.Number()) + "-" + error.Text(),
+    platform::MsgBox(QString::fromUtf8(phrase) + error.Detail(),
                      platform::MsgButtons::OK);
 }
 

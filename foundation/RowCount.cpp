@@ -69,13 +69,15 @@ QString CountRowsSql(const QString& sql) {
     return "select count(*) as regs " + tail;
 }
 
-double CountRows(const QString& sql) {
+double CountRows(db::Connection& connection, const QString& sql) {
     const QString count = CountRowsSql(sql);
     if (count.isEmpty()) return 0;
-    db::Recordset rs = MainConnection.Execute(count);
+    db::Recordset rs = connection.Execute(count);
     if (rs.Eof()) return 0;
     return rs["regs"].ToDouble();
 }
+
+double CountRows(const QString& sql) { return CountRows(MainConnection, sql); }
 
 bool FindEndorsementRow(db::Recordset& rs, const QString& branch, const QString& series,
                         const QString& number, const QString& shipDate, const QString& carrier,

@@ -4,12 +4,15 @@
 
 #include "Recordset.h"
 
+namespace db { class Connection; }
+
 #include <QString>
 
-// The number of rows the SELECT statement returns, counted on MainConnection with
-// "select count(*) as regs FROM ..." (the ORDER and GROUP parts cut off); 0 when the
-// statement does not begin with SELECT or the count gives no row. Query failures reach
-// the caller (db::Error).
+// The number of rows the SELECT statement returns, counted on the connection (or on
+// MainConnection) with "select count(*) as regs FROM ..." (the ORDER and GROUP parts cut
+// off); 0 when the statement does not begin with SELECT or the count gives no row. Query
+// failures reach the caller (db::Error).
+double CountRows(db::Connection& connection, const QString& sql);
 double CountRows(const QString& sql);
 
 // The count statement CountRows runs, or an empty text when it runs none.

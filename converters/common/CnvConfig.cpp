@@ -27,7 +27,7 @@ QString OrDefault(const QString& value, const char* fallback) {
 }
 
 [[noreturn]] void ConfigReadFailure(long number, const QString& text) {
-    FatalExportError(QStringLiteral("Erro na leitura do mervan.ini. Erro: ") + ErrorDetail(number, text));
+    FatalExportError(QStringLiteral("Erro na leitura do mervan.ini. Erro: ") + platform::ErrorDetail(number, text));
 }
 
 // The two messages of a failed connection; neither shows a password.
@@ -36,19 +36,10 @@ QString OrDefault(const QString& value, const char* fallback) {
                           g_server + ". Se não estiver acione o mesmo.";
     if (unreachable)
         FatalExportError("Erro na conexão com o banco de dados. " + check + " ( ConectionString = " + display + ").");
-    FatalExportError("Erro:" + ErrorDetail(number, text) + ". " + check + "  ( ConectionString = " + display + ").");
+    FatalExportError("Erro:" + platform::ErrorDetail(number, text) + ". " + check + "  ( ConectionString = " + display + ").");
 }
 
 } // namespace
-
-DbKind DbKindOf(const QString& t) {
-    if (t == "SQL") return DbKind::Sql;
-    if (t == "SQL2005") return DbKind::Sql2005;
-    if (t == "SQL2008") return DbKind::Sql2008;
-    if (t == "ORACLE") return DbKind::Oracle;
-    if (t == "ACCESS") return DbKind::Access;
-    return DbKind::PostgreSql;
-}
 
 QString ReadConfigValue(const QString& key) {
     const QString path = platform::AppPath(QStringLiteral("mervan.ini"));
@@ -91,15 +82,15 @@ ConnectionTexts MakeConnectionTexts(DbKind kind, const QString& server, const QS
         t.displayText = "Provider=MSDAORA;Data Source=" + a;
         t.connectionString = t.displayText + ";User ID=" + u + ";Password=" + p;
         break;
-    case DbKind::Sql2005:
+    case DbKind::SqlServer2005:
         t.displayText = "Driver={SQL Native Client}; Server=" + s + "; database=" + d;
         t.connectionString = t.displayText + "; Uid=" + u + "; Pwd=" + p;
         break;
-    case DbKind::Sql2008:
+    case DbKind::SqlServer2008:
         t.displayText = "Provider=sqloledb;Data Source=" + s + ";Initial Catalog=" + d;
         t.connectionString = t.displayText + ";User ID=" + u + ";Password=" + p + ";";
         break;
-    case DbKind::Sql:
+    case DbKind::SqlServer:
         t.displayText = "Driver={SQL Server}; Server=" + s + ";database=" + d;
         t.connectionString = t.displayText + ";Uid=" + u + ";Pwd=" + p;
         break;

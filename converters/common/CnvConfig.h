@@ -6,16 +6,11 @@
 // err_exp.txt.
 
 #include "Connection.h"
+#include "DbKind.h"
 
 #include <QString>
 
 namespace cnv {
-
-enum class DbKind { PostgreSql, Sql, Sql2005, Sql2008, Oracle, Access };
-
-// TIPOSERVER compared exactly: "SQL", "SQL2005", "SQL2008", "ORACLE", "ACCESS"; any other
-// text means PostgreSQL.
-DbKind DbKindOf(const QString& tipoServer);
 
 // The value of the first line of mervan.ini whose key (trimmed, upper-cased) is key;
 // empty when the file is missing or no line matches. A zero-length file, a file that

@@ -27,8 +27,6 @@ void FatalExportError(const QString& detail) {
     throw ExportEnded();
 }
 
-QString ErrorDetail(long number, const QString& text) { return QString::number(number) + '-' + text; }
-
 void DeleteResultFiles() {
     QFile::remove(ResultPath(kOkFile));
     QFile::remove(ResultPath(kErrFile));

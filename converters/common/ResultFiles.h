@@ -23,9 +23,6 @@ struct ExportEnded : std::exception {
 // the file ends the run all the same, without the file.
 [[noreturn]] void FatalExportError(const QString& detail);
 
-// The error line's detail for an error: "<number>-<text>".
-QString ErrorDetail(long number, const QString& text);
-
 void DeleteResultFiles();
 // Appends one line to ok_exp.txt (opened, written and closed at every call).
 void AppendOkLine(const QString& line);

@@ -174,7 +174,7 @@ QString EndorsementSelection::RestoreClaims() {
         if (cn_.InTransaction()) {
             try { cn_.RollbackTrans(); } catch (const db::Error&) {}
         }
-        return QString::number(e.Number()) + '-' + e.Text();
+        return e.Detail();
     }
     ForgetClaims();
     return {};

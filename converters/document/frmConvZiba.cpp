@@ -114,12 +114,9 @@ void frmConvZiba::GeraZiba(const cnv::ConverterCommandLine& a) {
         LogDebug(QStringLiteral("Eliminando arqs tmp com mais de 2 dias..."));
         cnv::DeleteFilesOlderThan(2, cnv::OutputFolder, kOwnTempFiles);
         LogDebug(QStringLiteral("Processo encerrado."));
-    } catch (const db::Error& e) {
+    } catch (const platform::NumberedError& e) {
         Cleanup(selection.get());
-        cnv::FatalExportError(cnv::ErrorDetail(e.Number(), e.Text()));
-    } catch (const AppError& e) {
-        Cleanup(selection.get());
-        cnv::FatalExportError(cnv::ErrorDetail(e.Number(), e.Text()));
+        cnv::FatalExportError(e.Detail());
     }
 }
 

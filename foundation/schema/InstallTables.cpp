@@ -4,12 +4,14 @@
 
 namespace schema {
 
-bool Includes(unsigned kinds, SchemaKind kind) {
+bool Includes(unsigned kinds, DbKind kind) {
     switch (kind) {
-    case SchemaKind::PostgreSql: return kinds & OnPostgreSql;
-    case SchemaKind::SqlServer: return kinds & OnSqlServer;
-    case SchemaKind::Oracle: return kinds & OnOracle;
-    case SchemaKind::Access: return kinds & OnAccess;
+    case DbKind::PostgreSql: return kinds & OnPostgreSql;
+    case DbKind::SqlServer2005:
+    case DbKind::SqlServer2008:
+    case DbKind::SqlServer: return kinds & OnSqlServer;
+    case DbKind::Oracle: return kinds & OnOracle;
+    case DbKind::Access: return kinds & OnAccess;
     }
     return false;
 }
@@ -368,14 +370,14 @@ InstallTable LogDelecao() {
             {}};
 }
 
-QString ColumnDefinition(const InstallColumn& c, SchemaKind kind) {
+QString ColumnDefinition(const InstallColumn& c, DbKind kind) {
     QString d = c.column.name + ' ' + c.column.type.For(kind);
     if (!c.defaultValue.isEmpty()) d += QStringLiteral(" DEFAULT ") + c.defaultValue;
     if (c.notNull) d += QStringLiteral(" NOT NULL");
     return d;
 }
 
-QString CreateTable(const InstallTable& table, SchemaKind kind) {
+QString CreateTable(const InstallTable& table, DbKind kind) {
     QStringList lines;
     for (const InstallColumn& c : table.columns)
         if (Includes(c.kinds, kind)) lines << QStringLiteral("  ") + ColumnDefinition(c, kind);
@@ -384,7 +386,7 @@ QString CreateTable(const InstallTable& table, SchemaKind kind) {
     return QStringLiteral("CREATE TABLE %1 (\n%2\n);\n").arg(table.name, lines.join(QStringLiteral(",\n")));
 }
 
-QString InsertRow(const InstallTable& table, SchemaKind kind) {
+QString InsertRow(const InstallTable& table, DbKind kind) {
     QStringList columns, values;
     for (const InstallValue& v : table.row) {
         columns << v.column;
@@ -424,24 +426,26 @@ const QList<InstallTable>& InstallTables() {
     return tables;
 }
 
-Columns InstallColumnsFor(const InstallTable& table, SchemaKind kind) {
+Columns InstallColumnsFor(const InstallTable& table, DbKind kind) {
     Columns columns;
     for (const InstallColumn& c : table.columns)
         if (Includes(c.kinds, kind)) columns.append(c.column);
     return columns;
 }
 
-QString InstallScriptName(SchemaKind kind) {
+QString InstallScriptName(DbKind kind) {
     switch (kind) {
-    case SchemaKind::PostgreSql: return QStringLiteral("mervan.sql");
-    case SchemaKind::SqlServer: return QStringLiteral("mervansql.sql");
-    case SchemaKind::Oracle: return QStringLiteral("oracle.sql");
-    case SchemaKind::Access: return QStringLiteral("mervan_access.sql");
+    case DbKind::PostgreSql: return QStringLiteral("mervan.sql");
+    case DbKind::SqlServer2005:
+    case DbKind::SqlServer2008:
+    case DbKind::SqlServer: return QStringLiteral("mervansql.sql");
+    case DbKind::Oracle: return QStringLiteral("oracle.sql");
+    case DbKind::Access: return QStringLiteral("mervan_access.sql");
     }
     return {};
 }
 
-QString InstallScript(SchemaKind kind) {
+QString InstallScript(DbKind kind) {
     QStringList parts;
     parts << QStringLiteral("-- The base tables of a new database, written by mervan-schema-scripts from their\n"
                             "-- description (foundation/schema/InstallTables.cpp); change that, not this file.\n");
@@ -449,7 +453,7 @@ QString InstallScript(SchemaKind kind) {
         if (!Includes(t.kinds, kind)) continue;
         parts << CreateTable(t, kind);
         if (!t.row.isEmpty()) parts << InsertRow(t, kind);
-        if (kind == SchemaKind::Oracle && !t.NumberedColumn().isEmpty())
+        if (kind == DbKind::Oracle && !t.NumberedColumn().isEmpty())
             parts << OracleNumbering(t.name, t.NumberedColumn());
     }
     return parts.join(QLatin1Char('\n'));

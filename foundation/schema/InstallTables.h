@@ -24,7 +24,7 @@ enum KindBits : unsigned {
     OnAccess = 8,
     OnEveryKind = OnPostgreSql | OnSqlServer | OnOracle | OnAccess,
 };
-bool Includes(unsigned kinds, SchemaKind kind);
+bool Includes(unsigned kinds, DbKind kind);
 
 struct InstallColumn {
     Column column;
@@ -53,10 +53,10 @@ struct InstallTable {
 const QList<InstallTable>& InstallTables();
 
 // The columns of a table that a kind's script creates, in order.
-Columns InstallColumnsFor(const InstallTable& table, SchemaKind kind);
+Columns InstallColumnsFor(const InstallTable& table, DbKind kind);
 
 // A kind's first-install script, and the name it has beside the programs.
-QString InstallScript(SchemaKind kind);
-QString InstallScriptName(SchemaKind kind);
+QString InstallScript(DbKind kind);
+QString InstallScriptName(DbKind kind);
 
 } // namespace schema

@@ -31,7 +31,7 @@ QString CreateAccessDatabase(const QString& file, const QString& script)
         cn.Close();
     } catch (const db::Error& e) {
         QFile::remove(file);
-        return QStringLiteral("Erro: %1-%2").arg(e.Number()).arg(e.Text());
+        return platform::ErrorMessage(e);
     }
     return {};
 }

@@ -2,12 +2,14 @@
 
 namespace schema {
 
-const QString& ColumnType::For(SchemaKind kind) const {
+const QString& ColumnType::For(DbKind kind) const {
     switch (kind) {
-    case SchemaKind::PostgreSql: return pg;
-    case SchemaKind::SqlServer: return ss;
-    case SchemaKind::Oracle: return ora;
-    case SchemaKind::Access: return acc;
+    case DbKind::PostgreSql: return pg;
+    case DbKind::SqlServer2005:
+    case DbKind::SqlServer2008:
+    case DbKind::SqlServer: return ss;
+    case DbKind::Oracle: return ora;
+    case DbKind::Access: return acc;
     }
     return pg;
 }

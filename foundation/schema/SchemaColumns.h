@@ -14,7 +14,7 @@ namespace schema {
 // A column's type per kind; an empty text: the kind does not have the column.
 struct ColumnType {
     QString pg, ss, ora, acc;
-    const QString& For(SchemaKind kind) const;
+    const QString& For(DbKind kind) const;
     bool operator==(const ColumnType&) const = default;
 };
 

@@ -85,11 +85,6 @@ void FantasyNameFill(StepRunner& run, const QString& query) {
     }
 }
 
-QString ErrorText(const std::exception& e) {
-    if (auto* dbe = dynamic_cast<const db::Error*>(&e)) return dbe->Text();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 ListRun RunUpgradeList(db::Connection& connection, const UpgradeList& list) {
@@ -126,7 +121,7 @@ bool VersionChanged(db::Connection& connection) {
         db::Recordset rs = connection.Execute("select pa_versao from parametros");
         if (!rs.Eof()) changed = rs["pa_versao"].ToString().trimmed() != digits;
     } catch (const std::exception& e) {
-        platform::MsgBox("Erro ao verificar versao do sistema : " + ErrorText(e), platform::MsgButtons::OK,
+        platform::MsgBox("Erro ao verificar versao do sistema : " + platform::ErrorText(e), platform::MsgButtons::OK,
                          platform::MsgIcon::Critical);
     }
     return changed;
@@ -148,7 +143,7 @@ void FixGroupInsurerNames(db::Connection& connection) {
         }
         rs.Close();
     } catch (const std::exception& e) {
-        platform::MsgBox("Erro ao corrigir  none fantasia dos segurados: " + ErrorText(e), platform::MsgButtons::OK,
+        platform::MsgBox("Erro ao corrigir  none fantasia dos segurados: " + platform::ErrorText(e), platform::MsgButtons::OK,
                          platform::MsgIcon::Critical);
     }
 }
@@ -159,7 +154,7 @@ void UpgradeSchema(db::Connection& connection) {
     StepRunner views(connection);
     for (const QString& drop : ViewDropStatements()) views.Send(drop);
     FixGroupInsurerNames(connection);
-    if (VersionChanged(connection)) RunUpgradeList(connection, UpgradeListFor(CurrentSchemaKind()));
+    if (VersionChanged(connection)) RunUpgradeList(connection, UpgradeListFor(CurrentDbKind()));
     for (const QString& create : ViewCreateStatements()) views.Send(create);
 }
 

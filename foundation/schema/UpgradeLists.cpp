@@ -5,19 +5,12 @@
 
 namespace schema {
 
-SchemaKind CurrentSchemaKind() {
-    if (IsPostgreSql) return SchemaKind::PostgreSql;
-    if (IsOracle) return SchemaKind::Oracle;
-    if (IsAccess) return SchemaKind::Access;
-    return SchemaKind::SqlServer;
-}
-
 namespace {
 
 // Writes one kind's list in that kind's statement forms.
 class ListWriter {
 public:
-    explicit ListWriter(SchemaKind kind) : kind_(kind) {}
+    explicit ListWriter(DbKind kind) : kind_(kind) {}
 
     void Sql(const QString& statement) { list_.append({StepKind::Sql, statement}); }
     void Step(StepKind kind, const QString& sql = {}) { list_.append({kind, sql}); }
@@ -27,14 +20,16 @@ public:
 
     void Add(const QString& table, const QString& column, const QString& type) {
         switch (kind_) {
-        case SchemaKind::PostgreSql:
+        case DbKind::PostgreSql:
             Sql(QStringLiteral("ALTER TABLE %1 %2 %3 %4").arg(table, laterForm_ ? "ADD" : "add column", column, type));
             break;
-        case SchemaKind::SqlServer:
-        case SchemaKind::Oracle:
+        case DbKind::SqlServer2005:
+        case DbKind::SqlServer2008:
+        case DbKind::SqlServer:
+        case DbKind::Oracle:
             Sql(QStringLiteral("ALTER TABLE %1 add %2 %3 null").arg(table, column, type));
             break;
-        case SchemaKind::Access:
+        case DbKind::Access:
             Sql(QStringLiteral("Alter Table %1 add %2 %3 null").arg(table, column, type));
             break;
         }
@@ -54,7 +49,7 @@ public:
     // the default in ADD COLUMN still ends with both.
     void AddWithDefault(const QString& table, const QString& column, const QString& type,
                         const QString& pgDefault, const QString& plainDefault) {
-        if (kind_ == SchemaKind::PostgreSql) {
+        if (kind_ == DbKind::PostgreSql) {
             Sql(QStringLiteral("ALTER TABLE %1 add column %2 %3 DEFAULT %4").arg(table, column, type, pgDefault));
             Sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type));
             Sql(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3").arg(table, column, plainDefault));
@@ -65,16 +60,18 @@ public:
 
     void Widen(const QString& table, const QString& column, int n) {
         switch (kind_) {
-        case SchemaKind::PostgreSql:
+        case DbKind::PostgreSql:
             Sql(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE varchar(%3)").arg(table, column).arg(n));
             break;
-        case SchemaKind::SqlServer:
+        case DbKind::SqlServer2005:
+        case DbKind::SqlServer2008:
+        case DbKind::SqlServer:
             Sql(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 varchar(%3) NULL").arg(table, column).arg(n));
             break;
-        case SchemaKind::Oracle:
+        case DbKind::Oracle:
             Sql(QStringLiteral("ALTER TABLE %1 MODIFY %2 varchar(%3)").arg(table, column).arg(n));
             break;
-        case SchemaKind::Access:
+        case DbKind::Access:
             break;
         }
     }
@@ -95,12 +92,12 @@ public:
         Sql(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)").arg(unique ? "UNIQUE " : "", name, table, columns));
     }
 
-    SchemaKind Kind() const { return kind_; }
-    bool Is(SchemaKind k) const { return kind_ == k; }
+    DbKind Kind() const { return kind_; }
+    bool Is(DbKind k) const { return kind_ == k; }
     UpgradeList Take() { return std::move(list_); }
 
 private:
-    SchemaKind kind_;
+    DbKind kind_;
     bool laterForm_ = false;
     UpgradeList list_;
 };
@@ -128,22 +125,24 @@ void EarlyColumns(ListWriter& w) {
 // Group 2: the unique document key of averbacao replaces its two earlier keys.
 void DocumentKey(ListWriter& w) {
     switch (w.Kind()) {
-    case SchemaKind::PostgreSql:
+    case DbKind::PostgreSql:
         w.Sql("Drop Index idx_averba_av_cgc_serie_nume");
         w.Sql("Drop Index idx_averba_cgc_se_num_dt_ems_fl");
         w.CreateIndex("idx_averba_cgc_se_num_dt_ems_fl_tpd", "averbacao", kDocumentKey, true);
         break;
-    case SchemaKind::SqlServer:
+    case DbKind::SqlServer2005:
+    case DbKind::SqlServer2008:
+    case DbKind::SqlServer:
         w.Sql("Drop Index averbacao.idx_averba_av_cgc_serie_nume");
         w.Sql("Drop Index averbacao.idx_averba_cgc_se_num_dt_ems_fl");
         w.CreateIndex("idx_averba_cgc_se_num_dt_ems_fl_tpd", "averbacao", kDocumentKey, true);
         break;
-    case SchemaKind::Oracle:
+    case DbKind::Oracle:
         w.Sql("Drop index averbacao.idx_averba_av_cgc_serie_nume");
         w.Sql("Drop index idxaverbacgcsenumdtemsfl");
         w.CreateIndex("idxaverbacgcsenumdtemsfltpd", "averbacao", kDocumentKey, true);
         break;
-    case SchemaKind::Access:
+    case DbKind::Access:
         break;
     }
 }
@@ -208,7 +207,7 @@ void TabRelCli(ListWriter& w) {
 void OperationColumns(ListWriter& w) {
     const QString t = "taboperacao";
     // PostgreSQL names "null" in the type; the SQL Server form adds it to every column.
-    const QString null = w.Is(SchemaKind::PostgreSql) ? " null" : "";
+    const QString null = w.Is(DbKind::PostgreSql) ? " null" : "";
     w.Add(t, "oe_pasta", "varchar(120)" + null);
     w.Add(t, "oe_arq_nome", "varchar(80)" + null);
     w.Add(t, "oe_arq_dia", "char(1)" + null);
@@ -230,7 +229,7 @@ void OperationColumns(ListWriter& w) {
 
 // Group 7: tabdocumentos and the send, receive and legacy-programme columns.
 void SendReceiveColumns(ListWriter& w) {
-    const bool pg = w.Is(SchemaKind::PostgreSql);
+    const bool pg = w.Is(DbKind::PostgreSql);
     w.CreateTable("tabdocumentos", {C("dc_descricao", Text(15))});
     w.Add("selecionados", "sl_processado", "char(1)");
     w.AddWithDefault("selecionados", "sl_reenvio", pg ? "integer" : "int", "0", "0");
@@ -260,7 +259,7 @@ void ProgDestino(ListWriter& w) {
 }
 
 void OperationKindColumns(ListWriter& w) {
-    w.Add("taboperacao", "oe_tipo", w.Is(SchemaKind::PostgreSql) ? "char(1) NULL" : "char(1)");
+    w.Add("taboperacao", "oe_tipo", w.Is(DbKind::PostgreSql) ? "char(1) NULL" : "char(1)");
     w.Add("taboperacao", "oe_antes_cnx", "char(1)");
 }
 
@@ -276,7 +275,7 @@ void TenColumns(ListWriter& w) {
 // Group 11: the rejected documents, the alert-mail and send clean-up settings, the status
 // and shipment-date indexes.
 void RejectedAndIndexes(ListWriter& w) {
-    const bool pg = w.Is(SchemaKind::PostgreSql);
+    const bool pg = w.Is(DbKind::PostgreSql);
     Columns rejected = {C("ar_data_emissao", Kinds("date", "datetime", {})), C("ar_ramo", Text(2)),
                         C("ar_tp_Docto", Text(1)), C("ar_cgc", Text(18)), C("ar_numero_Docto", Text(6)),
                         C("ar_placa", Text(7)), C("er_uf_origem", Text(2)), C("er_uf_destino", Text(2)),
@@ -319,7 +318,7 @@ void InternationalTables(ListWriter& w) {
     auto keyed = [&w](const QString& table, const Columns& columns, const QString& pkey) {
         const QString key = columns.first().name;
         w.CreateTable(table, columns, QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)").arg(pkey, key));
-        if (!w.Is(SchemaKind::Oracle)) return;
+        if (!w.Is(DbKind::Oracle)) return;
         w.Sql(QStringLiteral("CREATE SEQUENCE %1_seq MINVALUE 1 MAXVALUE 999999999999999999999999999 "
                              "INCREMENT BY 1 START WITH 1 CACHE 20 NOORDER NOCYCLE").arg(table));
         w.Sql(QStringLiteral("CREATE OR REPLACE TRIGGER %1_tri BEFORE INSERT ON %1 FOR EACH ROW "
@@ -334,7 +333,7 @@ void InternationalTables(ListWriter& w) {
     keyed("avi_averba_internacional", AviAverbaInternacionalColumns(), "avi_averba_internacional_pkey");
     twin("avi_averba_internacional_log", AviAverbaInternacionalColumns());
     keyed("avi_importador", AviImportadorColumns(), "avi_importador_pkey");
-    const QString btree = w.Is(SchemaKind::PostgreSql) ? "USING btree " : "";
+    const QString btree = w.Is(DbKind::PostgreSql) ? "USING btree " : "";
     w.Sql(QStringLiteral("CREATE INDEX idx_cnpj ON avi_importador %1(imp_cnpj_cpf)").arg(btree));
     w.Sql(QStringLiteral("CREATE INDEX idx_nome_importador ON avi_importador %1(imp_nome)").arg(btree));
     keyed("avi_impostos", AviImpostosColumns(), "avi_impostos_pkey");
@@ -360,7 +359,7 @@ void SemaforoBramo(ListWriter& w) {
                   "CONSTRAINT TabSemaforoCNVBramo_pkey PRIMARY KEY (tsc_id)");
 }
 
-const QString& EmailCnxType(SchemaKind kind) {
+const QString& EmailCnxType(DbKind kind) {
     static const ColumnType t = Kinds("timestamp without time zone", "datetime", "timestamp", "date");
     return t.For(kind);
 }
@@ -373,7 +372,7 @@ void ReceivedHandOverColumns(ListWriter& w) {
 }
 
 void Insurers(ListWriter& w) {
-    const QString now = w.Is(SchemaKind::PostgreSql) ? "now()" : "getdate()";
+    const QString now = w.Is(DbKind::PostgreSql) ? "now()" : "getdate()";
     w.CreateTable("TabSeguradora", {C("seg_fantasia", Same("varchar(20) NOT NULL")), C("seg_us_inc", Text(30)),
                                     C("seg_dt_inc", Kinds("timestamp", "datetime", {}))},
                   "CONSTRAINT TabSeguradora_pkey PRIMARY KEY (seg_fantasia)");
@@ -445,9 +444,9 @@ const QString kFillQuerySs = QStringLiteral(
     "sg_fantasia_kvl is null");
 
 // The PostgreSQL and SQL Server lists: the same groups in the same order.
-UpgradeList ServerList(SchemaKind kind) {
+UpgradeList ServerList(DbKind kind) {
     ListWriter w(kind);
-    const bool ss = kind == SchemaKind::SqlServer;
+    const bool ss = kind == DbKind::SqlServer;
     if (ss) w.Add("averbacao", AverbacaoColumn("av_status_tarvine"));
     EarlyColumns(w);                               // 1
     DocumentKey(w);                                // 2
@@ -482,7 +481,7 @@ UpgradeList ServerList(SchemaKind kind) {
 }
 
 UpgradeList BuildOracleList() {
-    ListWriter w(SchemaKind::Oracle);
+    ListWriter w(DbKind::Oracle);
     w.Step(StepKind::ClientCursors);
     EarlyColumns(w);
     DocumentKey(w);
@@ -492,7 +491,7 @@ UpgradeList BuildOracleList() {
     ElevenColumns(w);
     InternationalTables(w);
     ViaTransporteDesc(w);
-    w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(SchemaKind::Oracle));
+    w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(DbKind::Oracle));
     ReceivedHandOverColumns(w);
     WidenReceivedNames(w);
     WidenUserPasswords(w);
@@ -500,7 +499,7 @@ UpgradeList BuildOracleList() {
 }
 
 UpgradeList BuildAccessList() {
-    ListWriter w(SchemaKind::Access);
+    ListWriter w(DbKind::Access);
     w.Step(StepKind::EditionFix);
     w.Add("parametros", Columns{C("pa_email_usu", Text(35)), C("pa_email_senha", Text(35)),
                                 C("pa_LimpEnvia_Ativo", Text(1)), C("pa_LimpEnvia_tempo", Text(2))});
@@ -509,7 +508,7 @@ UpgradeList BuildAccessList() {
                                 C("pa_dt_ult_limpeza", Same("date"))});
     w.Add("destinos", Columns{C("de_altera_apo", Text(1)), C("de_codseguradora", Text(4)),
                               C("de_sucursal", Text(3))});
-    w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(SchemaKind::Access));
+    w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(DbKind::Access));
     ReceivedHandOverColumns(w);
     return w.Take();
 }
@@ -517,11 +516,11 @@ UpgradeList BuildAccessList() {
 } // namespace
 
 const UpgradeList& PostgreSqlUpgradeList() {
-    static const UpgradeList list = ServerList(SchemaKind::PostgreSql);
+    static const UpgradeList list = ServerList(DbKind::PostgreSql);
     return list;
 }
 const UpgradeList& SqlServerUpgradeList() {
-    static const UpgradeList list = ServerList(SchemaKind::SqlServer);
+    static const UpgradeList list = ServerList(DbKind::SqlServer);
     return list;
 }
 const UpgradeList& OracleUpgradeList() {
@@ -533,12 +532,14 @@ const UpgradeList& AccessUpgradeList() {
     return list;
 }
 
-const UpgradeList& UpgradeListFor(SchemaKind kind) {
+const UpgradeList& UpgradeListFor(DbKind kind) {
     switch (kind) {
-    case SchemaKind::PostgreSql: return PostgreSqlUpgradeList();
-    case SchemaKind::Oracle: return OracleUpgradeList();
-    case SchemaKind::Access: return AccessUpgradeList();
-    case SchemaKind::SqlServer: break;
+    case DbKind::PostgreSql: return PostgreSqlUpgradeList();
+    case DbKind::Oracle: return OracleUpgradeList();
+    case DbKind::Access: return AccessUpgradeList();
+    case DbKind::SqlServer2005:
+    case DbKind::SqlServer2008:
+    case DbKind::SqlServer: break;
     }
     return SqlServerUpgradeList();
 }

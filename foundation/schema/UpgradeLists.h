@@ -3,6 +3,8 @@
 // history of the schema's additions, oldest first; every step runs at every list run, by
 // itself, and its failure is passed over, so a list can be re-run at any time.
 
+#include "DbKind.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,11 +12,7 @@ namespace schema {
 
 // The database kind whose dialect a list speaks. The three SQL Server connection variants
 // share one list.
-enum class SchemaKind { PostgreSql, SqlServer, Oracle, Access };
 
-// The kind chosen by the kind flags, tested in the order PostgreSQL, Oracle, Access, else
-// SQL Server.
-SchemaKind CurrentSchemaKind();
 
 enum class StepKind {
     Sql,              // one statement, executed as it stands
@@ -34,7 +32,7 @@ const UpgradeList& PostgreSqlUpgradeList();
 const UpgradeList& SqlServerUpgradeList();
 const UpgradeList& OracleUpgradeList();
 const UpgradeList& AccessUpgradeList();
-const UpgradeList& UpgradeListFor(SchemaKind kind);
+const UpgradeList& UpgradeListFor(DbKind kind);
 
 // The statements of the edition fix and the fill-in loop, which the steps above stand for.
 inline const QString kEditionQuery = QStringLiteral("select * from parametros");

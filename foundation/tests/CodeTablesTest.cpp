@@ -43,6 +43,12 @@ TEST_P(CodeTableLookups, ReadTheCodeTables) {
     EXPECT_EQ(DocTypeId("Nada "), "Nada ");
     MainConnection.Close();
     EXPECT_THROW(DocTypeDesc("CT"), db::Error);
+    // A window's second connection or a re-opened one serves the same lookups.
+    db::Connection other;
+    other.Open(tdb.ConnectionString());
+    EXPECT_EQ(DocTypeDesc(other, " CT "), "Conhecimento");
+    EXPECT_EQ(MoveTypeDesc(other, "1"), "Embarque");
+    EXPECT_EQ(DocTypeId(other, " Aspas "), "X'");
     ResetGlobals();
 }
 

@@ -46,6 +46,11 @@ TEST(CountRows, CountsOnTheMainConnection) {
     EXPECT_EQ(CountRows("select nome from seg where nome = 'Ana' order by nome"), 1);
     EXPECT_EQ(CountRows("select grupo, count(*) from seg group by grupo"), 3);
     EXPECT_THROW(CountRows("select * from missing"), db::Error);
+    // The connection given is counted on, whatever the program-wide one holds.
+    db::Connection other;
+    other.Open(lite.ConnectionString());
+    MainConnection.Close();
+    EXPECT_EQ(CountRows(other, "select nome from seg where grupo = 1"), 2);
     ResetGlobals();
 }
 

@@ -1,23 +1,24 @@
 #pragma once
 // The error of the db layer: what a failed open, statement, fetch or transaction raises.
-// It carries a number and the driver's text, which the suite's messages show as
-// "Erro: <number>-<text>".
+// It carries a number and the driver's text (platform::NumberedError), which the suite's
+// messages show as "Erro: <number>-<text>", and the SQLSTATE and reachability that
+// callers decide on.
+
+#include "NumberedError.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace db {
 
-class Error : public std::runtime_error {
+class Error : public platform::NumberedError {
 public:
     Error(long number, const QString& text, const QString& sqlState = QString(),
           bool unreachable = false);
 
-    // The driver's native error number, or one of the layer's own numbers below when the
-    // driver gave none.
-    long Number() const { return number_; }
-    // The driver's text (all its diagnostic records, joined by "; ").
-    const QString& Text() const { return text_; }
+    // Number(): the driver's native error number, or one of the layer's own numbers below
+    // when the driver gave none. Text(): the driver's text (all its diagnostic records,
+    // joined by "; ").
+
     // The five-character SQLSTATE when the driver gave one ("08001", "42P01"), else empty.
     const QString& SqlState() const { return sqlState_; }
     // True when the server could not be reached at all (not running, unknown host, no
@@ -26,8 +27,6 @@ public:
     bool Unreachable() const { return unreachable_; }
 
 private:
-    long number_;
-    QString text_;
     QString sqlState_;
     bool unreachable_;
 };

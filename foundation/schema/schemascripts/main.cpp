@@ -15,11 +15,11 @@ int main(int argc, char** argv)
     const QString kindName = argc == 3 ? QString::fromLocal8Bit(argv[1]) : QString();
     const struct {
         const char* name;
-        schema::SchemaKind kind;
-    } kinds[] = {{"postgresql", schema::SchemaKind::PostgreSql},
-                 {"sqlserver", schema::SchemaKind::SqlServer},
-                 {"oracle", schema::SchemaKind::Oracle},
-                 {"access", schema::SchemaKind::Access}};
+        DbKind kind;
+    } kinds[] = {{"postgresql", DbKind::PostgreSql},
+                 {"sqlserver", DbKind::SqlServer},
+                 {"oracle", DbKind::Oracle},
+                 {"access", DbKind::Access}};
     for (const auto& k : kinds) {
         if (kindName != QLatin1String(k.name)) continue;
         QSaveFile out(QString::fromLocal8Bit(argv[2]));

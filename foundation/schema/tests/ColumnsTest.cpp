@@ -359,14 +359,14 @@ QMap<QString, QStringList> ScriptTables(const QString& script)
     return tables;
 }
 
-const schema::SchemaKind kAllKinds[] = {schema::SchemaKind::PostgreSql, schema::SchemaKind::SqlServer,
-                                        schema::SchemaKind::Oracle, schema::SchemaKind::Access};
+const DbKind kAllKinds[] = {DbKind::PostgreSql, DbKind::SqlServer,
+                                        DbKind::Oracle, DbKind::Access};
 
 } // namespace
 
 TEST(InstallScripts, EachKindsScriptCreatesEveryDescribedTableAndColumnOfThatKind)
 {
-    for (schema::SchemaKind kind : kAllKinds) {
+    for (DbKind kind : kAllKinds) {
         const QString name = schema::InstallScriptName(kind);
         SCOPED_TRACE(name.toStdString());
         const QString script = dbtest::InstallScript(name);
@@ -392,7 +392,7 @@ TEST(InstallScripts, EachKindsScriptCreatesEveryDescribedTableAndColumnOfThatKin
                 wanted << QStringLiteral("CONSTRAINT %1_pkey PRIMARY KEY (%2)").arg(t.name, t.primaryKey);
             EXPECT_EQ(found, wanted) << qPrintable(t.name);
             // Oracle numbers a key by a sequence and a trigger, a PL/SQL block ended by "/"
-            if (kind == schema::SchemaKind::Oracle && !t.NumberedColumn().isEmpty()) {
+            if (kind == DbKind::Oracle && !t.NumberedColumn().isEmpty()) {
                 EXPECT_TRUE(script.contains("CREATE SEQUENCE " + t.name + "_seq START WITH 1 INCREMENT BY 1;"));
                 EXPECT_TRUE(script.contains(QStringLiteral("SELECT %1_seq.NEXTVAL INTO :new.%2 FROM dual;\n"
                                                            "  END IF;\nEND;\n/\n")

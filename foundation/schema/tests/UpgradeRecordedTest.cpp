@@ -21,10 +21,10 @@ namespace {
 const QString kVersionQuery = "select pa_versao from parametros";
 const QString kGroupQuery = "select sg_fantasia,sg_cgc_seguradora  from segurados where sg_fantasia LIKE 'GRUPO%'";
 
-void SetKind(SchemaKind kind) {
-    IsPostgreSql = kind == SchemaKind::PostgreSql;
-    IsOracle = kind == SchemaKind::Oracle;
-    IsAccess = kind == SchemaKind::Access;
+void SetKind(DbKind kind) {
+    IsPostgreSql = kind == DbKind::PostgreSql;
+    IsOracle = kind == DbKind::Oracle;
+    IsAccess = kind == DbKind::Access;
 }
 
 db::Result Rows(const QStringList& columns, const QList<QList<Value>>& rows) { return {columns, rows, -1, {}}; }
@@ -36,7 +36,7 @@ protected:
 
     // Runs UpgradeSchema on MainConnection opened on the recorder; pa_versao answers
     // `version` unless the test scripted the query itself.
-    QStringList Upgrade(SchemaKind kind, const QString& version = "999") {
+    QStringList Upgrade(DbKind kind, const QString& version = "999") {
         SetKind(kind);
         rec.Answer(kVersionQuery, Rows({"pa_versao"}, {{version}}));
         MainConnection.Open("DSN=recorded");
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(UpgradeRecorded, UnchangedVersionRunsOnlyTheStepsOfEveryRun) {
-    const QStringList sql = Upgrade(SchemaKind::PostgreSql, "  " + VersionDigits() + " ");
+    const QStringList sql = Upgrade(DbKind::PostgreSql, "  " + VersionDigits() + " ");
     QStringList expected = ViewDropStatements();
     expected << kGroupQuery << kVersionQuery << ViewCreateStatements();
     EXPECT_EQ(sql, expected);
@@ -64,15 +64,15 @@ TEST_F(UpgradeRecorded, UnchangedVersionRunsOnlyTheStepsOfEveryRun) {
 TEST_F(UpgradeRecorded, EachKindRunsItsWholeList) {
     // Statements sent by one list run (the edition fix sends its query and, with no row,
     // its update; the fill-in sends its query).
-    struct Case { SchemaKind kind; int statements; QString first; QString last; };
+    struct Case { DbKind kind; int statements; QString first; QString last; };
     const QList<Case> cases = {
-        {SchemaKind::PostgreSql, 248, "ALTER TABLE averbacao add column av_tipo varchar(1)",
+        {DbKind::PostgreSql, 248, "ALTER TABLE averbacao add column av_tipo varchar(1)",
          "ALTER TABLE usuarios ALTER us_senha TYPE varchar(120)"},
-        {SchemaKind::SqlServer, 239, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
+        {DbKind::SqlServer, 239, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
          "ALTER TABLE usuarios ALTER COLUMN us_senha varchar(120) NULL"},
-        {SchemaKind::Oracle, 88, "ALTER TABLE averbacao add av_tipo varchar(1) null",
+        {DbKind::Oracle, 88, "ALTER TABLE averbacao add av_tipo varchar(1) null",
          "ALTER TABLE usuarios MODIFY us_senha varchar(120)"},
-        {SchemaKind::Access, 17, kEditionQuery, "Alter Table recebidos add re_erro_dsc varchar(40) null"},
+        {DbKind::Access, 17, kEditionQuery, "Alter Table recebidos add re_erro_dsc varchar(40) null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -94,80 +94,81 @@ TEST_F(UpgradeRecorded, SqlServerVariantsAndUnknownKindsShareTheirLists) {
     for (bool* flag : {&IsSqlServer2005, &IsSqlServer2008, static_cast<bool*>(nullptr)}) {
         ResetGlobals();
         if (flag) *flag = true;
-        EXPECT_EQ(CurrentSchemaKind(), SchemaKind::SqlServer);
+        EXPECT_TRUE(IsSqlServerKind(CurrentDbKind()));
+        EXPECT_EQ(&UpgradeListFor(CurrentDbKind()), &UpgradeListFor(DbKind::SqlServer));
     }
     ResetGlobals();
     IsPostgreSql = IsOracle = true;  // the order of the tests decides
-    EXPECT_EQ(CurrentSchemaKind(), SchemaKind::PostgreSql);
+    EXPECT_EQ(CurrentDbKind(), DbKind::PostgreSql);
     IsPostgreSql = false;
     IsAccess = true;
-    EXPECT_EQ(CurrentSchemaKind(), SchemaKind::Oracle);
+    EXPECT_EQ(CurrentDbKind(), DbKind::Oracle);
 }
 
 // Statements of each list checked by text, with the order of some pairs.
 TEST_F(UpgradeRecorded, KeyStatementsOfEachList) {
-    struct Key { SchemaKind kind; QString sql; };
+    struct Key { DbKind kind; QString sql; };
     const QList<Key> present = {
-        {SchemaKind::PostgreSql, "ALTER TABLE taboperacao add column oe_arq_mes char(1) DEFAULT 'N'::bpchar"},
-        {SchemaKind::PostgreSql, "ALTER TABLE taboperacao ADD COLUMN oe_arq_mes char(1)"},
-        {SchemaKind::PostgreSql, "ALTER TABLE taboperacao ALTER COLUMN oe_arq_mes SET DEFAULT 'N'"},
-        {SchemaKind::PostgreSql, "ALTER TABLE selecionados ALTER COLUMN sl_reenvio SET DEFAULT 0"},
-        {SchemaKind::PostgreSql, "ALTER TABLE recebidos add column re_redisp char(3) DEFAULT '0'::bpchar"},
-        {SchemaKind::PostgreSql, "Drop Index idx_averba_cgc_se_num_dt_ems_fl"},
-        {SchemaKind::PostgreSql, "ALTER TABLE selecionados ALTER sl_referencia TYPE varchar(41)"},
-        {SchemaKind::PostgreSql, "alter table tabAverbaRejeitados add COLUMN ar_status varchar(1) null"},
-        {SchemaKind::PostgreSql, "CREATE INDEX idx_status ON tabAverbaRejeitados (ar_status)"},
-        {SchemaKind::PostgreSql, "CREATE INDEX idx_averba_status ON averbacao (av_status)"},
-        {SchemaKind::PostgreSql, "CREATE INDEX idx_averba2_Data_embarque ON averbacao2 (av_dt_Emb)"},
-        {SchemaKind::PostgreSql, "CREATE INDEX idx_cnpj ON avi_importador USING btree (imp_cnpj_cpf)"},
-        {SchemaKind::PostgreSql, "insert into TabSeguradora (seg_fantasia,seg_us_inc,seg_dt_inc) values('ACE','BASE',now())"},
-        {SchemaKind::PostgreSql, "select sg_cxpostal,sg_cgc_averbacao,sg_fantasia from segurados where "
+        {DbKind::PostgreSql, "ALTER TABLE taboperacao add column oe_arq_mes char(1) DEFAULT 'N'::bpchar"},
+        {DbKind::PostgreSql, "ALTER TABLE taboperacao ADD COLUMN oe_arq_mes char(1)"},
+        {DbKind::PostgreSql, "ALTER TABLE taboperacao ALTER COLUMN oe_arq_mes SET DEFAULT 'N'"},
+        {DbKind::PostgreSql, "ALTER TABLE selecionados ALTER COLUMN sl_reenvio SET DEFAULT 0"},
+        {DbKind::PostgreSql, "ALTER TABLE recebidos add column re_redisp char(3) DEFAULT '0'::bpchar"},
+        {DbKind::PostgreSql, "Drop Index idx_averba_cgc_se_num_dt_ems_fl"},
+        {DbKind::PostgreSql, "ALTER TABLE selecionados ALTER sl_referencia TYPE varchar(41)"},
+        {DbKind::PostgreSql, "alter table tabAverbaRejeitados add COLUMN ar_status varchar(1) null"},
+        {DbKind::PostgreSql, "CREATE INDEX idx_status ON tabAverbaRejeitados (ar_status)"},
+        {DbKind::PostgreSql, "CREATE INDEX idx_averba_status ON averbacao (av_status)"},
+        {DbKind::PostgreSql, "CREATE INDEX idx_averba2_Data_embarque ON averbacao2 (av_dt_Emb)"},
+        {DbKind::PostgreSql, "CREATE INDEX idx_cnpj ON avi_importador USING btree (imp_cnpj_cpf)"},
+        {DbKind::PostgreSql, "insert into TabSeguradora (seg_fantasia,seg_us_inc,seg_dt_inc) values('ACE','BASE',now())"},
+        {DbKind::PostgreSql, "select sg_cxpostal,sg_cgc_averbacao,sg_fantasia from segurados where "
                                  "trim(sg_fantasia_kvl) = '' or sg_fantasia_kvl is null"},
-        {SchemaKind::PostgreSql, "ALTER TABLE recebidos ALTER re_arquivo TYPE varchar(100)"},
-        {SchemaKind::PostgreSql, "Insert into tabTipoMov(mv_id,mv_desc) values ('4','Respons.de Terceiros')"},
-        {SchemaKind::SqlServer, "ALTER TABLE taboperacao add oe_arq_mes char(1) DEFAULT 'N'"},
-        {SchemaKind::SqlServer, "ALTER TABLE taboperacao add oe_ativo char(1) DEFAULT 'S'"},
-        {SchemaKind::SqlServer, "ALTER TABLE selecionados add sl_reenvio int DEFAULT 0"},
-        {SchemaKind::SqlServer, "ALTER TABLE recebidos add re_redisp char(3) DEFAULT '0'"},
-        {SchemaKind::SqlServer, "ALTER TABLE taboperacao add oe_pasta varchar(120) null"},
-        {SchemaKind::SqlServer, "Drop Index averbacao.idx_averba_av_cgc_serie_nume"},
-        {SchemaKind::SqlServer, "ALTER TABLE destinos_selecionados ALTER COLUMN se_referencia varchar(41) NULL"},
-        {SchemaKind::SqlServer, "ALTER TABLE recebidos ALTER COLUMN re_arq_gerado varchar(100) NULL"},
-        {SchemaKind::SqlServer, "alter table tabAverbaRejeitados add ar_status varchar(1) null"},
-        {SchemaKind::SqlServer, "CREATE INDEX idx_status ON averbacao (av_status)"},
-        {SchemaKind::SqlServer, "CREATE INDEX idx_Data_embarque ON averbacao2 (av_dt_Emb)"},
-        {SchemaKind::SqlServer, "ALTER TABLE averbacao add av_dt_emb datetime null"},
-        {SchemaKind::SqlServer, "ALTER TABLE averbacao add av_data_prot_sefaz smalldatetime null"},
-        {SchemaKind::SqlServer, "ALTER TABLE parametros add pa_dt_email_cnx datetime null"},
-        {SchemaKind::SqlServer, "insert into TabSeguradora (seg_fantasia,seg_us_inc,seg_dt_inc) values('ZURICH','BASE',getdate())"},
-        {SchemaKind::SqlServer, "select sg_cxpostal,sg_cgc_averbacao,sg_fantasia from segurados where "
+        {DbKind::PostgreSql, "ALTER TABLE recebidos ALTER re_arquivo TYPE varchar(100)"},
+        {DbKind::PostgreSql, "Insert into tabTipoMov(mv_id,mv_desc) values ('4','Respons.de Terceiros')"},
+        {DbKind::SqlServer, "ALTER TABLE taboperacao add oe_arq_mes char(1) DEFAULT 'N'"},
+        {DbKind::SqlServer, "ALTER TABLE taboperacao add oe_ativo char(1) DEFAULT 'S'"},
+        {DbKind::SqlServer, "ALTER TABLE selecionados add sl_reenvio int DEFAULT 0"},
+        {DbKind::SqlServer, "ALTER TABLE recebidos add re_redisp char(3) DEFAULT '0'"},
+        {DbKind::SqlServer, "ALTER TABLE taboperacao add oe_pasta varchar(120) null"},
+        {DbKind::SqlServer, "Drop Index averbacao.idx_averba_av_cgc_serie_nume"},
+        {DbKind::SqlServer, "ALTER TABLE destinos_selecionados ALTER COLUMN se_referencia varchar(41) NULL"},
+        {DbKind::SqlServer, "ALTER TABLE recebidos ALTER COLUMN re_arq_gerado varchar(100) NULL"},
+        {DbKind::SqlServer, "alter table tabAverbaRejeitados add ar_status varchar(1) null"},
+        {DbKind::SqlServer, "CREATE INDEX idx_status ON averbacao (av_status)"},
+        {DbKind::SqlServer, "CREATE INDEX idx_Data_embarque ON averbacao2 (av_dt_Emb)"},
+        {DbKind::SqlServer, "ALTER TABLE averbacao add av_dt_emb datetime null"},
+        {DbKind::SqlServer, "ALTER TABLE averbacao add av_data_prot_sefaz smalldatetime null"},
+        {DbKind::SqlServer, "ALTER TABLE parametros add pa_dt_email_cnx datetime null"},
+        {DbKind::SqlServer, "insert into TabSeguradora (seg_fantasia,seg_us_inc,seg_dt_inc) values('ZURICH','BASE',getdate())"},
+        {DbKind::SqlServer, "select sg_cxpostal,sg_cgc_averbacao,sg_fantasia from segurados where "
                                 "rtrim(ltrim(sg_fantasia_kvl)) = '' or sg_fantasia_kvl is null"},
-        {SchemaKind::Oracle, "Drop index averbacao.idx_averba_av_cgc_serie_nume"},
-        {SchemaKind::Oracle, "Drop index idxaverbacgcsenumdtemsfl"},
-        {SchemaKind::Oracle, "CREATE UNIQUE INDEX idxaverbacgcsenumdtemsfltpd ON averbacao (av_serie, av_numero, "
+        {DbKind::Oracle, "Drop index averbacao.idx_averba_av_cgc_serie_nume"},
+        {DbKind::Oracle, "Drop index idxaverbacgcsenumdtemsfl"},
+        {DbKind::Oracle, "CREATE UNIQUE INDEX idxaverbacgcsenumdtemsfltpd ON averbacao (av_serie, av_numero, "
                              "av_cgc, av_cxpostal, av_data_emissao, av_filial, av_tipo_docto)"},
-        {SchemaKind::Oracle, "Delete From AV_Count_Filial01 "},
-        {SchemaKind::Oracle, "CREATE SEQUENCE avi_despachante_seq MINVALUE 1 MAXVALUE 999999999999999999999999999 "
+        {DbKind::Oracle, "Delete From AV_Count_Filial01 "},
+        {DbKind::Oracle, "CREATE SEQUENCE avi_despachante_seq MINVALUE 1 MAXVALUE 999999999999999999999999999 "
                              "INCREMENT BY 1 START WITH 1 CACHE 20 NOORDER NOCYCLE"},
-        {SchemaKind::Oracle, "CREATE OR REPLACE TRIGGER avi_impostos_tri BEFORE INSERT ON avi_impostos FOR EACH ROW "
+        {DbKind::Oracle, "CREATE OR REPLACE TRIGGER avi_impostos_tri BEFORE INSERT ON avi_impostos FOR EACH ROW "
                              "BEGIN SELECT avi_impostos_seq.NEXTVAL INTO :NEW.aim_id FROM DUAL; END;"},
-        {SchemaKind::Oracle, "ALTER TRIGGER avi_mercadorias_tri ENABLE"},
-        {SchemaKind::Oracle, "ALTER TABLE recebidos MODIFY re_arquivo varchar(100)"},
-        {SchemaKind::Oracle, "ALTER TABLE parametros add pa_dt_email_cnx timestamp null"},
-        {SchemaKind::Access, "ALTER TABLE usuarios add column us_acertaPermi varchar(2)"},
-        {SchemaKind::Access, "Alter Table parametros add pa_dt_email_cnx date null"},
-        {SchemaKind::Access, kEditionUpdate},
+        {DbKind::Oracle, "ALTER TRIGGER avi_mercadorias_tri ENABLE"},
+        {DbKind::Oracle, "ALTER TABLE recebidos MODIFY re_arquivo varchar(100)"},
+        {DbKind::Oracle, "ALTER TABLE parametros add pa_dt_email_cnx timestamp null"},
+        {DbKind::Access, "ALTER TABLE usuarios add column us_acertaPermi varchar(2)"},
+        {DbKind::Access, "Alter Table parametros add pa_dt_email_cnx date null"},
+        {DbKind::Access, kEditionUpdate},
     };
     // Statements a kind's list must not have.
     const QList<Key> absent = {
-        {SchemaKind::PostgreSql, "CREATE INDEX idx_status ON averbacao (av_status)"},
-        {SchemaKind::Oracle, kEditionQuery},
-        {SchemaKind::Oracle, "ALTER TABLE averbacao add av_rcac varchar(20) null"},
-        {SchemaKind::Oracle, "CREATE TABLE tabdocumentos (dc_descricao varchar(15))"},
-        {SchemaKind::Access, "Delete From AV_Count_Filial01 "},
+        {DbKind::PostgreSql, "CREATE INDEX idx_status ON averbacao (av_status)"},
+        {DbKind::Oracle, kEditionQuery},
+        {DbKind::Oracle, "ALTER TABLE averbacao add av_rcac varchar(20) null"},
+        {DbKind::Oracle, "CREATE TABLE tabdocumentos (dc_descricao varchar(15))"},
+        {DbKind::Access, "Delete From AV_Count_Filial01 "},
     };
-    QMap<SchemaKind, QStringList> lists;
-    for (SchemaKind kind : {SchemaKind::PostgreSql, SchemaKind::SqlServer, SchemaKind::Oracle, SchemaKind::Access}) {
+    QMap<DbKind, QStringList> lists;
+    for (DbKind kind : {DbKind::PostgreSql, DbKind::SqlServer, DbKind::Oracle, DbKind::Access}) {
         rec.Clear();
         MainConnection.Close();
         lists[kind] = ListPart(Upgrade(kind));
@@ -175,17 +176,17 @@ TEST_F(UpgradeRecorded, KeyStatementsOfEachList) {
     for (const Key& k : present) EXPECT_TRUE(lists[k.kind].contains(k.sql)) << int(k.kind) << ": " << qPrintable(k.sql);
     for (const Key& k : absent) EXPECT_FALSE(lists[k.kind].contains(k.sql)) << int(k.kind) << ": " << qPrintable(k.sql);
 
-    auto before = [&](SchemaKind kind, const QString& a, const QString& b) {
+    auto before = [&](DbKind kind, const QString& a, const QString& b) {
         const QStringList& l = lists[kind];
         EXPECT_TRUE(l.contains(a) && l.contains(b) && l.indexOf(a) < l.indexOf(b))
             << int(kind) << ": " << qPrintable(a) << " before " << qPrintable(b);
     };
     // oe_tipo comes before the edition fix on PostgreSQL, after it on SQL Server.
-    before(SchemaKind::PostgreSql, "ALTER TABLE taboperacao add column oe_tipo char(1) NULL", kEditionQuery);
-    before(SchemaKind::SqlServer, kEditionUpdate, "ALTER TABLE taboperacao add oe_tipo char(1) null");
+    before(DbKind::PostgreSql, "ALTER TABLE taboperacao add column oe_tipo char(1) NULL", kEditionQuery);
+    before(DbKind::SqlServer, kEditionUpdate, "ALTER TABLE taboperacao add oe_tipo char(1) null");
     // The insurer rows: ARGOS goes between ARGO and BERKLEY.
-    for (SchemaKind kind : {SchemaKind::PostgreSql, SchemaKind::SqlServer}) {
-        const QString now = kind == SchemaKind::PostgreSql ? "now()" : "getdate()";
+    for (DbKind kind : {DbKind::PostgreSql, DbKind::SqlServer}) {
+        const QString now = kind == DbKind::PostgreSql ? "now()" : "getdate()";
         const QString argo = "insert into TabSeguradora (seg_fantasia,seg_us_inc,seg_dt_inc) values('ARGO','BASE'," + now + ")";
         const QString argos = "Delete From TabSeguradora where seg_fantasia='ARGOS' ";
         EXPECT_EQ(lists[kind].indexOf(argos), lists[kind].indexOf(argo) + 1);
@@ -194,7 +195,7 @@ TEST_F(UpgradeRecorded, KeyStatementsOfEachList) {
         before(kind, "Drop Table TMP_TABSEGCNX", "Delete From AV_Count_Filial01 ");
     }
     // On Oracle each keyed international table: table, sequence, trigger, enabling.
-    const QStringList& ora = lists[SchemaKind::Oracle];
+    const QStringList& ora = lists[DbKind::Oracle];
     const qsizetype t = ora.indexOf(QRegularExpression("CREATE TABLE avi_importador \\(.*"));
     ASSERT_GE(t, 0);
     EXPECT_TRUE(ora[t + 1].startsWith("CREATE SEQUENCE avi_importador_seq "));
@@ -209,14 +210,14 @@ TEST_F(UpgradeRecorded, AFailingStatementDoesNotStopTheList) {
     rec.SetDefault([&n](const db::RecordedStatement&) {
         return ++n % 2 ? db::Result::Fail(db::Error(42, "refused")) : db::Result{};
     });
-    const QStringList sql = Upgrade(SchemaKind::SqlServer);
+    const QStringList sql = Upgrade(DbKind::SqlServer);
     EXPECT_EQ(ListPart(sql).size(), 239);
     EXPECT_EQ(sql.mid(sql.size() - 3), ViewCreateStatements());
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
 TEST_F(UpgradeRecorded, VersionQueryFailureShowsItsMessageAndRunsTheList) {
-    SetKind(SchemaKind::Access);
+    SetKind(DbKind::Access);
     rec.Answer(kVersionQuery, db::Result::Fail(db::Error(7, "column \"pa_versao\" does not exist")));
     MainConnection.Open("DSN=recorded");
     UpgradeSchema();
@@ -227,7 +228,7 @@ TEST_F(UpgradeRecorded, VersionQueryFailureShowsItsMessageAndRunsTheList) {
 }
 
 TEST_F(UpgradeRecorded, MissingParametersRowRunsTheList) {
-    SetKind(SchemaKind::Access);
+    SetKind(DbKind::Access);
     rec.Answer(kVersionQuery, Rows({"pa_versao"}, {}));
     MainConnection.Open("DSN=recorded");
     EXPECT_TRUE(VersionChanged());
@@ -240,7 +241,7 @@ TEST_F(UpgradeRecorded, MissingParametersRowRunsTheList) {
 }
 
 TEST_F(UpgradeRecorded, ClosedConnectionFailsEveryStatementSilently) {
-    SetKind(SchemaKind::PostgreSql);
+    SetKind(DbKind::PostgreSql);
     UpgradeSchema();  // MainConnection never opened
     EXPECT_TRUE(rec.Sql().isEmpty());
     // The version check and the group correction report their failures.
@@ -265,7 +266,7 @@ TEST_F(UpgradeRecorded, EditionFixUpdatesOnlyAnEmptyOrUnreadableFlag) {
         {"no column", Rows({"pa_outro"}, {{"S"}}), true},
         {"query fails", db::Result::Fail(db::Error(1, "no table")), true},
     };
-    SetKind(SchemaKind::Access);
+    SetKind(DbKind::Access);
     MainConnection.Open("DSN=recorded");
     for (const Case& c : cases) {
         rec.Clear();
@@ -307,7 +308,7 @@ TEST_F(UpgradeRecorded, GroupNameFailureShowsItsMessageAndTheUpgradeGoesOn) {
     rec.Answer(kGroupQuery, Rows({"sg_fantasia", "sg_cgc_seguradora"}, {{"GRUPO A", "1"}, {"GRUPO B", "2"}}));
     rec.Answer("Update segurados set sg_fantasia='G. A'    where sg_fantasia='GRUPO A'      and sg_cgc_seguradora='1'",
                db::Result::Fail(db::Error(5, "deadlock")));
-    const QStringList sql = Upgrade(SchemaKind::PostgreSql, VersionDigits());
+    const QStringList sql = Upgrade(DbKind::PostgreSql, VersionDigits());
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].text, "Erro ao corrigir  none fantasia dos segurados: deadlock");
     EXPECT_EQ(boxes.Shown()[0].icon, platform::MsgIcon::Critical);

@@ -29,7 +29,7 @@ InstalledDb::InstalledDb(Kind kind, Stage stage, const QString& accessFolder) : 
     if (kind == Kind::PostgreSql) {
         IsPostgreSql = true;
         pg_ = std::make_unique<PgTestDatabase>();
-        pg_->Connection().Execute(InstallScript(schema::InstallScriptName(schema::SchemaKind::PostgreSql)));
+        pg_->Connection().Execute(InstallScript(schema::InstallScriptName(DbKind::PostgreSql)));
     } else {
         IsAccess = true;
         QString folder = accessFolder;
@@ -39,7 +39,7 @@ InstalledDb::InstalledDb(Kind kind, Stage stage, const QString& accessFolder) : 
         }
         // As the installation makes it (mervan-newdb).
         const QString file = folder + QStringLiteral("/mervan.mdb");
-        const QString script = InstallScript(schema::InstallScriptName(schema::SchemaKind::Access));
+        const QString script = InstallScript(schema::InstallScriptName(DbKind::Access));
         const QString failure = schema::CreateAccessDatabase(file, script);
         if (!failure.isEmpty())
             throw std::runtime_error(failure.toStdString());

@@ -1,9 +1,6 @@
 #include "MsgBox.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -16,9 +13,9 @@ MsgBoxHandler g_handler;
 bool g_unattended = false;
 std::function<void(const QString&)> g_sink;
 
-struct ButtonSet { MsgAnswer answers[3]; int count; };
+} // namespace
 
-ButtonSet Buttons(MsgButtons b) {
+MsgButtonSet ButtonsOf(MsgButtons b) {
     switch (b) {
     case MsgButtons::OK: return {{vbOK, vbOK, vbOK}, 1};
     case MsgButtons::OKCancel: return {{vbOK, vbCancel, vbCancel}, 2};
@@ -30,26 +27,13 @@ ButtonSet Buttons(MsgButtons b) {
     return {{vbOK, vbOK, vbOK}, 1};
 }
 
-bool HasDisplay() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-    const QString platformName = QGuiApplication::platformName();
-    return platformName != "offscreen" && platformName != "minimal";
+MsgAnswer DefaultAnswer(const MsgBoxRequest& request) {
+    const MsgButtonSet set = ButtonsOf(request.buttons);
+    const int def = std::clamp(request.defaultButton, 1, set.count) - 1;
+    return set.answers[def];
 }
 
-QString ButtonText(MsgAnswer a) {
-    switch (a) {
-    case vbOK: return "OK";
-    case vbCancel: return "Cancelar";
-    case vbAbort: return "Anular";
-    case vbRetry: return "Repetir";
-    case vbIgnore: return "Ignorar";
-    case vbYes: return "Sim";
-    case vbNo: return "Não";
-    }
-    return "OK";
-}
-
-MsgAnswer WriteAndDefault(const MsgBoxRequest& r) {
+MsgAnswer AnswerUnattended(const MsgBoxRequest& r) {
     const MsgAnswer answer = DefaultAnswer(r);
     QString line = r.title.isEmpty() ? r.text : r.title + ": " + r.text;
     line.replace("\r\n", " ").replace('\n', ' ');
@@ -67,53 +51,13 @@ MsgAnswer WriteAndDefault(const MsgBoxRequest& r) {
     return answer;
 }
 
-MsgAnswer ShowQMessageBox(const MsgBoxRequest& r) {
-    QMessageBox box;
-    box.setText(r.text);
-    box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
-    switch (r.icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    }
-    const ButtonSet set = Buttons(r.buttons);
-    QPushButton* buttons[3] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < set.count; ++i) {
-        const MsgAnswer a = set.answers[i];
-        const auto role = (a == vbCancel || a == vbNo) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        buttons[i] = box.addButton(ButtonText(a), role);
-    }
-    const int def = std::clamp(r.defaultButton, 1, set.count) - 1;
-    box.setDefaultButton(buttons[def]);
-    box.exec();
-    for (int i = 0; i < set.count; ++i)
-        if (box.clickedButton() == buttons[i]) return set.answers[i];
-    // Closed without a button: the cancel-like answer, as the original does.
-    return set.answers[set.count - 1];
-}
-
-MsgAnswer DefaultHandler(const MsgBoxRequest& r) {
-    if (IsUnattended() || !HasDisplay()) return WriteAndDefault(r);
-    return ShowQMessageBox(r);
-}
-
-} // namespace
-
-MsgAnswer DefaultAnswer(const MsgBoxRequest& request) {
-    const ButtonSet set = Buttons(request.buttons);
-    const int def = std::clamp(request.defaultButton, 1, set.count) - 1;
-    return set.answers[def];
-}
-
 MsgAnswer MsgBox(const MsgBoxRequest& request) {
     MsgBoxHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         handler = g_handler;
     }
-    return handler ? handler(request) : DefaultHandler(request);
+    return handler ? handler(request) : AnswerUnattended(request);
 }
 
 MsgAnswer MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title,

@@ -1,9 +1,11 @@
 #pragma once
 // Message boxes with the answers of the original platform. Every box of every program goes
 // through MsgBox(), which hands it to one process-wide handler:
-//  - by default a QMessageBox when a display is present and the program is interactive;
-//  - with no display (or for an unattended program, see SetUnattended) the text goes to
-//    standard error and the box's default answer is taken;
+//  - by default (every headless program) the text goes to standard error, or to the sink
+//    set below, and the box's default answer is taken;
+//  - a windowed program's start-up installs the window handler of the widgets layer
+//    (UseWindowMsgBoxes in platform/widgets/WindowMsgBoxes.h), which shows a QMessageBox
+//    when a display is present and the program is interactive;
 //  - tests install a handler (ScriptedMsgBoxes in the test support) that records every box
 //    and answers from a script.
 
@@ -36,12 +38,20 @@ MsgAnswer MsgBox(const MsgBoxRequest& request);
 // The answer a box takes when nobody can answer it: its default button.
 MsgAnswer DefaultAnswer(const MsgBoxRequest& request);
 
+// The default handler: writes the box's title and text on one line to the unattended sink
+// (standard error when unset) and takes the default answer.
+MsgAnswer AnswerUnattended(const MsgBoxRequest& request);
+
+// The buttons of a box in order (1 to 3 entries), with the answer each gives.
+struct MsgButtonSet { MsgAnswer answers[3]; int count; };
+MsgButtonSet ButtonsOf(MsgButtons buttons);
+
 // Replaces the process-wide handler; returns the one it replaced. An empty handler
 // restores the default.
 MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler);
 
 // Unattended programs (the scheduler as a service, the converters, the bridge) never wait
-// for a person: with this set, the default handler writes the box to standard error (or
+// for a person: with this set, the window handler too writes the box to standard error (or
 // to the sink set below) and takes the default answer even when a display is present.
 void SetUnattended(bool unattended);
 bool IsUnattended();

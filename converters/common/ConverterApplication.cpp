@@ -1,6 +1,7 @@
 #include "ConverterApplication.h"
 
 #include "MsgBox.h"
+#include "WindowMsgBoxes.h"
 
 namespace cnv {
 
@@ -28,6 +29,7 @@ int& Prepare(int& argc, char** argv) {
 ConverterApplication::ConverterApplication(int& argc, char** argv)
     : QApplication(Prepare(argc, argv), argv), arguments_(std::move(g_captured)) {
     platform::SetUnattended(true);
+    platform::UseWindowMsgBoxes();
 }
 
 void SetConverterInteractive(bool interactive) { platform::SetUnattended(!interactive); }

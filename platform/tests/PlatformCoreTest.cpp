@@ -63,7 +63,7 @@ TEST(MsgBoxLayer, ScriptedHandlerRecordsAndAnswers) {
 }
 
 TEST(MsgBoxLayer, WithoutDisplayTheTextGoesToTheSinkAndTheDefaultIsTaken) {
-    // The tests run offscreen: the default handler must not block.
+    // The default handler of every headless program never waits for a person.
     QStringList lines;
     SetUnattendedSink([&](const QString& l) { lines << l; });
     EXPECT_EQ(MsgBox("Linha 1\r\nLinha 2", MsgButtons::OKCancel, MsgIcon::None, "T"), vbOK);

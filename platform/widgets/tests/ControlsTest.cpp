@@ -3,6 +3,7 @@
 #include "MaskedEdit.h"
 #include "Screen.h"
 #include "VbEvents.h"
+#include "WindowMsgBoxes.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -156,4 +157,16 @@ TEST(Screen, TwipsAndTheHourglass) {
     }
     EXPECT_EQ(platform::ScreenMousePointer(), platform::vbDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(WindowMsgBoxes, WithoutADisplayTheWindowHandlerTakesTheDefaultAnswer) {
+    // Offscreen (as a service or a test), the window handler never waits for a person.
+    QStringList lines;
+    platform::SetUnattendedSink([&](const QString& l) { lines << l; });
+    platform::UseWindowMsgBoxes();
+    EXPECT_EQ(platform::MsgBox("Quer?", platform::MsgButtons::YesNo, platform::MsgIcon::Question, "Aviso", 2),
+              platform::vbNo);
+    platform::SetMsgBoxHandler({});
+    platform::SetUnattendedSink(nullptr);
+    EXPECT_EQ(lines, QStringList{"Aviso: Quer?"});
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTcpSocket>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,10 @@ private:
     void Describe();
     bool FetchBlock();
     platform::Value Read(SQLUSMALLINT col, SQLSMALLINT type);
+    // A text of any length through SQLGetData, piece by piece.
+    platform::Value ReadText(SQLUSMALLINT col, SQLSMALLINT type);
+    // A bound text cell of the current row of the block that did not fit its cell.
+    platform::Value ReadLong(SQLUSMALLINT col, const ColumnInfo& info);
     void Free();
 
     static constexpr SQLULEN kBlockRows = 256;
@@ -272,6 +277,7 @@ private:
     std::vector<BoundColumn> bound_;
     SQLULEN fetched_ = 0;
     SQLULEN at_ = 0;
+    std::optional<SQLULEN> positioned_;  // the row of the block SQLSetPos stands on
 };
 
 class OdbcSession : public Session, public std::enable_shared_from_this<OdbcSession> {
@@ -532,6 +538,7 @@ void OdbcRows::Describe() {
 bool OdbcRows::FetchBlock() {
     fetched_ = 0;
     at_ = 0;
+    positioned_.reset();
     const SQLRETURN rc = SQLFetch(stmt_);
     if (rc == SQL_NO_DATA) return false;
     Check(rc, SQL_HANDLE_STMT, stmt_, "ODBC: falha ao ler a linha.");
@@ -553,9 +560,12 @@ bool OdbcRows::Next(QList<platform::Value>& row) {
             const BoundColumn& b = bound_[i];
             const SQLLEN bytes = b.ind[at_];
             if ((b.ctype == SQL_C_WCHAR || b.ctype == SQL_C_CHAR) &&
-                (bytes == SQL_NO_TOTAL || bytes > b.width - (b.ctype == SQL_C_CHAR ? 1 : 2)))
-                throw Error(kErrGeneral, QStringLiteral("O valor da coluna %1 não cabe no espaço que o driver informou.")
-                                             .arg(columns_[i].name));
+                (bytes == SQL_NO_TOTAL || bytes > b.width - (b.ctype == SQL_C_CHAR ? 1 : 2))) {
+                // Longer than the size the driver declared (an unbounded varchar comes
+                // as 255): the value is read whole from the driver, in pieces.
+                row[static_cast<qsizetype>(i)] = ReadLong(static_cast<SQLUSMALLINT>(i + 1), columns_[i]);
+                continue;
+            }
             row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.data() + at_ * b.width, bytes);
         }
         ++at_;
@@ -601,7 +611,25 @@ platform::Value OdbcRows::Read(SQLUSMALLINT col, SQLSMALLINT type) {
     }
     default: break;
     }
+    return ReadText(col, type);
+}
+
+platform::Value OdbcRows::ReadLong(SQLUSMALLINT col, const ColumnInfo& info) {
+    if (!positioned_.has_value() || *positioned_ != at_) {
+        // The driver serves SQLGetData on one row of the block once the cursor stands on it.
+        const SQLRETURN rc = SQLSetPos(stmt_, static_cast<SQLSETPOSIROW>(at_ + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+        if (!SQL_SUCCEEDED(rc))
+            throw Error(kErrGeneral, QStringLiteral("O valor da coluna %1 não cabe no espaço que o driver informou "
+                                                    "e o driver não permite lê-lo por partes.")
+                                         .arg(info.name));
+        positioned_ = at_;
+    }
+    return ReadText(col, info.type);
+}
+
+platform::Value OdbcRows::ReadText(SQLUSMALLINT col, SQLSMALLINT type) {
     // Text (and whatever else, as its text), read in pieces of any length.
+    SQLLEN ind = 0;
     if (buffer_.size() < 4096) buffer_.resize(4096);
     QString text;
     for (;;) {

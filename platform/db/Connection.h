@@ -14,7 +14,9 @@
 //  - SQLite for the Access file database: "driver={Microsoft Access Driver (*.mdb)};
 //    DBQ=<folder>\mervan.mdb;..." opens that file as an SQLite database, with the Access
 //    functions the suite's statements use registered (now(), ucase(), lcase(), len(),
-//    mid(); date() is SQLite's own and gives the current date).
+//    mid(); date() is SQLite's own and gives the current date). LIKE tells letter case
+//    apart there too, as on the other servers. A statement given fewer values than it
+//    has "?" marks is refused on every backend.
 //  - The recording backend for tests (see Recorder.h): while a db::Recorder lives, every
 //    connection goes to it instead.
 //

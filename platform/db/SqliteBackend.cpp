@@ -163,9 +163,16 @@ public:
             tail = rest;
             if (!st) continue;  // blanks or a comment
             const int marks = sqlite3_bind_parameter_count(st);
+            if (nextParam + marks > params.size()) {
+                // Refused as the other servers refuse it, never run with nulls for the rest.
+                sqlite3_finalize(st);
+                throw Error(kErrGeneral,
+                            QStringLiteral("O comando tem mais marcadores de parâmetro (%1) do que valores (%2).")
+                                .arg(nextParam + marks).arg(params.size()),
+                            QStringLiteral("07002"));
+            }
             try {
-                for (int i = 1; i <= marks; ++i)
-                    BindValue(db_, st, i, nextParam < params.size() ? params[nextParam++] : platform::Value::Null());
+                for (int i = 1; i <= marks; ++i) BindValue(db_, st, i, params[nextParam++]);
             } catch (...) { sqlite3_finalize(st); throw; }
             rc = sqlite3_step(st);
             if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
@@ -245,6 +252,9 @@ std::shared_ptr<Session> OpenSqlite(const QString& file, int connectionTimeout) 
         throw e;
     }
     sqlite3_busy_timeout(db, qMax(0, connectionTimeout) * 1000);
+    // LIKE tells letter case apart, as on the other servers the suite's statements are
+    // written for ("GRUPO%" must not take "Grupon Ltda").
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     Register(db);
     return std::make_shared<SqliteSession>(db);
 }

@@ -437,3 +437,27 @@ TEST(InstallScripts, EndorsementColumnsOfTheServerKinds) {
     EXPECT_EQ(columnsOf("oracle.sql", "averbacao"), LowerNames(AverbacaoAllColumns()));
     EXPECT_EQ(columnsOf("oracle.sql", "averbacao2"), LowerNames(Averbacao2AllColumns()));
 }
+
+// The group-name correction takes names that begin with "GRUPO" in capitals only, on
+// every kind (the file database's LIKE ignored letter case), at every start.
+class GroupNamesOnEachKind : public ::testing::TestWithParam<InstalledDb::Kind> {};
+
+TEST_P(GroupNamesOnEachKind, OnlyTheCapitalPrefixIsShortened) {
+    MERVAN_REQUIRE_KIND(GetParam());
+    testsupport::ScriptedMsgBoxes boxes;
+    InstalledDb db(GetParam());
+    db::Connection& cn = db.Connection();
+    const QStringList names = {"GRUPO ALFA", "Grupon Ltda", "grupo beta", "Grupo Gama", "GRUPON", "gRUPO"};
+    for (int i = 0; i < names.size(); ++i)
+        cn.ExecuteNonQuery("insert into segurados (sg_cxpostal, sg_cgc_averbacao, sg_cgc_seguradora, sg_fantasia) "
+                           "values (?, ?, '1', ?)",
+                           {QString("0000000%1").arg(i), "A", names[i]});
+    for (int run = 0; run < 2; ++run) UpgradeSchema(cn);
+    EXPECT_EQ(Texts(cn, "select sg_fantasia from segurados order by sg_cxpostal").join(';'),
+              "G. ALFA;Grupon Ltda;grupo beta;Grupo Gama;G.N;gRUPO");
+    EXPECT_TRUE(boxes.Shown().isEmpty()) << qPrintable(boxes.Texts().join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GroupNamesOnEachKind,
+                         ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });

@@ -386,3 +386,48 @@ TEST_P(DbBackend, ParametersOfAnyKindMeetColumnsOfAnyType) {
     EXPECT_EQ(cn().ExecuteNonQuery(insert, {7, "sete", Value::Decimal("7"), day, "e"}), 1);
     EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 6);
 }
+
+TEST_P(DbBackend, TextsLongerThanTheSizeTheDriverTellsComeBackWhole) {
+    // An unbounded varchar is declared 255 wide by the PostgreSQL driver; text is long.
+    cn().ExecuteNonQuery("create table w (id integer, u varchar, memo text)");
+    const int lengths[] = {1, 255, 256, 1 << 20, 3};
+    QStringList texts;
+    for (int i = 0; i < int(std::size(lengths)); ++i) {
+        texts << QString(lengths[i] - 1, QChar('a' + i)) + QString::fromUtf8("ç");
+        cn().ExecuteNonQuery("insert into w (id, u, memo) values (?, ?, ?)", {i, texts.last(), texts.last()});
+    }
+    struct Read { const char* sql; CursorKind cursor; };
+    const Read reads[] = {{"select id, u from w order by id", CursorKind::Forward},   // in blocks
+                          {"select id, u from w order by id", CursorKind::Static},
+                          {"select id, memo as u from w order by id", CursorKind::Forward},
+                          {"select id, u, memo from w order by id", CursorKind::Forward}};  // piece by piece
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.sql);
+        db::Recordset rs = cn().Execute(r.sql, {}, r.cursor);
+        for (const QString& text : texts) {
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs["u"].ToString().size(), text.size());
+            EXPECT_TRUE(rs["u"].ToString() == text);
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.Eof());
+    }
+    if (IsPg()) {
+        EXPECT_EQ(cn().Execute("select repeat('x', 1000)::varchar as v")["v"].ToString(), QString(1000, 'x'));
+    }
+}
+
+TEST_P(DbBackend, AStatementWithFewerValuesThanMarksIsRefused) {
+    cn().ExecuteNonQuery("insert into t (id, name) values (1, 'um')");
+    const QList<QPair<QString, QList<Value>>> cases = {
+        {"insert into t (id, name) values (?, ?)", {2}},
+        {"update t set name = ? where id = ?", {"novo"}},
+        {"select id from t where id = ? or name = ?", {}},
+    };
+    for (const auto& [sql, values] : cases) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(cn().Execute(sql, values), db::Error);
+    }
+    EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 1);
+    EXPECT_EQ(cn().Execute("select name from t")[0].ToString(), "um");
+}

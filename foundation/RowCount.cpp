@@ -1,5 +1,6 @@
 #include "RowCount.h"
 
+#include "DbError.h"
 #include "Globals.h"
 
 #include <QList>
@@ -94,9 +95,16 @@ bool FindEndorsementRow(db::Recordset& rs, const QString& branch, const QString&
         return false;
     };
     if (!rs.IsOpen()) return false;
+    // A forward cursor cannot go back for the second pass: standing on its first row (or
+    // on an empty result) one pass sees every row; past it the search could not be whole,
+    // which is said rather than answered "not found".
+    if (rs.Cursor() != db::CursorKind::Static) {
+        if (rs.AbsolutePosition() > 1)
+            throw db::Error(db::kErrGeneral,
+                            QStringLiteral("O recordset só avança: a busca não pode voltar à primeira linha."));
+        return scan();
+    }
     if (scan()) return true;
-    // A forward cursor cannot go back for the second pass.
-    if (rs.Cursor() != db::CursorKind::Static) return false;
     rs.MoveFirst();
     return scan();
 }

@@ -22,7 +22,8 @@ QString CountRowsSql(const QString& sql);
 // national option) matches av_filial, av_serie, av_numero, av_dt_emb, av_transportadora
 // and av_tipo_docto against the six texts; international mode matches avi_id against the
 // first. Searches from the current row to the end, then once from the first row. True
-// with the recordset on the match; false with it at Eof.
+// with the recordset on the match; false with it at Eof. A forward recordset is searched
+// in one pass from its first row; standing past it, it raises db::Error (it cannot go back).
 bool FindEndorsementRow(db::Recordset& rs, const QString& branch, const QString& series,
                         const QString& number, const QString& shipDate,
                         const QString& carrier, const QString& docType, bool national);

@@ -92,3 +92,18 @@ TEST_P(FindEndorsement, FindsFromTheCurrentRowThenFromTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, FindEndorsement, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "PostgreSql" : "Sqlite"; });
+
+TEST_P(FindEndorsement, AForwardRecordsetIsSearchedWholeOrRefused) {
+    if (GetParam()) MERVAN_REQUIRE_PG();
+    dbtest::AnyTestDatabase tdb(GetParam());
+    Endorsements(tdb.Connection());
+    const QString sql = "select * from averbacao order by avi_id";
+    db::Recordset rs = tdb.Connection().Execute(sql);
+    EXPECT_TRUE(FindEndorsementRow(rs, "SP", "1", "11", "2020-01-03", "Trans", "CT", true));
+    EXPECT_EQ(rs["avi_id"].ToInt64(), 2);
+    // Past its first row it cannot go back to look at the rows before.
+    EXPECT_THROW(FindEndorsementRow(rs, "N.Inf", "1", "10", "2020-01-02", "Trans", "CT", true), db::Error);
+    db::Recordset fresh = tdb.Connection().Execute(sql);
+    EXPECT_FALSE(FindEndorsementRow(fresh, "1", "", "", "", "", "", true));
+    EXPECT_TRUE(fresh.Eof());
+}

@@ -1,13 +1,18 @@
-// The one module of WebFetch2: the four exports, the proxy settings file, the text and
+// The one module of WebFetch2: the exports, the proxy settings file, the text and
 // threaded fetch modes, all on libcurl. It uses nothing of the suite (the scramble decoder
 // of the proxy credentials is its own copy) and keeps its state once per process.
 #include "WebFetch2.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -16,8 +21,8 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -93,24 +98,28 @@ std::string DecodeText(const std::string& text) {
     return plain;
 }
 
-// Lines end at CR LF, a lone CR or a lone LF; a zero byte ends the text.
-std::vector<std::string> SplitLines(const std::string& bytes) {
-    std::vector<std::string> lines;
+// Calls `line` with each line of the bytes, in one pass and without copying them: a line
+// ends at CR LF, at a lone CR or at a lone LF; a zero byte ends the text.
+template <typename LineFn>
+void ForEachLine(std::string_view bytes, LineFn&& line) {
     std::size_t i = 0;
     const std::size_t end = bytes.size();
     while (i < end && bytes[i] != '\0') {
         const std::size_t start = i;
         while (i < end && bytes[i] != '\0' && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-        lines.emplace_back(bytes, start, i - start);
+        line(bytes.substr(start, i - start));
         if (i < end && bytes[i] == '\r') ++i;
         if (i < end && bytes[i] == '\n') ++i;
     }
-    return lines;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
+// The lines of the bytes, each ended by CR LF, the last one included. The text is built
+// straight from the bytes, so it takes memory in proportion to the answer however many
+// lines it holds.
+std::string JoinedText(std::string_view bytes) {
     std::string text;
-    for (const auto& line : lines) text.append(line).append("\r\n");
+    text.reserve(bytes.size() + 2);
+    ForEachLine(bytes, [&text](std::string_view line) { text.append(line).append("\r\n"); });
     return text;
 }
 
@@ -133,17 +142,17 @@ ProxySettings LoadProxyIni() {
     const char* keys[] = {"SERVER", "PORT", "USER", "PASS"};
     std::string values[4];
     bool found[4] = {};
-    for (const auto& line : SplitLines(content)) {
+    ForEachLine(content, [&](std::string_view line) {
         const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = line.substr(0, eq);
+        if (eq == std::string_view::npos) return;
+        const std::string key{line.substr(0, eq)};
         for (int k = 0; k < 4; ++k) {
             if (!found[k] && EqualsNoCase(key, keys[k])) {
                 values[k] = line.substr(eq + 1);
                 found[k] = true;
             }
         }
-    }
+    });
     ProxySettings settings;
     if (!values[0].empty())
         settings.address = values[1].empty() ? values[0] : values[0] + ":" + values[1];
@@ -157,15 +166,40 @@ ProxySettings LoadProxyIni() {
 // Linux has no dial-on-demand to ask for; the fetch goes on in any case.
 void DllEnsureConnected() {}
 
+// How the caller of the threaded mode abandons a transfer that runs on the worker: it sets
+// the flag and wakes the worker's wait for the socket at once, whatever the server does.
+class StopSignal {
+public:
+    bool Requested() const { return requested_.load(); }
+
+    void Request() {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+        if (multi_) curl_multi_wakeup(multi_);
+    }
+
+    // The transfer's multi handle, woken by Request while it is attached.
+    void Attach(CURLM* multi) {
+        std::lock_guard lock(mutex_);
+        multi_ = multi;
+    }
+    void Detach() { Attach(nullptr); }
+
+private:
+    std::atomic<bool> requested_{false};
+    std::mutex mutex_;
+    CURLM* multi_ = nullptr;
+};
+
 struct Transfer {
     std::string* stream;
-    const std::atomic<bool>* stop;  // set by the caller to abandon the transfer
+    StopSignal* stop;               // set by the caller to abandon the transfer
     curl_off_t received = 0;        // answer bytes seen by the progress check
     std::chrono::steady_clock::time_point lastArrival{};
 };
 
 bool Stopped(const Transfer* t) {
-    return t->stop && t->stop->load();
+    return t->stop && t->stop->Requested();
 }
 
 size_t OnBytes(char* data, size_t size, size_t count, void* user) {
@@ -199,7 +233,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off
 // Appends the answer's bytes to the stream. The HTTP status is not examined: the body of
 // an error answer is the answer; a transfer that fails keeps the bytes read so far.
 void DllFetchToStream(const std::string& url, std::string& stream, bool dial,
-                      const std::atomic<bool>* stop) {
+                      StopSignal* stop) {
     const ProxySettings proxy = LoadProxyIni();
     if (dial) DllEnsureConnected();
     if (!CurlReady()) return;
@@ -246,27 +280,56 @@ void DllFetchToStream(const std::string& url, std::string& stream, bool dial,
         curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
     }
 
-    curl_easy_perform(curl);
+    // Driven through a multi handle, so that a stop ends the wait for the socket at once:
+    // a server that sends nothing is left within moments, not at libcurl's next progress
+    // call (once a second). Removing the unfinished transfer closes its connection.
+    if (CURLM* multi = curl_multi_init()) {
+        if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+            if (stop) stop->Attach(multi);
+            int running = 1;
+            while (!Stopped(&transfer)) {
+                if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+                if (curl_multi_poll(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
+            }
+            if (stop) stop->Detach();
+            curl_multi_remove_handle(multi, curl);
+        }
+        curl_multi_cleanup(multi);
+    }
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
 }
 
-// Replaced at every text-mode fetch in the current folder; a failure to write is ignored.
-void WriteDebugBuffer(const std::string& bytes) {
-    std::ofstream file(kDebugBufferName, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
-std::vector<std::string> DllFetchLines(const std::string& url, bool dial) {
-    std::string stream;
-    DllFetchToStream(url, stream, dial, nullptr);
-    WriteDebugBuffer(stream);
-    return SplitLines(stream);
+// Replaced at every text-mode fetch, in the library's own folder: the bytes go to a new
+// file of a unique name that is then renamed over the old one, so a link standing under
+// the name is replaced, never followed, and a reader never sees half a file. A failure
+// to write is ignored.
+void WriteDebugBuffer(std::string_view bytes) {
+    const std::string path = gLibraryFolder + "/" + kDebugBufferName;
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes);
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
 }
 
 // Text mode: every line of the answer ends with CR LF, the last one included.
 std::string DllFetchText(const std::string& url, bool dial) {
-    return JoinLines(DllFetchLines(url, dial));
+    std::string stream;
+    DllFetchToStream(url, stream, dial, nullptr);
+    WriteDebugBuffer(stream);
+    return JoinedText(stream);
 }
 
 // Threaded mode: a worker fetches while the caller waits at most waitTenths tenths of a
@@ -277,7 +340,7 @@ std::string FetchWithTimeout(const std::string& url, bool dial, int32_t waitTent
         std::string url;
         bool dial = false;
         std::string stream;
-        std::atomic<bool> stop{false};
+        StopSignal stop;
         std::mutex mutex;
         std::condition_variable ended;
         bool running = true;
@@ -305,7 +368,7 @@ std::string FetchWithTimeout(const std::string& url, bool dial, int32_t waitTent
         if (waitTenths > 0)
             slot.ended.wait_for(lock, std::chrono::milliseconds(int64_t{waitTenths} * 100),
                                 [&slot] { return !slot.running; });
-        if (slot.running) slot.stop = true;
+        if (slot.running) slot.stop.Request();
     }
     worker.join();
     return std::move(slot.stream);
@@ -320,6 +383,16 @@ extern "C" {
 WEBFETCH2_API void HttpReadBuffer(char* buffer) {
     std::lock_guard lock(gCallMutex);
     if (buffer && !gAnswer.empty()) std::memcpy(buffer + 1, gAnswer.data(), gAnswer.size());
+}
+
+WEBFETCH2_API int32_t HttpReadBufferSize(char* buffer, int32_t size) {
+    std::lock_guard lock(gCallMutex);
+    if (buffer && size > 0) {
+        const std::size_t copied = std::min(gAnswer.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, gAnswer.data(), copied);
+        buffer[copied] = '\0';
+    }
+    return static_cast<int32_t>(gAnswer.size());
 }
 
 WEBFETCH2_API int32_t WebFetchBuffer(const char* url, int32_t dial, int32_t threaded,

@@ -7,16 +7,22 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::HttpReply;
+using testsupport::HttpRequest;
+using testsupport::LocalHttpServer;
 
 std::string Bytes(const QByteArray& b) {
     return b.toStdString();
@@ -64,9 +70,10 @@ protected:
         ASSERT_NE(handle_, nullptr) << dlerror();
         Bind(fetch_, "WebFetchBuffer");
         Bind(read_, "HttpReadBuffer");
+        Bind(readSize_, "HttpReadBufferSize");
         Bind(enableLog_, "WebFetchEnableLog");
         Bind(disableLog_, "WebFetchDisableLog");
-        ASSERT_TRUE(fetch_ && read_ && enableLog_ && disableLog_);
+        ASSERT_TRUE(fetch_ && read_ && readSize_ && enableLog_ && disableLog_);
     }
 
     template <typename Proc>
@@ -101,8 +108,10 @@ protected:
     static QString LibraryFile(const QString& name) { return libraryDir_->filePath(name); }
     QString WorkFile(const QString& name) const { return workDir_.filePath(name); }
 
-    // Fetches and copies the answer out into a buffer one byte longer than the length, as
-    // the scheduler does, checking that the first byte and what lies past the end stay.
+    // Fetches and copies the answer out both ways, checking that neither writes outside
+    // its part of the buffer: the older copy into a buffer one byte longer than the
+    // length (its first byte left as it was), the bounded copy into one byte more for the
+    // terminating zero.
     Fetched Fetch(const std::string& url, bool threaded, int32_t waitTenths = 1000) {
         Fetched f;
         f.length = fetch_(url.c_str(), 0, threaded ? 1 : 0, waitTenths);
@@ -111,6 +120,11 @@ protected:
         EXPECT_EQ(buffer[0], '#');
         EXPECT_EQ(buffer.mid(f.length + 1), QByteArray(8, '#'));
         f.answer = buffer.mid(1, f.length);
+
+        QByteArray bounded(f.length + 1 + 8, '#');
+        EXPECT_EQ(readSize_(bounded.data(), f.length + 1), f.length);
+        EXPECT_EQ(bounded.left(f.length), f.answer);
+        EXPECT_EQ(bounded.mid(f.length), QByteArray(1, '\0') + QByteArray(8, '#'));
         return f;
     }
 
@@ -118,6 +132,7 @@ protected:
     static inline void* handle_ = nullptr;
     static inline WebFetchBufferProc fetch_ = nullptr;
     static inline HttpReadBufferProc read_ = nullptr;
+    static inline HttpReadBufferSizeProc readSize_ = nullptr;
     static inline WebFetchEnableLogProc enableLog_ = nullptr;
     static inline WebFetchDisableLogProc disableLog_ = nullptr;
 
@@ -163,13 +178,13 @@ TEST_F(WebFetch, TextModeEndsEveryLineWithCrLfWhileThreadedModeKeepsEveryByte) {
         const Fetched text = Fetch(server.Url(c.path), false, 0);
         EXPECT_EQ(text.answer, c.text);
         EXPECT_EQ(text.length, c.text.size());
-        EXPECT_EQ(ReadFile(WorkFile("debug-buffer.dat")), c.body);
+        EXPECT_EQ(ReadFile(LibraryFile("debug-buffer.dat")), c.body);
 
-        WriteFile(WorkFile("debug-buffer.dat"), "anterior");
+        WriteFile(LibraryFile("debug-buffer.dat"), "anterior");
         const Fetched threaded = Fetch(server.Url(c.path), true, 50);
         EXPECT_EQ(threaded.answer, c.body);
         EXPECT_EQ(threaded.length, c.body.size());
-        EXPECT_EQ(ReadFile(WorkFile("debug-buffer.dat")), "anterior");
+        EXPECT_EQ(ReadFile(LibraryFile("debug-buffer.dat")), "anterior");
     }
 
     // Only the low byte of the flags counts: 0x100 is the text mode.
@@ -205,6 +220,76 @@ TEST_F(WebFetch, TheSchedulersReadBackSeesABlankThenTheAnswerAndEachCopyIsTheSam
     EXPECT_EQ(untouched, "xyz");
 }
 
+TEST_F(WebFetch, ABoundedCopyNeverWritesPastTheBufferOfACallerThatKeepsTheLengthIn16Bits) {
+    // A text-mode answer of the length the path names, the final CR LF included.
+    LocalHttpServer server([](const HttpRequest& r) {
+        const int length = std::stoi(r.target.substr(1));
+        return HttpReply{HttpReply::Kind::Answer, 200, std::string(length - 2, 'a') + "\n", {}, 0};
+    });
+    for (const int32_t length : {32767, 40000, 70000}) {
+        SCOPED_TRACE(length);
+        const int32_t n = fetch_(server.Url("/" + std::to_string(length)).c_str(), 0, 0, 1000);
+        ASSERT_EQ(n, length);
+        // The caller keeps the length as a 16-bit signed number (70,000 becomes 4,464 and
+        // 40,000 a negative number) and offers that many bytes and one more.
+        const int16_t kept = static_cast<int16_t>(n);
+        const int size = std::max(0, kept + 1);
+        QByteArray buffer(size + 64, '#');
+        EXPECT_EQ(readSize_(buffer.data(), kept + 1), length);
+        if (size > 0) {
+            const QByteArray answer = QByteArray(length - 2, 'a') + "\r\n";
+            EXPECT_EQ(buffer.left(size - 1), answer.left(size - 1));
+            EXPECT_EQ(buffer[size - 1], '\0');
+        }
+        EXPECT_EQ(buffer.mid(size), QByteArray(64, '#')) << "written past the buffer";
+    }
+}
+
+TEST_F(WebFetch, TextModeTakesMemoryInProportionToTheAnswerHoweverManyLinesItHolds) {
+    // 30 MB of line feeds: thirty million empty lines, each of which becomes CR LF.
+    constexpr long long kAnswer = 30'000'000;
+    const std::string body(kAnswer, '\n');
+    LocalHttpServer server([&](const HttpRequest&) {
+        return HttpReply{HttpReply::Kind::Answer, 200, body, {}, 0};
+    });
+    // The fetch runs in a process of its own, which reports its peak memory.
+    QProcess probe;
+    probe.start(WEBFETCH2_PEAKPROBE_PATH,
+                {LibraryFile("libWebFetch2.so"), QString::fromStdString(server.Url("/lf"))});
+    ASSERT_TRUE(probe.waitForFinished(120000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
+    const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+    ASSERT_EQ(figures.size(), 2);
+    EXPECT_EQ(figures[0].toLongLong(), 2 * kAnswer);
+    // The bytes as received and the text twice their size, with room for their growth:
+    // well under five times the answer (a list of its lines took more than thirty).
+    EXPECT_LT(figures[1].toLongLong() * 1024, 5 * kAnswer) << "peak rise in KiB: "
+                                                           << figures[1].constData();
+}
+
+TEST_F(WebFetch, TheDebugCopyReplacesALinkUnderItsNameAndLeavesWhatItPointsAtAlone) {
+    LocalHttpServer server([](const HttpRequest&) {
+        return HttpReply{HttpReply::Kind::Answer, 200, "OK\n", {}, 0};
+    });
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("alvo.txt");
+    WriteFile(target, "precioso");
+    const QString debugFile = LibraryFile("debug-buffer.dat");
+    for (const QString& linkTo : {target, elsewhere.filePath("ausente.txt")}) {
+        SCOPED_TRACE(linkTo.toStdString());
+        QFile::remove(debugFile);
+        ASSERT_TRUE(QFile::link(linkTo, debugFile));
+        EXPECT_EQ(Fetch(server.Url("/ok"), false).answer, "OK\r\n");
+        EXPECT_FALSE(QFileInfo(debugFile).isSymLink());
+        EXPECT_EQ(ReadFile(debugFile), "OK\n");
+    }
+    EXPECT_EQ(ReadFile(target), "precioso");
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"alvo.txt"});
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(libraryDir_->path()).entryList(QDir::Files),
+              (QStringList{"debug-buffer.dat", "libWebFetch2.so"}));
+}
+
 TEST_F(WebFetch, FailedFetchesGiveAnEmptyAnswerInBothModes) {
     LocalHttpServer refusing([](const HttpRequest&) {
         return HttpReply{HttpReply::Kind::Refuse, 200, "", {}, 0};
@@ -217,11 +302,11 @@ TEST_F(WebFetch, FailedFetchesGiveAnEmptyAnswerInBothModes) {
     };
     for (const auto& url : urls) {
         SCOPED_TRACE(url);
-        WriteFile(WorkFile("debug-buffer.dat"), "anterior");
+        WriteFile(LibraryFile("debug-buffer.dat"), "anterior");
         const Fetched text = Fetch(url, false);
         EXPECT_EQ(text.length, 0);
-        EXPECT_TRUE(QFile::exists(WorkFile("debug-buffer.dat")));
-        EXPECT_EQ(ReadFile(WorkFile("debug-buffer.dat")), "");
+        EXPECT_TRUE(QFile::exists(LibraryFile("debug-buffer.dat")));
+        EXPECT_EQ(ReadFile(LibraryFile("debug-buffer.dat")), "");
         EXPECT_EQ(Fetch(url, true, 30).length, 0);
     }
     EXPECT_EQ(fetch_(nullptr, 0, 0, 0), 0);
@@ -245,13 +330,19 @@ TEST_F(WebFetch, ThreadedModeStopsAStalledTransferAtTheEndOfTheWaitAndLeavesNoth
     EXPECT_TRUE(server.WaitForClientCloses(1, 3s)) << "the connection was left open";
     EXPECT_EQ(WorkerThreads(), 0);
 
-    // A server that says nothing: the call ends with the wait of 0.3 s, not with the
-    // five-second time-out of the transfer.
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch(server.Url("/mudo"), true, 3).length, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
-    EXPECT_TRUE(server.WaitForClientCloses(2, 3s)) << "the connection was left open";
-    EXPECT_EQ(WorkerThreads(), 0);
+    // A server that says nothing: the call ends within 100 ms of its wait of 0.3 s, not at
+    // the worker's next look at the clock (a second later) nor with the transfer's
+    // five-second time-out. The best of three calls counts, so that one call delayed by a
+    // busy machine does not decide.
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int call = 1; call <= 3; ++call) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Fetch(server.Url("/mudo"), true, 3).length, 0);
+        best = std::min(best, std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(server.WaitForClientCloses(1 + call, 3s)) << "the connection was left open";
+        EXPECT_EQ(WorkerThreads(), 0);
+    }
+    EXPECT_LT(best, 400ms);
 
     // No wait at all: abandoned at once, with at most what had already arrived.
     EXPECT_TRUE(QByteArray("OK").startsWith(Fetch(server.Url("/ok"), true, 0).answer));
@@ -275,7 +366,7 @@ TEST_F(WebFetch, TextModeKeepsWhatArrivedBeforeTheServerFellSilent) {
     });
     // Ends by the five-second time-out of a transfer that brings no byte.
     EXPECT_EQ(Fetch(server.Url("/para"), false).answer, "PARTE\r\nme\r\n");
-    EXPECT_EQ(ReadFile(WorkFile("debug-buffer.dat")), "PARTE\nme");
+    EXPECT_EQ(ReadFile(LibraryFile("debug-buffer.dat")), "PARTE\nme");
     EXPECT_TRUE(server.WaitForClientCloses(1, 3s));
 }
 
@@ -398,10 +489,10 @@ TEST_F(WebFetch, LogSettingsChangeNothingAndWriteNoFile) {
     EXPECT_EQ(Fetch(server.Url("/b"), true, 50).answer, "OK");
     disableLog_();
     EXPECT_EQ(Fetch(server.Url("/c"), false).answer, "OK\r\n");
-    for (const QString& folder : {workDir_.path(), libraryDir_->path()})
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files),
-                  folder == workDir_.path() ? QStringList{"debug-buffer.dat"}
-                                            : QStringList{"libWebFetch2.so"});
+    // The debug copy of the answer goes to the library's folder, not the current one.
+    EXPECT_EQ(QDir(workDir_.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(libraryDir_->path()).entryList(QDir::Files),
+              (QStringList{"debug-buffer.dat", "libWebFetch2.so"}));
 }
 
 }  // namespace

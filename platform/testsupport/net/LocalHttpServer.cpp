@@ -6,9 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
+namespace testsupport {
 namespace {
 
 sockaddr_in Loopback(uint16_t port) {
@@ -159,7 +162,20 @@ void LocalHttpServer::Serve(int fd) {
         if (n <= 0) return;
         head.append(chunk, static_cast<std::size_t>(n));
     }
-    const HttpRequest request = ParseRequest(head.substr(0, head.find("\r\n\r\n")));
+    const std::size_t headEnd = head.find("\r\n\r\n");
+    HttpRequest request = ParseRequest(head.substr(0, headEnd));
+    request.body = head.substr(headEnd + 4);
+    const std::size_t bodyLength = std::strtoul(request.Header("content-length").c_str(),
+                                                nullptr, 10);
+    while (request.body.size() < bodyLength) {
+        pollfd p{fd, POLLIN, 0};
+        if (stopping_) return;
+        if (poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) return;
+        request.body.append(chunk, static_cast<std::size_t>(n));
+    }
+    request.body.resize(std::min(request.body.size(), bodyLength));
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
@@ -169,7 +185,7 @@ void LocalHttpServer::Serve(int fd) {
 
     switch (reply.kind) {
     case HttpReply::Kind::Answer:
-        SendAll(fd, Head(reply, reply.body.size()) + reply.body);
+        if (SendAll(fd, Head(reply, reply.body.size()))) SendAll(fd, reply.body);
         break;
     case HttpReply::Kind::Stall:
     case HttpReply::Kind::Trickle:
@@ -209,3 +225,5 @@ void LocalHttpServer::HoldOpen(int fd, bool trickle) {
         }
     }
 }
+
+} // namespace testsupport

@@ -1,6 +1,9 @@
 #pragma once
-// A small HTTP server of the tests' own, on 127.0.0.1 and a free port: for each request it
-// asks a handler how to reply (answer, stall, trickle or refuse) and records the request.
+// A small HTTP/1.1 server for tests, on 127.0.0.1 and a free port: for each request it asks
+// a handler how to reply (answer, stall, trickle, stay silent or refuse) and records the
+// request. One connection per request, each served on a thread of its own. It stands in
+// for any web server or proxy a test needs (the service's web server, a proxy that asks
+// for credentials, a server that never answers).
 
 #include <atomic>
 #include <chrono>
@@ -13,10 +16,13 @@
 #include <thread>
 #include <vector>
 
+namespace testsupport {
+
 struct HttpRequest {
     std::string method;
-    std::string target;
+    std::string target;                          // as sent: path and query
     std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;                            // the Content-Length bytes, if any
     std::string Header(const std::string& lowerName) const;
 };
 
@@ -71,3 +77,5 @@ private:
     std::vector<HttpRequest> requests_;
     int clientCloses_ = 0;
 };
+
+} // namespace testsupport

@@ -1,5 +1,7 @@
 #include "Regional.h"
 
+#include "Dates.h"
+
 #include <QLocale>
 #include <mutex>
 
@@ -46,15 +48,13 @@ bool IsDayFirstSlashFormat(const QString& shortDateFormat) {
 QDate ParseRegionalDate(const QString& text) {
     const QString t = text.trimmed();
     const QString fmt = Regional().shortDateFormat;
-    QDate d = QDate::fromString(t, fmt);
+    QDate d = ReadDate(t, fmt);
     if (d.isValid()) return d;
     // The same order with the other year width.
     QString other = fmt;
     if (other.contains("yyyy")) other.replace("yyyy", "yy");
     else other.replace("yy", "yyyy");
-    d = QDate::fromString(t, other);
-    if (d.isValid() && other.count('y') == 2 && d.year() < 1930) d = d.addYears(100);
-    return d;
+    return ReadDate(t, other);
 }
 
 QString FormatRegionalDate(const QDate& date) { return date.toString(Regional().shortDateFormat); }

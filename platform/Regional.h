@@ -28,8 +28,9 @@ void SetRegionalOverride(std::optional<RegionalSettings> settings);
 // first 10 (or 8) characters: day first, month second, "/" separators.
 bool IsDayFirstSlashFormat(const QString& shortDateFormat);
 
-// Reads a date typed or stored in the regional short form (with a 2- or 4-digit year);
-// invalid QDate when the text is no such date.
+// Reads a date typed or stored in the regional short form (with a 2- or 4-digit year; a
+// two-digit year is the one nearest to today, see FullYear in Dates.h); invalid QDate when
+// the text is no such date.
 QDate ParseRegionalDate(const QString& text);
 // The date written in the regional short form.
 QString FormatRegionalDate(const QDate& date);

@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Cp1252.h"
+#include "Dates.h"
 #include "DbError.h"
 #include "StrUtils.h"
 
@@ -130,12 +131,7 @@ bool FormatDdMmYy(const Value& value, QString* out) {
         if (t.isEmpty()) return true;
         // The stamp's "dd/mm/yy" first, then the ISO form; the other forms of a date
         // text last.
-        for (const char* f : {"dd/MM/yy", "d/M/yy"}) {
-            d = QDate::fromString(t, QString::fromLatin1(f));
-            if (d.isValid()) break;
-        }
-        // Two-digit years as the original platform reads them: 00 to 29 are 20xx.
-        if (d.isValid() && d.year() < 1930) d = d.addYears(100);
+        d = platform::ReadDate(t, QStringLiteral("d/M/yy"));
         if (!d.isValid() && t.size() >= 10 && (t.size() == 10 || t[10] == ' ' || t[10] == 'T'))
             d = QDate::fromString(t.left(10), Qt::ISODate);
         if (!d.isValid()) d = value.ToDateTime().date();

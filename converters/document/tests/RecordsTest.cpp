@@ -201,6 +201,7 @@ TEST(RecordValues, AmountsDatesAndNumbers) {
         {Value::Null(), true, ""},          {Value(""), true, ""},
         {Value(QDate(1999, 12, 31)), true, "311299"}, {Value("2024-03-15"), true, "150324"},
         {Value("01/02/29"), true, "010229"}, {Value("xx"), false, ""},
+        {Value("29/02/00"), true, "290200"},  // a leap day of a two-digit year 2000
         {Value(QDateTime(QDate(2024, 1, 2), QTime(13, 0))), true, "020124"},
     };
     for (const DateCase& d : dates) {

@@ -42,7 +42,7 @@ QStringList MatchingFiles(const QString& pattern) {
     const qsizetype slash = p.lastIndexOf('/');
     const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : p.left(slash);
     const QString found = folder.startsWith('/') ? platform::FindPathNoCase(QStringLiteral("/"), folder)
-                                                 : platform::FindPathNoCase(QDir::currentPath(), folder);
+                                                 : platform::FindPathNoCase(platform::AppFolder(), folder);
     const QDir dir(found);
     if (!dir.exists()) return {};
     const QRegularExpression match = WildcardExpression(p.mid(slash + 1));

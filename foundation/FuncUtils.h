@@ -19,7 +19,8 @@
 
 // The design's paths: PathTail, BaseNameOfPath, DirOfPath and RemoveTrailingSlash work on
 // texts with "\" separators, character by character. The listing routines take a pattern,
-// a folder and a wildcard ("<folder>\*.sql"; "\" or "/" accepted), find the folder
+// a folder and a wildcard ("<folder>\*.sql"; "\" or "/" accepted; a relative folder, or
+// none, is under the program folder, never the current one), find the folder
 // without regard to case and match with the rules of the original platform: letter case
 // ignored, "*" any run of characters, "?" one character, a final ".*" also matching names
 // without a dot (so "*.*" matches every name); an empty wildcard matches every name.

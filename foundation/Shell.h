@@ -1,7 +1,9 @@
 #pragma once
 // Starting another program and waiting for its end. The program and its arguments are
 // given apart (an argument vector, never a shell command line), so a path or an argument
-// with blanks needs no quoting and nothing is run through a shell.
+// with blanks needs no quoting and nothing is run through a shell. A relative program path
+// is under the program folder; a bare name is the program folder's program of that name,
+// or else one on the PATH.
 
 #include "Value.h"
 

@@ -1,5 +1,7 @@
 #include "Cp1252.h"
 
+#include "Paths.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -56,7 +58,7 @@ QByteArray ToCp1252(const QString& text, bool* lossless) {
 }
 
 bool ReadCp1252File(const QString& path, QString* text, QString* error) {
-    QFile f(path);
+    QFile f(ResolveAppPath(path));
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = f.errorString();
         return false;
@@ -66,7 +68,7 @@ bool ReadCp1252File(const QString& path, QString* text, QString* error) {
 }
 
 bool WriteCp1252File(const QString& path, const QString& text, QString* error) {
-    QSaveFile f(path);
+    QSaveFile f(ResolveAppPath(path));
     if (!f.open(QIODevice::WriteOnly) || f.write(ToCp1252(text)) < 0 || !f.commit()) {
         if (error) *error = f.errorString();
         return false;

@@ -18,7 +18,8 @@ QChar Cp1252Char(unsigned char byte);
 int Cp1252Byte(QChar ch);
 
 // Whole-file reading and writing in Windows-1252. ReadCp1252File returns false (and
-// leaves *error with the system's text) when the file cannot be read.
+// leaves *error with the system's text) when the file cannot be read. A relative path is
+// under the program folder (ResolveAppPath in Paths.h).
 bool ReadCp1252File(const QString& path, QString* text, QString* error = nullptr);
 bool WriteCp1252File(const QString& path, const QString& text, QString* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "LineLog.h"
 
 #include "Cp1252.h"
+#include "Paths.h"
 
 #include <QFile>
 #include <QThread>
@@ -9,7 +10,7 @@ namespace platform {
 
 namespace {
 bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
-    QFile f(path);
+    QFile f(ResolveAppPath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         *error = f.errorString();
         return false;

@@ -14,7 +14,8 @@ struct LineWriteResult {
     QString error; // the system's text when the line could not be written
 };
 
-// Appends text + CR LF to the file (created when missing; its folder is not created).
+// Appends text + CR LF to the file (created when missing; its folder is not created); a
+// relative path is under the program folder (ResolveAppPath).
 // A failing open or write is tried again up to `attempts` times in all, `pauseMs` apart;
 // the writer never waits longer than attempts * pauseMs. A text holding CR or LF is written
 // as it is: callers that take outside text into a line clean it with OneLine first.

@@ -75,6 +75,12 @@ QString FindPathNoCase(const QString& base, const QString& relative) {
 
 QString AppPath(const QString& relative) { return FindPathNoCase(AppFolder(), relative); }
 
+QString ResolveAppPath(const QString& path) {
+    const QString p = FromWindowsPath(path);
+    if (QDir::isAbsolutePath(p)) return p;
+    return AppPath(p);
+}
+
 bool EnsureFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return true;
     return QDir().mkpath(path);

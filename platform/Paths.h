@@ -26,6 +26,11 @@ QString FindPathNoCase(const QString& base, const QString& relative);
 // AppPath("log/LOG_SC_01_02.PRN").
 QString AppPath(const QString& relative);
 
+// A path as the suite's file routines take it ("\" or "/" separators): an absolute one
+// as it stands, a relative one under the program folder, looked up without regard to case
+// (AppPath). The current folder never counts: a service runs in "/".
+QString ResolveAppPath(const QString& path);
+
 // Creates the folder (and its parents) when missing; true when it exists afterwards.
 bool EnsureFolder(const QString& path);
 

@@ -13,6 +13,9 @@ namespace cnv {
 void DeleteFilesOlderThan(int days, const QString& folder, const QString& pattern, const QDate& today) {
     QString dir = platform::FromWindowsPath(folder.trimmed());
     if (!dir.endsWith('/')) dir += '/';
+    // The converter's folders come from its command line and are where it runs; the
+    // listing takes a relative folder under the program folder, so it is given this one whole.
+    if (!QDir::isAbsolutePath(dir)) dir = QDir::currentPath() + '/' + dir;
     if (!QFileInfo(dir).isDir()) return;
     const QDate limit = (today.isValid() ? today : QDate::currentDate()).addDays(-days);
     const QStringList names = GetDirList(dir + pattern);

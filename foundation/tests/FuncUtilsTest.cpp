@@ -184,3 +184,24 @@ TEST(FuncUtilsListing, WindowsListingRules) {
     EXPECT_EQ(GetDirList(home.Path() + "/nada/*.*"), QStringList{""});
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }
+
+TEST(FuncUtilsListing, RelativePatternsAreUnderTheProgramFolderNotTheCurrentOne) {
+    testsupport::TempAppFolder home;
+    ASSERT_TRUE(QDir(home.Path()).mkdir("Recebe"));
+    home.Write("Recebe/a.sql", "x");
+    home.Write("Recebe/b.sql", "x");
+    home.Write("top.sql", "x");
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent("/"));  // as a service runs
+    struct Case { const char* pattern; QStringList names; } cases[] = {
+        {"Recebe\\*.sql", {"", "a.sql", "b.sql"}},
+        {"recebe/*.SQL", {"", "a.sql", "b.sql"}},
+        {"*.sql", {"", "top.sql"}},
+        {".\\*.sql", {"", "top.sql"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GetDirList(c.pattern), c.names) << c.pattern;
+        EXPECT_EQ(FilesInDir(c.pattern), c.names.size() - 1) << c.pattern;
+    }
+    QDir::setCurrent(cwd);
+}

@@ -1,6 +1,7 @@
 #include "Shell.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -51,4 +52,20 @@ TEST(Shell, RunAndWaitBlocksAndReturnsEmpty) {
 TEST(Shell, ProgramThatCannotStartReachesTheCaller) {
     EXPECT_THROW(RunAndPoll("/nonexistent/program"), ShellError);
     EXPECT_THROW(RunAndWait("no-such-program-here"), ShellError);
+}
+
+TEST(Shell, RelativeProgramsAreUnderTheProgramFolderWhateverTheCurrentFolder) {
+    testsupport::TempAppFolder home;
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent("/"));
+    for (const char* program : {"bin\\grava.sh", "BIN/grava.sh", "grava2.sh"}) {
+        const QString name = QString(program).contains("grava2") ? "grava2.sh" : "Bin/grava.sh";
+        QDir().mkpath(home.File("Bin"));
+        home.Write(name, "#!/bin/sh\nprintf ok > \"$1\"\n");
+        QFile::setPermissions(home.File(name), QFile::permissions(home.File(name)) | QFileDevice::ExeOwner);
+        QFile::remove(home.File("out.txt"));
+        EXPECT_NO_THROW(RunAndWait(program, {home.File("out.txt")})) << program;
+        EXPECT_EQ(home.Read("out.txt"), "ok") << program;
+    }
+    QDir::setCurrent(cwd);
 }

@@ -1,4 +1,5 @@
 #include "Cp1252.h"
+#include "LineLog.h"
 #include "MsgBox.h"
 #include "Paths.h"
 #include "Regional.h"
@@ -90,6 +91,23 @@ TEST(Paths, LookupIgnoresLetterCaseAndBackslashes) {
     EXPECT_EQ(FindPathNoCase("/", home.Path() + "/recav"), home.Path() + "/RecAv");
     EXPECT_EQ(FromWindowsPath("C:\\a\\b"), "C:/a/b");
     EXPECT_EQ(ToWindowsPath("a/b"), "a\\b");
+}
+
+TEST(Paths, RelativeFilePathsAreUnderTheProgramFolderNotTheCurrentOne) {
+    testsupport::TempAppFolder home;
+    QDir().mkpath(home.File("Log"));
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent("/"));
+    EXPECT_EQ(ResolveAppPath("log\\x.txt"), home.File("Log/x.txt"));
+    EXPECT_EQ(ResolveAppPath("/tmp/a\\b"), "/tmp/a/b");
+    ASSERT_TRUE(WriteCp1252File("log/w.txt", "w"));
+    EXPECT_EQ(home.Read("Log/w.txt"), "w");
+    QString text;
+    ASSERT_TRUE(ReadCp1252File("LOG\\w.txt", &text));
+    EXPECT_EQ(text, "w");
+    ASSERT_TRUE(AppendLine("Log/l.txt", "l").ok);
+    EXPECT_EQ(home.Read("Log/l.txt"), "l\r\n");
+    QDir::setCurrent(cwd);
 }
 
 TEST(RegionalSettingsCheck, AcceptsOnlyDayMonthYearWithSlashes) {

@@ -26,9 +26,12 @@ IniLine ParseIniLine(const QString& line);
 QString ReadIniValue(const QString& key);
 
 // Rewrites the file so that it holds one line for key, key + " = " + value, at its end;
-// the other lines are kept in order, trimmed, without the blank ones. The new content is
-// written to mervan.tmp (readable only by its owner), flushed to disk and renamed over
-// mervan.ini in one step, so that mervan.ini is never missing nor half written. A failure
+// the other lines are kept in order, trimmed, without the blank ones. The file is written
+// through platform::UpdateSettingsFile (SettingsFile.h): under a lock beside it, so that
+// two programs writing at once both succeed and neither loses the other's key; through a
+// temporary file of a unique name renamed over it, so that a reader never finds it
+// missing, empty or half written; an existing file keeps its mode, owner and group, a new
+// one is readable by its owner only. A leftover mervan.tmp is deleted. A failure
 // (a file cannot be read, deleted, created, written or renamed, or a non-empty line holds
 // no "=") shows "Erro na gravação do mervan.ini. Erro: <number>-<text>", leaves mervan.ini
 // as it was and gives false.

@@ -4,6 +4,7 @@
 #include "InstallSettings.h"
 #include "MsgBox.h"
 #include "Paths.h"
+#include "SettingsFile.h"
 
 #include <QStringList>
 
@@ -32,8 +33,9 @@ QString JexClientConfigText(const QString& mailboxId, const QString& phones) {
 } // namespace
 
 void WriteJexClientConfig(const QString& mailboxId) {
-    QString error;
-    if (!platform::WriteCp1252File(platform::AppPath("jexwcli.cnf"), JexClientConfigText(mailboxId, JexDialPhones()),
-                                   &error))
-        platform::MsgBox(error, platform::MsgButtons::OK);
+    // Read by the connection program, which may run under its own account.
+    const platform::FileResult written = platform::WriteSettingsFile(
+        platform::AppPath("jexwcli.cnf"), platform::ToCp1252(JexClientConfigText(mailboxId, JexDialPhones())),
+        {0644});
+    if (!written.ok) platform::MsgBox(written.text, platform::MsgButtons::OK);
 }

@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -50,16 +56,79 @@ TEST_F(IniFileTest, EmptyFileIsRewrittenLikeAMissingOne) {
     EXPECT_EQ(home.Read("mervan.ini"), "DATABASE = mervan\r\n");
 }
 
-TEST_F(IniFileTest, FileIsReadableOnlyByItsOwnerAndAnOldTmpIsReplaced) {
-    home.Write("mervan.tmp", "left over");
-    home.Write("mervan.ini", "SERVER = a\r\n");
-    ::chmod(QFile::encodeName(home.File("mervan.ini")).constData(), 0644);
-    ASSERT_TRUE(WriteIniValue("PASS", "qtuu"));
+TEST_F(IniFileTest, NewFileIsOwnerOnlyAnExistingOneKeepsItsModeOwnerAndGroup) {
+    const QByteArray path = QFile::encodeName(home.File("mervan.ini"));
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(home.File("mervan.ini")).constData(), &st), 0);
+    ASSERT_TRUE(WriteIniValue("SERVER", "a"));
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Written by the desktop's account, read by the scheduler's through the group.
+    home.Write("mervan.tmp", "left over");
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(path.constData(), 4321, 5432), 0);
+    ASSERT_TRUE(WriteIniValue("PASS", "qtuu"));
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 5432u);
+    }
     EXPECT_FALSE(QFileInfo::exists(home.File("mervan.tmp")));
     EXPECT_EQ(home.Read("mervan.ini"), "SERVER = a\r\nPASS = qtuu\r\n");
+    EXPECT_EQ(QDir(home.Path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Two programs and a thread of a third write mervan.ini at once while it is read: every
+// write succeeds, no key is lost, and no read finds the file missing, empty or cut.
+TEST_F(IniFileTest, WritersAtOnceNeitherFailNorLoseKeysAndReadersSeeWholeFiles) {
+    constexpr int kWrites = 150;
+    ASSERT_TRUE(WriteIniValue("W0", "0"));
+    ASSERT_TRUE(WriteIniValue("W1", "0"));
+    ASSERT_TRUE(WriteIniValue("W2", "0"));
+    const auto writeAll = [](const QString& key) {
+        for (int i = 1; i <= kWrites; ++i)
+            if (!WriteIniValue(key, QString::number(i))) return false;
+        return true;
+    };
+    QList<pid_t> children;
+    for (const char* key : {"W1", "W2"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) ::_exit(writeAll(key) ? 0 : 1);
+        children << pid;
+    }
+    std::atomic<bool> threadOk{false}, threadDone{false};
+    std::thread writer([&] {
+        threadOk = writeAll("W0");
+        threadDone = true;
+    });
+
+    const QRegularExpression whole("^(W[012] = \\d+\r\n){3}$");
+    int reads = 0, bad = 0;
+    QByteArray badSample;
+    QMap<pid_t, int> ended;
+    while (!threadDone || ended.size() < children.size()) {
+        for (pid_t pid : children) {
+            int status = -1;
+            if (!ended.contains(pid) && ::waitpid(pid, &status, WNOHANG) == pid) ended[pid] = status;
+        }
+        QFile f(home.File("mervan.ini"));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        ++reads;
+        if (!whole.match(QString::fromLatin1(bytes)).hasMatch()) {
+            ++bad;
+            badSample = bytes;
+        }
+    }
+    writer.join();
+    const QList<int> statuses = ended.values();
+    EXPECT_EQ(statuses, (QList<int>{0, 0})) << "a writer process failed a write";
+    EXPECT_TRUE(threadOk);
+    EXPECT_EQ(bad, 0) << reads << " reads; one was: " << badSample.constData();
+    for (const char* key : {"W0", "W1", "W2"}) EXPECT_EQ(ReadIniValue(key), QString::number(kWrites)) << key;
+    EXPECT_TRUE(boxes.Shown().isEmpty());
 }
 
 TEST_F(IniFileTest, FileInAnotherLetterCaseIsTheOneReadAndRewritten) {

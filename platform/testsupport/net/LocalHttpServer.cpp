@@ -6,7 +6,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
@@ -152,30 +151,29 @@ void LocalHttpServer::AcceptLoop() {
 }
 
 void LocalHttpServer::Serve(int fd) {
-    std::string head;
-    char chunk[1024];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (stopping_) return;
-        if (poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) return;
-        head.append(chunk, static_cast<std::size_t>(n));
-    }
-    const std::size_t headEnd = head.find("\r\n\r\n");
-    HttpRequest request = ParseRequest(head.substr(0, headEnd));
-    request.body = head.substr(headEnd + 4);
-    const std::size_t bodyLength = std::strtoul(request.Header("content-length").c_str(),
-                                                nullptr, 10);
-    while (request.body.size() < bodyLength) {
-        pollfd p{fd, POLLIN, 0};
-        if (stopping_) return;
-        if (poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) return;
-        request.body.append(chunk, static_cast<std::size_t>(n));
-    }
-    request.body.resize(std::min(request.body.size(), bodyLength));
+    // Appends what the client sends next; false when it closed or the server stops.
+    std::string received;
+    const auto readMore = [&] {
+        char chunk[4096];
+        for (;;) {
+            if (stopping_) return false;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return false;
+            received.append(chunk, static_cast<std::size_t>(n));
+            return true;
+        }
+    };
+    std::size_t headEnd;
+    while ((headEnd = received.find("\r\n\r\n")) == std::string::npos)
+        if (!readMore()) return;
+    HttpRequest request = ParseRequest(received.substr(0, headEnd));
+    const std::size_t bodyLength =
+        std::strtoul(request.Header("content-length").c_str(), nullptr, 10);
+    while (received.size() - headEnd - 4 < bodyLength)
+        if (!readMore()) return;
+    request.body = received.substr(headEnd + 4, bodyLength);
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);

@@ -15,6 +15,8 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kPgSuperPassword) == 0) return QStringLiteral("vantrice");
     if (std::strcmp(key, installsettings::kPgSuperUser) == 0) return QStringLiteral("postgres");
     if (std::strcmp(key, installsettings::kPgPort) == 0) return QStringLiteral("5432");
+    if (std::strcmp(key, installsettings::kBridgeDatabase) == 0) return QStringLiteral("mervan");
+    if (std::strcmp(key, installsettings::kBridgeUser) == 0) return QStringLiteral("mervan");
     return {};
 }
 
@@ -40,3 +42,5 @@ QString PgSuperuserPassword() { return InstallSetting(installsettings::kPgSuperP
 QString JexDialPhones() { return InstallSetting(installsettings::kJexPhones); }
 QString PgSuperuser() { return InstallSetting(installsettings::kPgSuperUser); }
 QString PgPort() { return InstallSetting(installsettings::kPgPort); }
+QString BridgeDatabase() { return InstallSetting(installsettings::kBridgeDatabase); }
+QString BridgeUser() { return InstallSetting(installsettings::kBridgeUser); }

@@ -22,6 +22,10 @@ inline constexpr const char* kPgPort = "PGPORT";                    // default "
 // The dial-up telephone numbers of the service, separated by single blanks, that
 // jexwcli.cnf names for the dial-up client (default none).
 inline constexpr const char* kJexPhones = "JEXPHONES";
+// The local database and user of the ERP bridge P_CnvKVLSEG (its password is DBPASSWORD,
+// its PostgreSQL port PGPORT).
+inline constexpr const char* kBridgeDatabase = "BRIDGEDATABASE";    // default "mervan"
+inline constexpr const char* kBridgeUser = "BRIDGEUSER";            // default "mervan"
 } // namespace installsettings
 
 // The setting's value from instalacao.ini, or its default when the file or the key is
@@ -35,3 +39,5 @@ QString PgSuperuserPassword();
 QString PgSuperuser();
 QString PgPort();
 QString JexDialPhones();
+QString BridgeDatabase();
+QString BridgeUser();

@@ -1,9 +1,9 @@
 #include "BridgeRun.h"
 
-#include "ConverterApplication.h"
 #include "ErpMovement.h"
 #include "LineLog.h"
 #include "MsgBox.h"
+#include "NumberedError.h"
 
 #include <QDate>
 #include <atomic>
@@ -28,10 +28,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnEndSignal(int) { g_endAsked.store(true); }
 
-QString ErrorText(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::Error*>(&e)) return d->Text();
-    return QString::fromLocal8Bit(e.what());
-}
+using platform::ErrorText;
 
 void Rollback(db::Connection& cn) {
     try {
@@ -49,7 +46,7 @@ struct Condition {
 
 class Exporter {
 public:
-    Exporter(const RunParams& p, RunConnections& c, ConversionLog& log, RunProgress& progress)
+    Exporter(const RunParams& p, RunConnections& c, ConversionLog& log, platform::Progress& progress)
         : p_(p), c_(c), log_(log), progress_(progress) {}
 
     RunOutcome Run();
@@ -63,7 +60,7 @@ private:
     const RunParams& p_;
     RunConnections& c_;
     ConversionLog& log_;
-    RunProgress& progress_;
+    platform::Progress& progress_;
     bool found_ = false;
     Division division_;
     qint64 partyCount_ = 0;
@@ -382,12 +379,12 @@ QString Caption() {
         .arg(BRIDGE_VERSION_BUILD);
 }
 
-RunOutcome ExportRun(const RunParams& params, RunConnections& connections, ConversionLog& log, RunProgress& progress) {
+RunOutcome ExportRun(const RunParams& params, RunConnections& connections, ConversionLog& log, platform::Progress& progress) {
     Exporter e(params, connections, log, progress);
     return e.Run();
 }
 
-RunOutcome RunBridge(const QStringList& argumentsAfterProgram, RunProgress& progress, Clock clock) {
+RunOutcome RunBridge(const QStringList& argumentsAfterProgram, platform::Progress& progress, Clock clock) {
     ConversionLog log(std::move(clock));
     QString error;
     if (!log.Start(&error)) {
@@ -398,7 +395,8 @@ RunOutcome RunBridge(const QStringList& argumentsAfterProgram, RunProgress& prog
     log.Write(Caption() + ". Inicio da Exportação.");
     const RunParams params = ParseBridgeCommandLine(BridgeArgument(argumentsAfterProgram));
     for (const QString& line : ParameterLogLines(params)) log.Write(line);
-    cnv::SetConverterInteractive(params.emSilencio == "0");
+    // Only the main program's run (EmSilencio "0") may wait for a person at its final box.
+    platform::SetUnattended(params.emSilencio != "0");
 
     const SettingsResult local = ReadLocalSettings();
     if (!local.settings) {

@@ -1,34 +1,21 @@
 #pragma once
 // The bridge's one run, apart from any window: the start (log, command line, settings,
 // the two local connections and the ERP's) and the export of the selected endorsements,
-// document by document. Progress goes to a RunProgress that the window, the headless
+// document by document. Progress goes to a platform::Progress (Status: the insured party;
+// Step: per document, 0 of the total as the export begins) that the window, the headless
 // path and the tests implement; the "asked to end" flag (the window's button, SIGTERM,
 // SIGINT) is read before each document.
 
 #include "BridgeLog.h"
 #include "BridgeSettings.h"
 #include "Connection.h"
+#include "Progress.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace bridge {
 
-class RunProgress {
-public:
-    virtual ~RunProgress() = default;
-    // The insured party being exported.
-    virtual void Status(const QString& text) = 0;
-    // done of total documents; the first call (0 of total) comes as the export begins.
-    virtual void Step(qint64 done, qint64 total) = 0;
-};
-
-// A progress that shows nothing (the run without a display).
-class NoProgress : public RunProgress {
-public:
-    void Status(const QString&) override {}
-    void Step(qint64, qint64) override {}
-};
 
 // The "asked to end" flag: set from a signal handler or the window, read by the run.
 void AskEnd();
@@ -58,10 +45,10 @@ struct RunConnections {
 
 // Selects the endorsements of the run and exports them (the log has every step).
 RunOutcome ExportRun(const RunParams& params, RunConnections& connections, ConversionLog& log,
-                     RunProgress& progress);
+                     platform::Progress& progress);
 
 // The whole program's run: the log, the start, the export and the final box when
 // EmSilencio is "0". argumentsAfterProgram as the process received them.
-RunOutcome RunBridge(const QStringList& argumentsAfterProgram, RunProgress& progress, Clock clock = {});
+RunOutcome RunBridge(const QStringList& argumentsAfterProgram, platform::Progress& progress, Clock clock = {});
 
 } // namespace bridge

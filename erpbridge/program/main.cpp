@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
     colors.ApplyColorSchemeFile();
 
     std::unique_ptr<F_Principal> window;
-    bridge::NoProgress headless;
-    bridge::RunProgress* progress = &headless;
+    platform::NoProgress headless;
+    platform::Progress* progress = &headless;
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window = std::make_unique<F_Principal>();
         window->show();

@@ -93,8 +93,8 @@ QStringList BridgeDb::Staged() {
     return out;
 }
 
-bridge::RunOutcome BridgeDb::Run(const QString& argument, bridge::RunProgress* progress) {
-    bridge::NoProgress none;
+bridge::RunOutcome BridgeDb::Run(const QString& argument, platform::Progress* progress) {
+    platform::NoProgress none;
     bridge::ResetEndAsked();
     return bridge::RunBridge({argument}, progress ? *progress : none);
 }

@@ -55,7 +55,7 @@ public:
     QStringList Staged();
 
     // Runs the bridge in this process with the argument as the process would get it.
-    bridge::RunOutcome Run(const QString& argument, bridge::RunProgress* progress = nullptr);
+    bridge::RunOutcome Run(const QString& argument, platform::Progress* progress = nullptr);
     // The lines of today's conversion log after its last start line, without the stamps.
     QStringList LogLines() const;
     QByteArray LogBytes() const;

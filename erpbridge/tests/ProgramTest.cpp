@@ -70,11 +70,11 @@ TEST(BridgeWindow, ShowsProgressAndAsksToEnd) {
     EXPECT_FALSE(w.btnFechar->isEnabled());
     w.Step(0, 4);
     EXPECT_TRUE(w.btnFechar->isEnabled());
-    w.Step(3, 4);
+    w.Step(4, 4);
     w.Status("TRANSP A");
-    EXPECT_EQ(w.lblDe->text(), "3");
+    EXPECT_EQ(w.lblDe->text(), "4");
     EXPECT_EQ(w.lblAte->text(), "4");
-    EXPECT_EQ(w.ProgressBar->value(), 3);
+    EXPECT_EQ(w.ProgressBar->value(), 4);
     EXPECT_EQ(w.lblSegurado->text(), "TRANSP A");
     w.btnFechar->click();
     EXPECT_TRUE(bridge::EndAsked());

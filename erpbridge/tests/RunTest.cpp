@@ -18,18 +18,18 @@ Doc D(const char* numero, const char* cxpostal = "ABCD1234", const char* cgc = "
 }
 
 // Calls back at a given document, before the run handles it.
-class AtStep : public bridge::RunProgress {
+class AtStep : public platform::Progress {
 public:
-    AtStep(qint64 at, std::function<void()> f) : at_(at), f_(std::move(f)) {}
+    AtStep(long long at, std::function<void()> f) : at_(at), f_(std::move(f)) {}
     void Status(const QString& t) override { statuses << t; }
-    void Step(qint64 done, qint64 total) override {
+    void Step(long long done, long long total) override {
         steps << QString("%1/%2").arg(done).arg(total);
         if (done == at_) f_();
     }
     QStringList statuses, steps;
 
 private:
-    qint64 at_;
+    long long at_;
     std::function<void()> f_;
 };
 

@@ -26,7 +26,7 @@ protected:
                    "Protocol=mssql\r\nHostName=erp01\r\nPort=1433\r\nDataBase=bramo\r\nUser=sa\r\nPassword=s3gr;edo\r\n");
     }
     QStringList Run(const QString& arg = "1;;;TODOS;;;;1;0") {
-        bridge::NoProgress none;
+        platform::NoProgress none;
         bridge::RunBridge({arg}, none);
         QFile f(bridge::ConversionLog::PathFor(QDate::currentDate()));
         f.open(QIODevice::ReadOnly);

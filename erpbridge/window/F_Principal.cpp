@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,11 +42,15 @@ void F_Principal::Status(const QString& text) {
     QCoreApplication::processEvents();
 }
 
-void F_Principal::Step(qint64 done, qint64 total) {
+void F_Principal::Step(long long done, long long total) {
     if (done == 0) {
         lblAte->setText(QString::number(total));
         btnFechar->setEnabled(!bridge::EndAsked());
+        paced_.start();
+    } else if (done < total && paced_.isValid() && paced_.elapsed() < 100) {
+        return;  // drawn a few times a second, not per document
     }
+    paced_.restart();
     // The bar counts in steps that fit its range whatever the total.
     const int scale = total > 1000000 ? int(total / 1000000 + 1) : 1;
     ProgressBar->setRange(0, int(total / scale));

@@ -5,19 +5,20 @@
 
 #include "BridgeRun.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class F_Principal : public QWidget, public bridge::RunProgress {
+class F_Principal : public QWidget, public platform::Progress {
     Q_OBJECT
 public:
     explicit F_Principal(QWidget* parent = nullptr);
 
     void Status(const QString& text) override;
-    void Step(qint64 done, qint64 total) override;
+    void Step(long long done, long long total) override;
 
     QLabel* lblSegurado;
     QProgressBar* ProgressBar;
@@ -29,4 +30,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QElapsedTimer paced_;
 };

@@ -5,6 +5,8 @@
 #include "Value.h"
 
 #include <QAbstractButton>
+#include <QDrag>
+#include <QSet>
 #include <QApplication>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -38,6 +40,16 @@ struct GridCell {
     quint8 border = 0;
 };
 using GridRow = std::vector<GridCell>;
+
+// A lock, colour or border given to a block of cells. On a virtual grid a block over rows
+// the grid does not hold is kept as a range setting and given to those rows when they
+// are fetched, so that the setting outlives the rows the grid forgets.
+struct BlockSetting {
+    enum Kind { Lock, Fore, Back, Border } kind;
+    int r1, r2, c1, c2;
+    QRgb color = 0;
+    int value = 0;
+};
 
 struct ColumnFormat {
     int type = Grid::CellTypeEdit;
@@ -97,7 +109,8 @@ public:
             if (!c || f.type == Grid::CellTypeCheckBox) return {};
             return f.type == Grid::CellTypeFloat ? FormatFloat(c->text, f.places) : c->text;
         case Qt::EditRole:
-            return c ? c->text : QString();
+            if (!c) return QString();
+            return f.type == Grid::CellTypeFloat ? FormatFloat(c->text, f.places) : c->text;
         case Qt::CheckStateRole:
             if (f.type != Grid::CellTypeCheckBox) return {};
             return (c && IsTicked(c->text)) ? Qt::Checked : Qt::Unchecked;
@@ -190,10 +203,23 @@ public:
     }
     GridCell& CellForWrite(int col, int row) { return RowForWrite(row)[col - 1]; }
     bool ValidCell(int col, int row) const { return col >= 1 && col <= int(columns_.size()) && row >= 1 && row <= rows_; }
+    // A text may be written below the last row of a plain grid: the row is held and shows
+    // once the row count reaches it (windows write their rows, then set the count).
+    bool WritableCell(int col, int row) const {
+        return col >= 1 && col <= int(columns_.size()) && row >= 1 && (row <= rows_ || !virtual_);
+    }
     bool IsLocked(int col, int row) const {
         const GridCell* c = Cell(col, row);
         if (c && (c->flags & HasLock)) return c->flags & Locked;
+        if (!c)
+            if (const BlockSetting* s = LatestRange(BlockSetting::Lock, col, row)) return s->value;
         return columns_[col - 1].locked;
+    }
+    // The last range setting of the kind over a cell a virtual grid does not hold.
+    const BlockSetting* LatestRange(BlockSetting::Kind kind, int col, int row) const {
+        for (auto it = ranges_.rbegin(); it != ranges_.rend(); ++it)
+            if (it->kind == kind && it->r1 <= row && row <= it->r2 && it->c1 <= col && col <= it->c2) return &*it;
+        return nullptr;
     }
     void CellChanged(int col, int row) {
         if (loading_) return;
@@ -211,6 +237,14 @@ public:
             return (col >= 1 && col <= int(columns_.size())) ? columns_[col - 1].header : QString();
         }
         if (col == 0) return rowHeaders_.value(row);
+        const GridCell* c = Cell(col, row);  // a row below the last reads nothing yet
+        if (!c) return QString();
+        // A decimal cell reads as it shows: its places and the regional separator.
+        const ColumnFormat& f = columns_[col - 1];
+        return f.type == Grid::CellTypeFloat ? FormatFloat(c->text, f.places) : c->text;
+    }
+    // The text as it was written (sorting and the editor's check read this one).
+    QString RawText(int col, int row) const {
         const GridCell* c = Cell(col, row);
         return c ? c->text : QString();
     }
@@ -228,15 +262,50 @@ public:
             emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
             return;
         }
-        if (!ValidCell(col, row)) return;
+        if (!WritableCell(col, row)) return;
         CellForWrite(col, row).text = text;
-        CellChanged(col, row);
+        if (row <= rows_) CellChanged(col, row);
+    }
+
+    // --- block settings --------------------------------------------------------------
+    static void ApplyToRow(const BlockSetting& s, GridRow& row, size_t columns) {
+        if (row.size() < columns) row.resize(columns);
+        for (int c = s.c1; c <= s.c2 && c <= int(row.size()); ++c) {
+            GridCell& cell = row[c - 1];
+            switch (s.kind) {
+            case BlockSetting::Lock: cell.flags = (cell.flags & ~Locked) | HasLock | (s.value ? Locked : 0); break;
+            case BlockSetting::Fore: cell.flags |= HasFore; cell.fore = s.color; break;
+            case BlockSetting::Back: cell.flags |= HasBack; cell.back = s.color; break;
+            case BlockSetting::Border: cell.border = quint8(s.value); cell.borderColor = s.color; break;
+            }
+        }
+    }
+    void ApplyBlock(const BlockSetting& s) {
+        if (s.r1 > s.r2 || s.c1 > s.c2) return;
+        if (!virtual_) {
+            for (int r = s.r1; r <= s.r2; ++r) ApplyToRow(s, RowForWrite(r), columns_.size());
+        } else {
+            // Only the rows held now; the others get it when they are fetched. Settings
+            // made while a block is being fetched belong to that block's rows.
+            if (!loading_) ranges_.push_back(s);
+            for (auto& [b, rows] : blocks_) ApplyToHeldBlock(s, b, rows);
+        }
+        BlockChanged(s.r1, s.c1, std::min(s.r2, rows_), s.c2);
+    }
+    void ApplyToHeldBlock(const BlockSetting& s, int b, std::vector<GridRow>& rows) {
+        const int r0 = b * block_ + 1;
+        const int from = std::max(s.r1, r0), to = std::min(s.r2, r0 + block_ - 1);
+        for (int r = from; r <= to; ++r) ApplyToRow(s, rows[r - r0], columns_.size());
     }
 
     // --- size ------------------------------------------------------------------------
     void SetRowCount(int rows) {
         rows = std::max(0, rows);
-        if (rows == rows_) return;
+        if (rows == 0) ranges_.clear();
+        if (rows == rows_) {
+            if (!virtual_ && int(plain_.size()) > rows) plain_.resize(rows);
+            return;
+        }
         if (virtual_) {
             beginResetModel();
             rows_ = rows;
@@ -254,6 +323,7 @@ public:
             beginInsertRows({}, rows_, rows - 1);
             rows_ = rows;
             endInsertRows();
+            if (!virtual_ && int(plain_.size()) > rows) plain_.resize(rows);
         }
         for (auto it = rowHeaders_.begin(); it != rowHeaders_.end();)
             it = it.key() > rows_ ? rowHeaders_.erase(it) : std::next(it);
@@ -307,7 +377,7 @@ public:
             GridRow& src = RowForWrite(r);
             block.emplace_back(src.begin() + (c1 - 1), src.begin() + c2);
         }
-        auto key = [&](const GridRow& r, int col) -> const QString& { return r[col - c1].text; };
+        auto key = [&](const GridRow& r, int col) -> const QString& { return r[col - c1].text; };  // as written
         std::stable_sort(block.begin(), block.end(), [&](const GridRow& a, const GridRow& b) {
             for (const auto& [col, asc] : keys) {
                 if (col < c1 || col > c2) continue;
@@ -339,8 +409,9 @@ public:
     }
 
     // --- virtual mode ----------------------------------------------------------------
-    void ResetVirtual() {
+    void ResetVirtual(bool forgetSettings = false) {
         beginResetModel();
+        if (forgetSettings) ranges_.clear();
         blocks_.clear();
         lru_.clear();
         std::vector<GridRow>().swap(plain_);  // gives the memory back
@@ -378,7 +449,8 @@ public:
         viewLast_ = last;
         for (int b = (first - 1) / block_; b <= (last - 1) / block_; ++b) {
             if (blocks_.count(b)) { Touch(b); continue; }
-            NewBlock(b);
+            auto held = NewBlock(b);
+            for (const BlockSetting& s : ranges_) ApplyToHeldBlock(s, b, held->second);
             const int r0 = b * block_ + 1;
             const int needed = std::min(block_, vmax_ - r0 + 1);
             int loaded = 0;
@@ -407,6 +479,7 @@ public:
     std::vector<GridRow> plain_;
     std::unordered_map<int, std::vector<GridRow>> blocks_;
     std::vector<int> lru_;
+    std::vector<BlockSetting> ranges_;
     QHash<int, QString> rowHeaders_;
     QString corner_;
     int colHeaderDisplay_ = Grid::DispLetters, rowHeaderDisplay_ = Grid::DispNumbers;
@@ -554,6 +627,19 @@ private:
     GridModel* model_;
 };
 
+namespace {
+constexpr const char* kGridDragType = "application/x-mervan-grid";
+QSet<const Grid*>& LiveGrids() {
+    static QSet<const Grid*> grids;
+    return grids;
+}
+Grid* DraggedGrid(const QMimeData* data) {
+    if (!data || !data->hasFormat(kGridDragType)) return nullptr;
+    auto* g = reinterpret_cast<Grid*>(data->data(kGridDragType).toULongLong());
+    return LiveGrids().contains(g) ? g : nullptr;  // only a grid of this program still alive
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------
 
 Grid::Grid(QWidget* parent) : QTableView(parent), model_(std::make_unique<GridModel>(this)) {
@@ -576,9 +662,14 @@ Grid::Grid(QWidget* parent) : QTableView(parent), model_(std::make_unique<GridMo
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { UpdateFrozenGeometry(); });
     ApplySelectionBehaviour();
     ApplyGridLines();
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDragDropMode(DropOnly);
+    LiveGrids().insert(this);
 }
 
 Grid::~Grid() {
+    LiveGrids().remove(this);
     // The views must let go of the model before it is destroyed.
     if (frozen_) frozen_->setModel(nullptr);
     setModel(nullptr);
@@ -717,11 +808,7 @@ void Grid::SetLock(bool locked) {
         model_->ClearCellFlags(cols.first, cols.last, HasLock | Locked);
         return;
     }
-    for (int c = cols.first; c <= cols.last; ++c)
-        for (int r = rows.first; r <= rows.last; ++r) {
-            GridCell& cell = model_->CellForWrite(c, r);
-            cell.flags = (cell.flags & ~Locked) | HasLock | (locked ? Locked : 0);
-        }
+    model_->ApplyBlock({BlockSetting::Lock, rows.first, rows.last, cols.first, cols.last, 0, locked ? 1 : 0});
 }
 
 QColor Grid::ForeColor() const {
@@ -751,13 +838,7 @@ void SetCellColour(GridModel& m, int c1, int c2, int r1, int r2, bool whole, con
         m.BlockChanged(1, c1, m.rows_, c2);
         return;
     }
-    for (int c = c1; c <= c2; ++c)
-        for (int r = r1; r <= r2; ++r) {
-            GridCell& cell = m.CellForWrite(c, r);
-            cell.flags |= flag;
-            (fore ? cell.fore : cell.back) = color.rgba();
-        }
-    m.BlockChanged(r1, c1, r2, c2);
+    m.ApplyBlock({fore ? BlockSetting::Fore : BlockSetting::Back, r1, r2, c1, c2, color.rgba(), 0});
 }
 } // namespace
 
@@ -775,7 +856,33 @@ void Grid::SetBackColor(const QColor& color) {
 
 int Grid::CellBorderAt(int col, int row) const {
     const GridCell* c = model_->Cell(col, row);
+    if (!c)
+        if (const BlockSetting* s = model_->LatestRange(BlockSetting::Border, col, row)) return s->value;
     return c ? c->border : 0;
+}
+
+bool Grid::RowHidden() const { return row_ >= 1 && row_ <= MaxRows() && isRowHidden(row_ - 1); }
+
+void Grid::SetRowHidden(bool hidden) {
+    if (row_ < 1 || row_ > MaxRows()) return;
+    setRowHidden(row_ - 1, hidden);
+    if (frozen_) frozen_->setRowHidden(row_ - 1, hidden);
+}
+
+int Grid::LeftCol() const {
+    const int frozenWidth = (frozen_ && colsFrozen_ > 0) ? frozen_->width() : 0;
+    const int c = columnAt(frozenWidth);
+    return c < 0 ? std::max(1, colsFrozen_ + 1) : c + 1;
+}
+
+void Grid::SetLeftCol(int col) {
+    if (col < 1 || col > MaxCols()) return;
+    // The scroll bar counts columns (one step per column), hidden and frozen ones included.
+    QScrollBar* bar = horizontalScrollBar();
+    int value = 0;
+    for (int c = 0; c < col - 1; ++c)
+        if (c >= colsFrozen_ && !isColumnHidden(c)) ++value;
+    bar->setValue(std::min(value, bar->maximum()));
 }
 
 // --- selection ---------------------------------------------------------------------------
@@ -963,13 +1070,8 @@ void Grid::SetAction(int action) {
     case ActionDeselectBlock: ClearBlockSelection(); break;
     case ActionSetBorder: {
         const Span rows = RowSpan(row_, row2_), cols = ColSpan(col_, col2_);
-        for (int r = rows.first; r <= rows.last; ++r)
-            for (int c = cols.first; c <= cols.last; ++c) {
-                GridCell& cell = model_->CellForWrite(c, r);
-                cell.border = quint8(borderType_);
-                cell.borderColor = borderColor_.rgba();
-            }
-        model_->BlockChanged(rows.first, cols.first, rows.last, cols.last);
+        model_->ApplyBlock({BlockSetting::Border, rows.first, rows.last, cols.first, cols.last,
+                            borderColor_.rgba(), borderType_});
         break;
     }
     case ActionSort: SortBlock(); break;
@@ -1132,7 +1234,7 @@ bool Grid::VirtualMode() const { return model_->virtual_; }
 void Grid::SetVirtualMode(bool on) {
     if (model_->virtual_ == on) return;
     model_->virtual_ = on;
-    model_->ResetVirtual();
+    model_->ResetVirtual(true);
 }
 int Grid::VirtualMaxRows() const { return model_->vmax_; }
 void Grid::SetVirtualMaxRows(int rows) {
@@ -1193,6 +1295,36 @@ int VbShift(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
 }
 } // namespace
+
+QMimeData* Grid::DragData() const {
+    auto* data = new QMimeData;
+    data->setData(kGridDragType, QByteArray::number(quint64(reinterpret_cast<quintptr>(this))));
+    return data;
+}
+
+void Grid::Drag() {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragData());
+    drag->exec(Qt::MoveAction | Qt::CopyAction);
+}
+
+void Grid::dragEnterEvent(QDragEnterEvent* event) {
+    if (DraggedGrid(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void Grid::dragMoveEvent(QDragMoveEvent* event) {
+    if (DraggedGrid(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void Grid::dropEvent(QDropEvent* event) {
+    Grid* source = DraggedGrid(event->mimeData());
+    if (!source) { event->ignore(); return; }
+    event->acceptProposedAction();
+    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+    emit DragDrop(source, p.x(), p.y());
+}
 
 void Grid::HeaderPressed(int col, int row) {
     // A header press selects whole rows, whole columns or (the corner) the whole grid.

@@ -13,8 +13,15 @@
 //  - Action runs an operation (the Action* values below) on Row/Col, or on the block
 //    Row..Row2 x Col..Col2 (sort, clear, borders, block selection).
 //
-// Texts are kept as written. A decimal cell shows its number with its places and the
-// regional decimal separator; a check-box cell holds "1" (ticked) or "0"/"" (clear).
+// Texts are kept as written; a decimal cell shows and reads back (Text, the cell editor)
+// its number with its places and the regional decimal separator ("1234.5" reads
+// "1234,50"); a check-box cell holds "1" (ticked) or "0"/"" (clear). A text written below
+// the last row of a plain grid is held and shows once MaxRows reaches its row (windows
+// write their rows and then set the count); lowering MaxRows drops it.
+//
+// Lock, colours and borders given to a block of a virtual grid reach the rows it holds
+// now and are kept as range settings for the rows it fetches later (and fetches again
+// after forgetting them); MaxRows 0 forgets the range settings.
 //
 // Virtual mode: with VirtualMode on the grid keeps no copy of the result. Before it draws,
 // it asks its window for the rows it is about to show that it does not hold, in blocks of
@@ -30,8 +37,11 @@
 // character code (Enter 13, Esc 27, Backspace 8, printable characters). MouseDown(Button,
 // Shift, X, Y) with the VB button and shift bits and X, Y in pixels of the grid. Change(Col,
 // Row) after the user changed a cell (never for a change made from code).
+// Drag and drop between grids: a MouseDown handler calls Drag(); the grid the user drops
+// on emits DragDrop(Source, X, Y) with the source grid and the drop point in its pixels.
 
 #include <QColor>
+#include <QMimeData>
 #include <QTableView>
 #include <functional>
 #include <map>
@@ -118,6 +128,13 @@ public:
     void SetColHidden(int col, bool hidden);
     // Pixels of a width in character units.
     int ColWidthToPixels(double width) const;
+    // Row Row hidden (RowHidden of the original); read back for Row.
+    bool RowHidden() const;
+    void SetRowHidden(bool hidden);
+    // The first column in view right of the frozen ones; setting it scrolls sideways so that
+    // the column is the first one shown there.
+    int LeftCol() const;
+    void SetLeftCol(int col);
 
     // Cell kind and its settings, on the addressed cells (see the top of this file); read
     // back for column Col.
@@ -240,12 +257,18 @@ public:
     // Rows the grid holds in virtual mode (for the benchmark and the tests).
     int HeldRowCount() const;
 
+    // Starts dragging this grid (from a MouseDown handler); returns when it is dropped.
+    void Drag();
+    // What a drag of this grid carries (the tests drop it themselves).
+    QMimeData* DragData() const;
+
 signals:
     void Click(int Col, int Row);
     void DblClick(int Col, int Row);
     void KeyPress(int KeyAscii);
     void MouseDown(int Button, int Shift, int X, int Y);
     void Change(int Col, int Row);
+    void DragDrop(platform::Grid* Source, int X, int Y);
 
 protected:
     bool viewportEvent(QEvent* event) override;
@@ -258,6 +281,9 @@ protected:
     void updateGeometries() override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct Span { int first, last; };

@@ -62,7 +62,8 @@ TEST(Grid, AddressesCellsHeadersAndRowHeadersByRowAndCol) {
     EXPECT_EQ(g.model()->headerData(0, Qt::Vertical).toString(), "");
     g.SetRow(2); g.SetCol(3);
     EXPECT_EQ(g.Text(), "x");
-    // Cells outside the grid are neither written nor read.
+    // Cells outside the grid are not read (a row below the last is held until the count
+    // reaches it).
     g.SetCellText(3, 9, "lost");
     EXPECT_EQ(g.CellText(3, 9), "");
 }
@@ -103,7 +104,7 @@ TEST(Grid, CellKindsOnAWholeColumnBlockHoldForItsRows) {
     g.SetMaxRows(5);  // rows added later have the column's kind
     g.SetCellText(3, 5, "1234.5");
     EXPECT_EQ(g.model()->index(4, 2).data().toString(), "1234,500");
-    EXPECT_EQ(g.CellText(3, 5), "1234.5");
+    EXPECT_EQ(g.CellText(3, 5), "1234,500");  // read back as shown
     EXPECT_EQ(g.model()->index(4, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
     g.SetCellText(3, 4, "abc");  // no number: shown as written
     EXPECT_EQ(g.model()->index(3, 2).data().toString(), "abc");
@@ -343,7 +344,7 @@ TEST(Grid, UserEditsKeepToTheCellKindAndRaiseChange) {
         QCoreApplication::processEvents();  // the editor commits queued
     };
     type(1, 1, "12,345");  // the third place is refused as typed
-    EXPECT_EQ(g.CellText(1, 1), "12.34");
+    EXPECT_EQ(g.CellText(1, 1), "12,34");
     type(1, 2, "150");     // beyond the maximum: the cell keeps its text
     EXPECT_EQ(g.CellText(1, 2), "");
     type(2, 1, "31022024");  // no such date
@@ -482,4 +483,132 @@ TEST(Grid, VirtualModeNeverAsksBeyondTheVirtualRowCount) {
     g.SetAction(Grid::ActionVModeRefresh);
     QTest::qWait(20);
     EXPECT_FALSE(source.asked.isEmpty());
+}
+
+TEST(Grid, BlockSettingsOnAVirtualGridReachRowsFetchedLater) {
+    ShownGrid s(3, 0, false);
+    Grid& g = s.grid;
+    VirtualSource source;
+    source.Attach(g);
+    g.SetVirtualRows(100);
+    g.SetVirtualMaxRows(1000000);
+    g.SetMaxRows(1000000);
+    g.SetVirtualMode(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
+    // A frozen-edge border and a lock over every row, as the browsers set them.
+    g.SetBlockMode(true);
+    g.SetRow(1); g.SetRow2(g.MaxRows()); g.SetCol(2); g.SetCol2(2);
+    g.SetCellBorderType(Grid::BorderRight);
+    g.SetCellBorderColor(Qt::blue);
+    g.SetAction(Grid::ActionSetBorder);
+    g.SetCol(1); g.SetCol2(3);
+    g.SetLock(true);
+    g.SetBlockMode(false);
+    EXPECT_LE(g.HeldRowCount(), 2000);  // the settings made no rows
+    // The last row is fetched, shows its data and has the settings.
+    source.asked.clear();
+    g.SetActiveCell(1, 1000000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Shown(1, 1000000) == "row 1000000"; }, 2000));
+    EXPECT_EQ(source.asked.last(), qMakePair(999901, 100));
+    EXPECT_EQ(g.CellBorderAt(2, 1000000), Grid::BorderRight);
+    EXPECT_EQ(g.CellBorderAt(1, 1000000), 0);
+    g.SetRow(1000000); g.SetCol(3);
+    EXPECT_TRUE(g.Lock());
+    // A row in the middle, never fetched, is asked for and keeps its settings too; after the
+    // grid forgot the first rows and fetches them again, they still have them.
+    g.SetTopRow(500000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Shown(1, 500000) == "row 500000"; }, 2000));
+    EXPECT_EQ(g.CellBorderAt(2, 500000), Grid::BorderRight);
+    for (int top = 100000; top < 900000; top += 50000) { g.SetTopRow(top); QTest::qWait(1); }
+    g.SetTopRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.Shown(1, 1) == "row 1"; }, 2000));
+    EXPECT_EQ(g.CellBorderAt(2, 1), Grid::BorderRight);
+    EXPECT_FALSE(g.model()->flags(g.model()->index(0, 0)) & Qt::ItemIsEditable);
+    // Emptying the grid forgets the settings.
+    g.SetMaxRows(0);
+    g.SetMaxRows(10);
+    EXPECT_EQ(g.CellBorderAt(2, 5), 0);
+}
+
+TEST(Grid, DecimalCellsReadBackAsTheyShow) {
+    testsupport::RegionalScope regional;
+    ShownGrid s(1, 1, false);
+    Grid& g = s.grid;
+    struct Case { int places; const char* written; const char* shown; };
+    const Case cases[] = {
+        {2, "1234.5", "1234,50"}, {2, "4444.4", "4444,40"}, {3, "-0.1", "-0,100"},
+        {0, "12.7", "13"}, {2, "", ""}, {2, "abc", "abc"}, {2, "7,25", "7,25"},
+    };
+    for (const Case& c : cases) {
+        g.SetRow(-1); g.SetCol(1);
+        g.SetCellType(Grid::CellTypeFloat);
+        g.SetTypeFloatDecimalPlaces(c.places);
+        g.SetRow(1);
+        g.SetText(c.written);
+        EXPECT_EQ(g.Text(), c.shown) << c.written;
+        EXPECT_EQ(g.CellText(1, 1), c.shown) << c.written;
+        EXPECT_EQ(s.Shown(1, 1), c.shown) << c.written;
+    }
+    // The cell editor opens with the shown form.
+    g.SetTypeFloatDecimalPlaces(2);
+    g.SetCellText(1, 1, "4444.4");
+    g.setFocus();
+    g.SetActiveCell(1, 1);
+    g.edit(g.model()->index(0, 0));
+    auto* editor = g.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "4444,40");
+}
+
+TEST(Grid, HiddenRowsLeftColumnAndRowsWrittenBeforeTheCount) {
+    ShownGrid s(30, 5);
+    Grid& g = s.grid;
+    g.SetRow(3);
+    g.SetRowHidden(true);
+    EXPECT_TRUE(g.RowHidden());
+    EXPECT_TRUE(g.isRowHidden(2));
+    g.SetRow(2);
+    EXPECT_FALSE(g.RowHidden());
+    // LeftCol scrolls sideways and reads back the first column in view.
+    EXPECT_EQ(g.LeftCol(), 1);
+    g.SetLeftCol(12);
+    EXPECT_EQ(g.LeftCol(), 12);
+    g.SetColsFrozen(2);
+    g.SetLeftCol(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.LeftCol() == 20; }, 1000)) << g.LeftCol();
+    // Rows written below the last row are held and show once the count reaches them; a
+    // lower count drops what is beyond it.
+    g.SetMaxRows(2);
+    for (int r = 1; r <= 6; ++r) g.SetCellText(1, r, QString("n%1").arg(r));
+    EXPECT_EQ(g.MaxRows(), 2);
+    g.SetMaxRows(4);
+    EXPECT_EQ(Column(g, 1), (QStringList{"n1", "n2", "n3", "n4"}));
+    EXPECT_EQ(s.Shown(1, 4), "n4");
+    g.SetMaxRows(6);
+    EXPECT_EQ(g.CellText(1, 5), "");  // dropped by the count of 4
+}
+
+TEST(Grid, DroppingOneGridOnAnotherRaisesDragDropWithTheSource) {
+    ShownGrid from(2, 3), to(2, 3);
+    QSignalSpy drops(&to.grid, &Grid::DragDrop);
+    auto drop = [&](QMimeData* data) {
+        const QPoint at = to.Cell(1, 2);
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(to.grid.viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(to.grid.viewport(), &dropped);
+        delete data;
+        return enter.isAccepted();
+    };
+    EXPECT_TRUE(drop(from.grid.DragData()));
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops[0][0].value<Grid*>(), &from.grid);
+    const QPoint expected = to.grid.viewport()->mapTo(&to.grid, to.Cell(1, 2));
+    EXPECT_EQ(drops[0][1].toInt(), expected.x());
+    EXPECT_EQ(drops[0][2].toInt(), expected.y());
+    // Anything else dropped on it (a file, a text) is refused.
+    auto* text = new QMimeData;
+    text->setText("x");
+    EXPECT_FALSE(drop(text));
+    EXPECT_EQ(drops.size(), 1);
 }

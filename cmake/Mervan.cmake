@@ -15,8 +15,9 @@ endfunction()
 
 # mervan_tests(<target> [WIDGETS] [LINK <libs...>])
 #   One GoogleTest executable of the .cpp files in the current folder's tests/ (and of
-#   tests/support/ when present), registered with CTest test by test. Its main() makes a
-#   QCoreApplication; with WIDGETS (tests of windows and controls) a QApplication.
+#   tests/support/ when present), registered with CTest test by test, each labelled with
+#   the executable's name (ctest -L db_tests). Its main() makes a QCoreApplication; with
+#   WIDGETS (tests of windows and controls) a QApplication.
 function(mervan_tests target)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -36,7 +37,7 @@ function(mervan_tests target)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${target})
 endfunction()
 
 # mervan_check_headless(<targets...>)

@@ -5,9 +5,12 @@
 #include "DbError.h"
 #include "Value.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db::detail {
@@ -36,15 +39,56 @@ public:
     virtual std::unique_ptr<RowSource> Execute(const QString& sql,
                                                const QList<platform::Value>& params,
                                                int commandTimeout) = 0;
+    // As Execute, for a result that the caller reads whole at once (a static row set, a
+    // statement run for its effect): a backend that streams forward results through a
+    // server cursor runs it directly instead.
+    virtual std::unique_ptr<RowSource> ExecuteWhole(const QString& sql,
+                                                    const QList<platform::Value>& params,
+                                                    int commandTimeout) {
+        return Execute(sql, params, commandTimeout);
+    }
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // Writes the rows that `next` gives into the columns of the table, all or nothing
+    // (see Connection::WriteRows); `inTransaction` tells whether the caller holds a
+    // transaction. The default: multi-row INSERTs with bound parameters (WriteRowsByInsert).
+    virtual qint64 WriteRows(const QString& table, const QStringList& columns, const RowFeed& next,
+                             bool inTransaction, int commandTimeout);
 };
+
+// Multi-row INSERTs of `rowsPerStatement` rows at most (1: one prepared INSERT per row),
+// with bound parameters, inside a savepoint of the caller's transaction or a transaction
+// of its own; a refused row is found and named.
+qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringList& columns,
+                         const RowFeed& next, bool inTransaction, int commandTimeout,
+                         int rowsPerStatement);
+
+// The SQL text of a table's name or a column's name as the caller gave it: plain names
+// stay as they are (so that letter case folds as the server folds it), others are quoted.
+QString BulkName(const QString& name);
+
+// A data source of the ODBC configuration (user and system odbc.ini, through unixODBC):
+// the driver it names and its attributes; empty when there is no such data source.
+struct DataSource {
+    QString driver;
+    QList<QPair<QString, QString>> attributes;
+};
+DataSource ReadDataSource(const QString& name);
 
 // The value of an attribute of a connection string (key without regard to case), or empty.
 QString AttributeOf(const QString& connectionString, const QString& key);
 
 std::shared_ptr<Session> OpenOdbc(const QString& odbcString, int connectionTimeout);
+std::shared_ptr<Session> OpenLibpq(const QList<QPair<QString, QString>>& parameters, int connectionTimeout);
+// Whether something answers on a TCP port (a connection within the time, at most 5 s):
+// tells a server that is not reachable from one that refused a connection.
+bool TcpAnswers(const QString& host, quint16 port, int timeoutSeconds);
+// A date or time stamp as the servers write it as text: "yyyy-mm-dd", "yyyy-mm-dd
+// hh:mm:ss", with an optional fraction and an optional zone offset ("+hh", "-hh:mm",
+// turned into local time); invalid otherwise.
+QDateTime ParseStamp(const char16_t* s, qsizetype n);
+QDateTime ParseStamp(const char* s, qsizetype n);
 std::shared_ptr<Session> OpenSqlite(const QString& file, int connectionTimeout);
 // The live Recorder's session, or nullptr when no Recorder lives.
 std::shared_ptr<Session> OpenRecorded(const QString& connectionString);

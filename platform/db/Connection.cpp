@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <atomic>
+#include <cstring>
 #include <ctime>
 
 namespace db {
@@ -113,6 +115,32 @@ bool IsOleDbOnly(const QString& key) {
     return false;
 }
 
+// libpq's parameters for the attributes of a PostgreSQL string (psqlODBC's names, in any
+// case), then those of its data source. Values go as they are: libpq takes each apart.
+QList<QPair<QString, QString>> LibpqParameters(const Attributes& string, const Attributes& dataSource) {
+    const auto pick = [&](std::initializer_list<const char*> keys) -> std::pair<bool, QString> {
+        for (const Attributes* a : {&string, &dataSource})
+            for (const char* k : keys)
+                if (Has(*a, QString::fromLatin1(k))) return {true, Get(*a, QString::fromLatin1(k))};
+        return {false, QString()};
+    };
+    QList<QPair<QString, QString>> p;
+    const struct { const char* libpq; std::initializer_list<const char*> odbc; } map[] = {
+        {"host", {"SERVER", "Servername"}},
+        {"port", {"PORT"}},
+        {"dbname", {"DATABASE"}},
+        {"user", {"UID", "Username", "User"}},
+        {"password", {"PWD", "Password"}},
+        {"sslmode", {"SSLmode"}},
+    };
+    for (const auto& m : map) {
+        const auto [found, value] = pick(m.odbc);
+        if (found && !value.isEmpty()) p.append({QString::fromLatin1(m.libpq), value});
+        else if (std::strcmp(m.libpq, "port") == 0) p.append({QStringLiteral("port"), QStringLiteral("5432")});
+    }
+    return p;
+}
+
 } // namespace
 
 QString ConnValue(const QString& value) {
@@ -182,6 +210,20 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
     }
     t.backend = Backend::Odbc;
     t.odbcString = Join(out);
+    if (PostgresOverOdbc()) return t;
+    if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) {
+        t.backend = Backend::Libpq;
+        t.pgParameters = LibpqParameters(out, {});
+    } else if (driver.isEmpty() && Has(out, "DSN")) {
+        // A data source of the PostgreSQL driver: its attributes from the ODBC
+        // configuration, those of the string before them.
+        const detail::DataSource dsn = detail::ReadDataSource(Get(out, "DSN"));
+        if (dsn.driver.contains("PostgreSQL", Qt::CaseInsensitive) ||
+            dsn.driver.contains("psqlodbc", Qt::CaseInsensitive)) {
+            t.backend = Backend::Libpq;
+            t.pgParameters = LibpqParameters(out, dsn.attributes);
+        }
+    }
     return t;
 }
 
@@ -205,6 +247,13 @@ void KeepLocalTimeZoneLoaded() {
 
 } // namespace
 
+namespace {
+std::atomic<bool> g_postgresOverOdbc{false};
+} // namespace
+
+void SetPostgresOverOdbc(bool odbc) { g_postgresOverOdbc = odbc; }
+bool PostgresOverOdbc() { return g_postgresOverOdbc; }
+
 Connection::Connection() = default;
 Connection::~Connection() {
     try { Close(); } catch (...) {}
@@ -220,8 +269,9 @@ void Connection::Open(const QString& connectionString) {
         session_ = recorded;
         return;
     }
-    session_ = t.backend == Backend::Sqlite ? detail::OpenSqlite(t.file, connectionTimeout_)
-                                            : detail::OpenOdbc(t.odbcString, connectionTimeout_);
+    session_ = t.backend == Backend::Sqlite  ? detail::OpenSqlite(t.file, connectionTimeout_)
+               : t.backend == Backend::Libpq ? detail::OpenLibpq(t.pgParameters, connectionTimeout_)
+                                             : detail::OpenOdbc(t.odbcString, connectionTimeout_);
 }
 
 bool Connection::IsOpen() const { return session_ && session_->IsOpen(); }
@@ -245,15 +295,32 @@ void Connection::RequireOpen() const {
 Recordset Connection::Execute(const QString& sql, const QList<platform::Value>& params,
                               CursorKind cursor) {
     RequireOpen();
-    return Recordset(session_->Execute(sql, params, commandTimeout_), cursor);
+    return Recordset(cursor == CursorKind::Static ? session_->ExecuteWhole(sql, params, commandTimeout_)
+                                                  : session_->Execute(sql, params, commandTimeout_),
+                     cursor);
 }
 
 qint64 Connection::ExecuteNonQuery(const QString& sql, const QList<platform::Value>& params) {
     RequireOpen();
-    auto rows = session_->Execute(sql, params, commandTimeout_);
+    auto rows = session_->ExecuteWhole(sql, params, commandTimeout_);
     QList<platform::Value> row;
     while (!rows->Columns().isEmpty() && rows->Next(row)) {}
     return rows->RecordsAffected();
+}
+
+qint64 Connection::WriteRows(const QString& table, const QStringList& columns, const RowFeed& next) {
+    RequireOpen();
+    return session_->WriteRows(table, columns, next, inTransaction_, commandTimeout_);
+}
+
+qint64 Connection::WriteRows(const QString& table, const QStringList& columns,
+                             const QList<QList<platform::Value>>& rows) {
+    qsizetype at = 0;
+    return WriteRows(table, columns, [&](QList<platform::Value>& row) {
+        if (at >= rows.size()) return false;
+        row = rows[at++];
+        return true;
+    });
 }
 
 void Connection::BeginTrans() {

@@ -2,8 +2,18 @@
 // The suite's database connection, in place of ADO's: opened from a connection string of
 // the forms the programs have always written, it chooses its backend from the string:
 //
-//  - ODBC (unixODBC, wide-character API): "DRIVER={PostgreSQL};...", "DSN=...",
-//    "Provider=MSDASQL.1;DRIVER=...". The OLE DB provider attribute and the other OLE DB
+//  - PostgreSQL (libpq): "Provider=MSDASQL.1;DRIVER={PostgreSQL};...", "DRIVER={PostgreSQL};
+//    ...", and "DSN=..." naming a data source of the PostgreSQL driver in the ODBC
+//    configuration (read through unixODBC). The attributes become libpq's connection
+//    parameters (SERVER host, PORT port, DATABASE dbname, UID user, PWD password, SSLmode
+//    sslmode), each value passed as it is, the password as a parameter of its own.
+//    Forward row sets come from a server cursor in blocks; a forward row set opened
+//    outside a transaction holds a transaction of the layer's own, committed when the
+//    last such row set ends (statements run meanwhile commit with it). Inside a
+//    transaction every statement runs under a savepoint, so a failing one leaves the
+//    transaction as it was. SetPostgresOverOdbc(true) sends these strings to ODBC instead.
+//  - ODBC (unixODBC, wide-character API): SQL Server, Oracle, other DSNs, and PostgreSQL
+//    when asked for. The OLE DB provider attribute and the other OLE DB
 //    attributes ODBC does not know are dropped; "Provider=SQLOLEDB" (any case) and
 //    "Provider=MSDAORA" strings are turned into the equivalent ODBC attributes (see
 //    TranslateConnectionString). On PostgreSQL the session uses standard-conforming
@@ -30,24 +40,41 @@
 //        !rs.Eof(); rs.MoveNext())
 //       use(rs["a"].ToString());
 //   qint64 n = cn.ExecuteNonQuery("update t set b = ? where a = ?", {b, a});
+//   cn.WriteRows("t", {"a", "b"}, rows);   // many rows at once (COPY on PostgreSQL)
 
 #include "DbError.h"
 #include "Recordset.h"
 #include "Value.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
 
-enum class Backend { None, Odbc, Sqlite, Recording };
+enum class Backend { None, Odbc, Libpq, Sqlite, Recording };
+
+// Which backend serves the PostgreSQL connection strings: libpq (false, the default) or
+// psqlODBC through unixODBC (true). Process-wide; a program's start-up sets it from the
+// installation's setting before it opens a connection.
+void SetPostgresOverOdbc(bool odbc);
+bool PostgresOverOdbc();
+
+// Gives the next row to write into `row` (one value per column); false when there are
+// no more.
+using RowFeed = std::function<bool(QList<platform::Value>& row)>;
 
 // What a connection string resolves to: the backend and the string or file it is given.
 struct ConnectionTarget {
     Backend backend = Backend::None;
-    // Odbc: the ODBC connection string after translation. Sqlite: empty.
+    // Odbc: the ODBC connection string after translation. Libpq: the same string, as it
+    // goes to ODBC when PostgresOverOdbc(). Sqlite: empty.
     QString odbcString;
+    // Libpq: libpq's connection parameters (keyword, value), the password among them.
+    QList<QPair<QString, QString>> pgParameters;
     // Sqlite: the database file (Windows path turned into "/" form).
     QString file;
 };
@@ -99,6 +126,18 @@ public:
                       CursorKind cursor = CursorKind::Forward);
     // Runs a statement for its effect; returns the rows it changed (-1 when untold).
     qint64 ExecuteNonQuery(const QString& sql, const QList<platform::Value>& params = {});
+
+    // Writes many rows into the named columns of one table in one call: COPY FROM STDIN
+    // on PostgreSQL through libpq, INSERTs of many rows (about a thousand) with bound
+    // parameters through ODBC, one prepared INSERT per row on the SQLite file. Values
+    // are never written into the SQL text. All or nothing: inside the caller's
+    // transaction (on the same session), or in a transaction of its own when there is
+    // none. A row that the server refuses raises db::RowError with the row's 0-based
+    // index and the server's text, and nothing of the call is written. Returns the rows
+    // written.
+    qint64 WriteRows(const QString& table, const QStringList& columns, const RowFeed& next);
+    qint64 WriteRows(const QString& table, const QStringList& columns,
+                     const QList<QList<platform::Value>>& rows);
 
     // Transactions (ADO's BeginTrans / CommitTrans / RollbackTrans); without one, every
     // statement commits by itself.

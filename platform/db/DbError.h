@@ -31,6 +31,18 @@ private:
     bool unreachable_;
 };
 
+// A row of a bulk write that the server refused: the error of that row (number, the
+// server's text, SQLSTATE) and its 0-based index among the rows given (-1 when the
+// server did not tell which).
+class RowError : public Error {
+public:
+    RowError(const Error& error, qint64 row) : Error(error), row_(row) {}
+    qint64 Row() const { return row_; }
+
+private:
+    qint64 row_;
+};
+
 // The layer's own error numbers, used when the driver gives no native number.
 inline constexpr long kErrGeneral = -2147467259;       // unspecified failure
 inline constexpr long kErrClosed = 3704;               // operation on a closed connection/recordset

@@ -4,7 +4,6 @@
 #include "Backend.h"
 
 #include <QDateTime>
-#include <QTcpSocket>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -98,11 +97,7 @@ bool ServerAnswers(const QString& odbcString, int timeoutSeconds, bool& known) {
     const quint16 p = port.toUShort(&ok);
     if (!ok) return true;
     known = true;
-    QTcpSocket socket;
-    socket.connectToHost(host, p);
-    const bool answered = socket.waitForConnected(qBound(1, timeoutSeconds, 5) * 1000);
-    socket.abort();
-    return answered;
+    return TcpAnswers(host, p, timeoutSeconds);
 }
 
 class OdbcSession;
@@ -116,47 +111,6 @@ struct ParamBuffer {
     unsigned char bit = 0;
     SQLLEN indicator = 0;
 };
-
-// A date or time stamp as the servers write it: "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss", with
-// an optional fraction and an optional zone offset ("+hh", "-hh:mm"); invalid otherwise.
-QDateTime ParseStamp(const char16_t* s, qsizetype n) {
-    const auto digit = [&](qsizetype i) { return i < n && s[i] >= u'0' && s[i] <= u'9'; };
-    const auto num = [&](qsizetype at, int len, int& out) {
-        out = 0;
-        for (qsizetype i = at; i < at + len; ++i) {
-            if (!digit(i)) return false;
-            out = out * 10 + (s[i] - u'0');
-        }
-        return true;
-    };
-    int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-    if (!num(0, 4, y) || n < 10 || s[4] != u'-' || !num(5, 2, mo) || s[7] != u'-' || !num(8, 2, d)) return {};
-    qsizetype i = 10;
-    if (i < n) {
-        if ((s[10] != u' ' && s[10] != u'T') || n < 19 || !num(11, 2, h) || s[13] != u':' ||
-            !num(14, 2, mi) || s[16] != u':' || !num(17, 2, sec))
-            return {};
-        i = 19;
-        if (i < n && s[i] == u'.') {
-            int digits = 0;
-            for (++i; digit(i); ++i, ++digits)
-                if (digits < 3) ms = ms * 10 + (s[i] - u'0');
-            for (; digits < 3; ++digits) ms *= 10;
-        }
-    }
-    const QDateTime local(QDate(y, mo, d), QTime(h, mi, sec, ms));
-    if (i == n) return local;
-    if (s[i] != u'+' && s[i] != u'-') return {};
-    const int sign = s[i] == u'-' ? -1 : 1;
-    int oh = 0, om = 0;
-    if (!num(i + 1, 2, oh)) return {};
-    i += 3;
-    if (i < n && s[i] == u':') ++i;
-    if (i < n && !num(i, 2, om)) return {};
-    if (i < n) i += 2;
-    if (i != n) return {};
-    return QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, sign * (oh * 3600 + om * 60)).toLocalTime();
-}
 
 // A decimal as the driver writes it. psqlODBC puts the decimal separator of the process's
 // C locale in place of the server's point ("-0,01" under pt_BR); a decimal's text holds

@@ -3,6 +3,8 @@
 #include "Recorder.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
 #include <clocale>
 #include <string>
 #include <gtest/gtest.h>
@@ -14,7 +16,16 @@ using platform::Value;
 
 // ---- Connection strings ------------------------------------------------------------
 
+// Restores the backend choice for PostgreSQL strings at the end of a test.
+struct PostgresOverOdbcScope {
+    explicit PostgresOverOdbcScope(bool odbc) : before(db::PostgresOverOdbc()) { db::SetPostgresOverOdbc(odbc); }
+    ~PostgresOverOdbcScope() { db::SetPostgresOverOdbc(before); }
+    bool before;
+};
+
 TEST(DbConnectionString, TranslatesTheSuitesForms) {
+    // The ODBC strings, as they go to unixODBC (for PostgreSQL when the setting asks).
+    PostgresOverOdbcScope odbc(true);
     struct Case { const char* in; db::Backend backend; const char* out; };
     const Case cases[] = {
         {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
@@ -50,6 +61,56 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
               "/opt/mervan/mervan.mdb");
     EXPECT_THROW(db::TranslateConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x"), db::Error);
     EXPECT_THROW(db::TranslateConnectionString("SERVER=x;UID=y"), db::Error);
+}
+
+using Params = QList<QPair<QString, QString>>;
+
+TEST(DbConnectionString, PostgreSqlStringsGoToLibpqWithEveryValueExact) {
+    PostgresOverOdbcScope libpq(false);
+    struct Case { QString in; Params out; };
+    const QString odd = QString::fromUtf8("a;b{c}=d'e\"f ç");
+    const Case cases[] = {
+        {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=mervan;SERVER=srv;PORT=5432;UID=mervan;PWD=pirnek",
+         {{"host", "srv"}, {"port", "5432"}, {"dbname", "mervan"}, {"user", "mervan"}, {"password", "pirnek"}}},
+        // No port: psqlODBC's default, whatever the environment says.
+        {"DRIVER={PostgreSQL Unicode};Servername=srv;Database=db;Username=u;Password=p;SSLmode=require",
+         {{"host", "srv"}, {"port", "5432"}, {"dbname", "db"}, {"user", "u"}, {"password", "p"}, {"sslmode", "require"}}},
+        // Wrapped values reach libpq as they were before wrapping.
+        {"Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=" + db::ConnValue(odd) + ";SERVER=srv;PORT=6000;UID=" +
+             db::ConnValue(odd) + ";PWD=" + db::ConnValue(" }p;w ") ,
+         {{"host", "srv"}, {"port", "6000"}, {"dbname", odd}, {"user", odd}, {"password", " }p;w "}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in.toStdString());
+        const db::ConnectionTarget t = db::TranslateConnectionString(c.in);
+        EXPECT_EQ(t.backend, db::Backend::Libpq);
+        EXPECT_EQ(t.pgParameters, c.out);
+    }
+    // Other drivers stay on ODBC.
+    EXPECT_EQ(db::TranslateConnectionString("Driver={SQL Server};Server=s;Uid=u").backend, db::Backend::Odbc);
+}
+
+TEST(DbConnectionString, DataSourcesOfThePostgreSqlDriverGoToLibpq) {
+    PostgresOverOdbcScope libpq(false);
+    QTemporaryDir dir;
+    QFile ini(dir.filePath("odbc.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[relatorios]\nDriver=PostgreSQL\nServername=pgsrv\nPort=5433\nDatabase=rel\nUsername=leitor\n\n"
+              "[outro]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\nServer=mssrv\n");
+    ini.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+    const db::ConnectionTarget pg = db::TranslateConnectionString(
+        "Provider=MSDASQL.1;Persist Security Info=False;Data Source=relatorios;User ID=u;Password=p");
+    const db::ConnectionTarget other = db::TranslateConnectionString("DSN=outro;UID=u;PWD=p");
+    if (before.isNull()) qunsetenv("ODBCINI");
+    else qputenv("ODBCINI", before);
+    EXPECT_EQ(pg.backend, db::Backend::Libpq);
+    // The string's own user and password before those of the data source.
+    EXPECT_EQ(pg.pgParameters, (Params{{"host", "pgsrv"}, {"port", "5433"}, {"dbname", "rel"}, {"user", "u"},
+                                       {"password", "p"}}));
+    EXPECT_EQ(other.backend, db::Backend::Odbc);
+    EXPECT_EQ(db::TranslateConnectionString("DSN=nenhum;UID=u").backend, db::Backend::Odbc);
 }
 
 TEST(DbConnectionString, ConnValueWrapsOnlyWhatCouldAddAttributes) {
@@ -132,6 +193,7 @@ private:
 };
 
 TEST_P(DbBackend, ValuesGoInAsParametersAndComeBackExact) {
+    if (IsPg()) EXPECT_EQ(cn().BackendKind(), dbtest::PgBackend());
     const QString text = QString::fromUtf8("Ação d'Ávila \\ 100% ; --");
     const QDateTime day(QDate(2020, 12, 31), QTime(23, 59, 58));
     EXPECT_EQ(cn().ExecuteNonQuery("insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)",

@@ -14,7 +14,16 @@ int PgPort() { return qEnvironmentVariableIntValue("MERVAN_TEST_PGPORT"); }
 QString PgSuperUser() { return qEnvironmentVariable("MERVAN_TEST_PGSUPERUSER", "postgres"); }
 QString PgSuperPassword() { return qEnvironmentVariable("MERVAN_TEST_PGSUPERPASS", "vantrice"); }
 
+bool PgOverOdbcRun() { return qEnvironmentVariable("MERVAN_TEST_PG_BACKEND").compare("odbc", Qt::CaseInsensitive) == 0; }
+
 QString PgConnectionString(const QString& database, const QString& user, const QString& password) {
+    // The run of the PostgreSQL tests on psqlODBC: every connection to the test server
+    // goes through the ODBC backend.
+    static const bool applied = [] {
+        if (PgOverOdbcRun()) db::SetPostgresOverOdbc(true);
+        return true;
+    }();
+    (void)applied;
     return "Provider=MSDASQL.1;DRIVER={PostgreSQL};DATABASE=" + db::ConnValue(database) +
            ";SERVER=" + db::ConnValue(PgHost()) + ";PORT=" + QString::number(PgPort()) +
            ";UID=" + db::ConnValue(user) + ";PWD=" + db::ConnValue(password);

@@ -32,6 +32,12 @@ int PgPort();
 QString PgSuperUser();
 QString PgSuperPassword();
 
+// True in the run of the tests where PostgreSQL goes through psqlODBC rather than libpq
+// (MERVAN_TEST_PG_BACKEND=odbc, see scripts/test).
+bool PgOverOdbcRun();
+// The backend that serves the test server's connections in this run.
+inline db::Backend PgBackend() { return PgOverOdbcRun() ? db::Backend::Odbc : db::Backend::Libpq; }
+
 // The suite's PostgreSQL connection string for the test server ("Provider=MSDASQL.1;
 // DRIVER={PostgreSQL};DATABASE=...;SERVER=...;PORT=...;UID=...;PWD=...").
 QString PgConnectionString(const QString& database, const QString& user,

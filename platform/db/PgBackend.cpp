@@ -518,8 +518,12 @@ private:
         std::vector<Param> values;
         values.reserve(static_cast<size_t>(params.size()));
         for (const platform::Value& v : params) values.push_back(ParamOf(v));
-        // Marks beyond the values given read as Null, as on the other backends.
-        while (static_cast<int>(values.size()) < s.marks && !params.isEmpty()) values.push_back({QByteArray(), true});
+        if (s.marks > params.size())
+            // Refused as the other servers refuse it, never run with nulls for the rest.
+            throw Error(kErrGeneral,
+                        QStringLiteral("O comando tem mais marcadores de parâmetro (%1) do que valores (%2).")
+                            .arg(s.marks).arg(params.size()),
+                        QStringLiteral("07002"));
         if (forward && s.query) return OpenCursor(s.text, std::move(values), timeout);
 
         std::vector<Result> results;

@@ -493,3 +493,55 @@ TEST_P(DbBackend, AStatementWithFewerValuesThanMarksIsRefused) {
     EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 1);
     EXPECT_EQ(cn().Execute("select name from t")[0].ToString(), "um");
 }
+
+// ---- Bulk writes ----------------------------------------------------------------------
+
+TEST_P(DbBackend, WriteRowsWritesManyRowsExactly) {
+    const QString awkward = QString::fromUtf8("tab\there\nline\\back 'q' \"dq\" ção \r end");
+    const QDateTime day(QDate(2023, 1, 2), QTime(3, 4, 5, 600));
+    QList<QList<Value>> rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows.append({i, i == 7 ? Value(awkward) : Value(QString("nome %1").arg(i)),
+                     Value::Decimal(QString::number(i) + ".25"), day.addSecs(i), i % 2 ? Value::Null() : Value()});
+    EXPECT_EQ(cn().WriteRows("t", {"id", "name", "amount", "day", "note"}, rows), 2500);
+    EXPECT_EQ(cn().Execute("select count(*) from t where note is null")[0].ToInt64(), 2500);
+    db::Recordset r = cn().Execute("select name, amount, day from t where id = 7");
+    EXPECT_EQ(r["name"].ToString(), awkward);
+    EXPECT_DOUBLE_EQ(r["amount"].ToDouble(), 7.25);
+    EXPECT_EQ(r["day"].ToDateTime(), day.addSecs(7));
+    EXPECT_EQ(cn().Execute("select sum(id) from t")[0].ToInt64(), 2500LL * 2501 / 2);
+
+    // Inside the caller's transaction the rows go with it.
+    cn().BeginTrans();
+    EXPECT_EQ(cn().WriteRows("t", {"id"}, QList<QList<Value>>{{9001}, {9002}}), 2);
+    cn().RollbackTrans();
+    EXPECT_EQ(cn().Execute("select count(*) from t where id > 9000")[0].ToInt64(), 0);
+}
+
+TEST_P(DbBackend, WriteRowsRefusingARowWritesNothingAndNamesTheRow) {
+    cn().ExecuteNonQuery("create table r (id integer not null, name varchar(20))");
+    struct Case { int rows; int refused; bool inTransaction; };
+    for (const Case& c : {Case{5, 2, false}, Case{2500, 1700, true}}) {
+        SCOPED_TRACE(c.rows);
+        QList<QList<Value>> rows;
+        for (int i = 0; i < c.rows; ++i) rows.append({i == c.refused ? Value::Null() : Value(i), "n"});
+        if (c.inTransaction) {
+            cn().BeginTrans();
+            cn().ExecuteNonQuery("insert into r (id, name) values (?, ?)", {-1, "before"});
+        }
+        try {
+            cn().WriteRows("r", {"id", "name"}, rows);
+            ADD_FAILURE() << "the refused row was written";
+        } catch (const db::RowError& e) {
+            EXPECT_EQ(e.Row(), c.refused);
+            EXPECT_FALSE(e.Text().isEmpty());
+        }
+        // Nothing of the call is written; the caller's transaction goes on.
+        if (c.inTransaction) {
+            EXPECT_EQ(cn().ExecuteNonQuery("insert into r (id, name) values (?, ?)", {-2, "after"}), 1);
+            cn().CommitTrans();
+        }
+        EXPECT_EQ(cn().Execute("select count(*) from r where id >= 0")[0].ToInt64(), 0);
+    }
+    EXPECT_EQ(cn().Execute("select count(*) from r")[0].ToInt64(), 2);
+}

@@ -3,6 +3,7 @@
 #include "Dates.h"
 
 #include <QLocale>
+#include <cmath>
 #include <mutex>
 
 namespace platform {
@@ -58,5 +59,39 @@ QDate ParseRegionalDate(const QString& text) {
 }
 
 QString FormatRegionalDate(const QDate& date) { return date.toString(Regional().shortDateFormat); }
+
+} // namespace platform
+
+namespace platform {
+
+QString FormatGroupedNumber(double value, int decimals) {
+    const RegionalSettings r = Regional();
+    double scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    // The rounded magnitude in units of the last decimal: exact up to 2^53, far beyond any
+    // amount of the suite; beyond that the fixed-point text of the value.
+    const double scaled = std::round(std::abs(value) * scale);
+    QString digits;
+    if (scaled < 9e15) {
+        digits = QString::number(static_cast<qint64>(scaled));
+        if (decimals > 0) digits = digits.rightJustified(decimals + 1, '0');
+    } else {
+        digits = QString::number(std::abs(value), 'f', decimals).remove('.');
+    }
+    const bool negative = value < 0 && scaled != 0;
+    const qsizetype wholeSize = digits.size() - decimals;
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3 + 2);
+    if (negative) out += '-';
+    for (qsizetype i = 0; i < wholeSize; ++i) {
+        if (i > 0 && (wholeSize - i) % 3 == 0) out += r.thousandsSeparator;
+        out += digits[i];
+    }
+    if (decimals > 0) {
+        out += r.decimalSeparator;
+        out += QStringView(digits).mid(wholeSize);
+    }
+    return out;
+}
 
 } // namespace platform

@@ -36,3 +36,12 @@ QDate ParseRegionalDate(const QString& text);
 QString FormatRegionalDate(const QDate& date);
 
 } // namespace platform
+
+namespace platform {
+
+// The number with the regional separators, thousands grouped, exactly `decimals`
+// decimals, rounded half away from zero, a minus sign before a negative number (the
+// "#,##0.00" pattern for two decimals): 1234567.891 gives "1.234.567,89" under pt_BR.
+QString FormatGroupedNumber(double value, int decimals = 2);
+
+} // namespace platform

@@ -1,0 +1,117 @@
+// The report converter P_Cnv_RptNW, silent, writing every endorsement of a month over
+// 1,000 parties from PostgreSQL, side by side with psql's \copy of the same rows (the
+// report's own selection and order) to /dev/null. The converter's peak memory is measured
+// for the full count and a tenth of it, to show that it does not grow with the rows.
+
+#include "BenchSupport.h"
+#include "InstalledDb.h"
+#include "Scramble.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void Fill(db::Connection& cn, int rows) {
+    cn.ExecuteNonQuery("DELETE FROM averbacao");
+    cn.ExecuteNonQuery("DELETE FROM segurados");
+    cn.ExecuteNonQuery(
+        "INSERT INTO segurados (sg_cxpostal, sg_cgc_averbacao, sg_cgc_seguradora, sg_fantasia, sg_codigo) "
+        "SELECT lpad(p::text, 8, '4'), lpad(p::text, 14, '0'), '33164021000100', 'TRANSP ' || p, p::text "
+        "FROM generate_series(1, 1000) p");
+    cn.ExecuteNonQuery(
+        "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, av_tipo_docto, "
+        "av_tipo_transp, av_tipo_movto, av_tipo_merc, av_ramo, av_origem, av_destino, av_tipo_transp_compl, "
+        "av_origem_complem, av_destino_complem, av_placa_veiculo, av_data_chancela, av_hora_chancela, "
+        "av_data_emissao, av_dt_emb, av_valor, av_frete, av_despesa, av_imposto, av_lucros_esp, av_avarias, "
+        "av_container, av_genset, av_ddr_valor_alterado, av_obs, av_cpf, av_rg, av_cod_libera, av_urbano, "
+        "av_txrcfdc, av_cgc_cli_ddr, av_cgc_cte_tomador, av_cod_dan, av_tp_viagem, av_hora_can_kvl, av_status) "
+        "SELECT lpad((i % 1000 + 1)::text, 8, '4'), lpad((i % 1000 + 1)::text, 14, '0'), "
+        "lpad((i % 1000 + 1)::text, 8, '4') || lpad((i % 1000 + 1)::text, 14, '0'), '1', lpad(i::text, 12, '0'), "
+        "'SP01', '2', '1', CASE WHEN i % 50 = 0 THEN '2' ELSE '1' END, CASE WHEN i % 3 = 0 THEN '2' ELSE '1' END, "
+        "(ARRAY['21','44','54','55','58','IM'])[i % 6 + 1], 'SP', 'RJ', CASE WHEN i % 4 = 0 THEN '2' ELSE '0' END, "
+        "'PR', 'SC', 'ABC1D23', '10/03/24', '08:15:00', DATE '2024-03-01' + (i % 28), DATE '2024-03-01' + (i % 28), "
+        "(i % 100000) * 1.25, 100.50, 10, 5, 0, 1.5, 0, 0, 7.25, 'Observação do documento ' || i, '12345678901', "
+        "'MG1234567', 'LIB', 'N', 'N', '12345678000195', '98765432000110', 'CHAVE' || i, '1', '14:05', 'N' "
+        "FROM generate_series(1, " + QString::number(rows) + ") i");
+    cn.ExecuteNonQuery("ANALYZE averbacao");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
+    const int runs = 3;
+    if (!dbtest::HavePgServer()) {
+        std::fprintf(stderr, "no PostgreSQL server: run bench/report_run/run\n");
+        return 1;
+    }
+    try {
+        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
+        const dbtest::PgTestDatabase& pg = db.Pg();
+        db::Connection& cn = db.Connection();
+
+        QTemporaryDir home;
+        const QString out = home.path() + "/saida";
+        auto write = [&](const QString& name, const QString& text) {
+            QFile f(home.path() + '/' + name);
+            f.open(QIODevice::WriteOnly);
+            f.write(text.toLatin1());
+        };
+        write("mervan.ini", "SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
+                                EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n");
+        write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\n");
+        const QString program = dbtest::ProgramFile("P_Cnv_RptNW");
+        const QStringList env{"MERVAN_HOME=" + home.path(), "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
+        auto report = [&] {
+            QDir(out).removeRecursively();
+            const QString arg =
+                QStringList{"1", "01/03/2024", "31/03/2024", "", out, "", "", "1", "AUTO", "0", "6"}.join('\t');
+            const bench::Timed t = bench::RunMeasured(program, {arg}, env);
+            QFile e(home.path() + "/err_exp.txt");
+            if (e.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "report converter failed: %s\n", e.readAll().constData());
+                std::exit(1);
+            }
+            return t;
+        };
+        const QString copySql =
+            "\\copy (SELECT * FROM averbacao WHERE av_data_emissao >= '2024-03-01' AND av_data_emissao <= "
+            "'2024-03-31' AND av_tipo_movto <> '5' ORDER BY av_cxpostalcgc, av_serie, av_numero) TO '/dev/null'";
+        const QStringList psqlArgs{"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
+                                   pg.User(), "-d", pg.Name(), "-c", copySql};
+        const QStringList psqlEnv{"PGPASSWORD=" + pg.Password()};
+
+        std::printf("Report converter P_Cnv_RptNW on PostgreSQL: every endorsement of one month over 1,000 parties "
+                    "(median of %d runs)\n", runs);
+        long smallRss = 0;
+        for (const int n : {rows / 10, rows}) {
+            Fill(cn, n);
+            std::vector<double> conv, dump;
+            long rss = 0;
+            for (int i = 0; i < runs; ++i) {
+                const bench::Timed c = report();
+                conv.push_back(c.ms);
+                rss = std::max(rss, c.maxRssKb);
+                dump.push_back(bench::RunMeasured(bench::Psql(), psqlArgs, psqlEnv).ms);
+            }
+            const double cm = bench::Median(conv), dm = bench::Median(dump);
+            std::printf("  %7d rows: report converter %8.0f ms, psql \\copy %7.0f ms, ratio %.2f x; peak memory %ld KiB\n",
+                        n, cm, dm, cm / dm, rss);
+            if (n == rows / 10) smallRss = rss;
+            else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
+                             double(rss) / double(smallRss));
+        }
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "BenchSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace bench {
+
+Timed RunMeasured(const QString& program, const QStringList& args, const QStringList& extraEnv) {
+    std::vector<QByteArray> argStore{program.toLocal8Bit()};
+    for (const QString& a : args) argStore.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envStore;
+    for (char** e = environ; *e; ++e) {
+        const QByteArray kv(*e);
+        if (kv.startsWith("DISPLAY=") || kv.startsWith("WAYLAND_DISPLAY=")) continue;
+        envStore.push_back(kv);
+    }
+    for (const QString& kv : extraEnv) envStore.push_back(kv.toLocal8Bit());
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return {t.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString Psql() {
+    const QStringList found = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return found.isEmpty() ? QStringLiteral("psql") : "/usr/lib/postgresql/" + found.last() + "/bin/psql";
+}
+
+} // namespace bench

@@ -1,0 +1,27 @@
+#pragma once
+// Helpers of the benchmarks: a program run measured from outside (wall time, peak resident
+// memory of the child), the median of repeated runs, and the psql of the installed server.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace bench {
+
+struct Timed {
+    double ms = 0;
+    long maxRssKb = 0;
+    int exitCode = 0;
+};
+
+// Runs the program with the arguments (no shell) and the environment of this process plus
+// `extraEnv` ("NAME=value"; DISPLAY and WAYLAND_DISPLAY are left out, so windows go
+// offscreen), waits for it and measures it.
+Timed RunMeasured(const QString& program, const QStringList& args, const QStringList& extraEnv = {});
+
+double Median(std::vector<double> values);
+
+// psql of the newest PostgreSQL installed, or "psql" from the path.
+QString Psql();
+
+} // namespace bench

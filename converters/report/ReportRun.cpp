@@ -1,0 +1,259 @@
+#include "ReportRun.h"
+
+#include "AppError.h"
+#include "CnvConfig.h"
+#include "CnvState.h"
+#include "Cp1252.h"
+#include "MsgBox.h"
+#include "OldFiles.h"
+#include "Paths.h"
+#include "ReportDocument.h"
+#include "ReportLines.h"
+#include "ResultFiles.h"
+#include "SafeFiles.h"
+#include "StrUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+namespace cnvrpt {
+
+using cnv::RoutineScope;
+using platform::Value;
+
+namespace {
+
+QDate RunDate(const QString& text) {
+    const QDate d = cnv::ParseCommandLineDate(text);
+    if (!d.isValid()) throw AppError(13, QStringLiteral("Tipos incompatíveis: data inválida \"%1\"").arg(text));
+    return d;
+}
+
+// The report file while it is written: TEMP/Relat_<stamp>.tmp, Windows-1252, CR LF.
+class ReportFile {
+public:
+    // Creates the file under a name no other run holds: two runs in the same second take
+    // the next second's name rather than one another's file.
+    void Create() {
+        const QString temp = cnv::DropTrailingBackslash(platform::AppPath(QStringLiteral("TEMP")));
+        if (!platform::EnsureFolder(temp))
+            throw AppError(76, QStringLiteral("Caminho não encontrado: ") + temp);
+        // The converter's own reports left behind (a cancelled or failed delivery).
+        cnv::DeleteFilesOlderThan(2, temp, QStringLiteral("Relat_*.tmp"));
+        for (int attempt = 0;; ++attempt) {
+            nameWithoutPath_ =
+                "Relat_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";
+            file_.setFileName(temp + '/' + nameWithoutPath_);
+            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
+            if (!file_.exists() || attempt >= 5)
+                throw AppError(75, QStringLiteral("Erro de caminho/arquivo: ") + file_.fileName() + " - " +
+                                       file_.errorString());
+            QThread::msleep(1000 - QTime::currentTime().msec());
+        }
+    }
+    // WriteOutputLine
+    void WriteOutputLine(const QString& text) {
+        buffer_ += platform::ToCp1252(text);
+        buffer_ += "\r\n";
+        if (buffer_.size() >= (1 << 16)) Flush();
+    }
+    void Close() {
+        Flush();
+        if (!file_.flush())
+            throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
+        file_.close();
+    }
+    QString Path() const { return file_.fileName(); }
+    const QString& NameWithoutPath() const { return nameWithoutPath_; }
+
+private:
+    void Flush() {
+        if (buffer_.isEmpty()) return;
+        if (file_.write(buffer_) != buffer_.size())
+            throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
+        buffer_.clear();
+    }
+    QFile file_;
+    QString nameWithoutPath_;
+    QByteArray buffer_;
+};
+
+struct Selection {
+    QString where;
+    QList<Value> params;
+};
+
+// MontaSelectDados: the documents of the period and the selection, all but test movements.
+Selection MontaSelectDados(db::Connection& cn, const cnv::ConverterCommandLine& a) {
+    RoutineScope routine(QStringLiteral("MontaSelectDados"));
+    const QString dateColumn = a.byEmission ? QStringLiteral("av_data_emissao") : QStringLiteral("av_dt_emb");
+    Selection s{dateColumn + " >= ? AND " + dateColumn + " <= ?", {Value(RunDate(a.startDate)), Value(RunDate(a.endDate))}};
+    if (a.selection.startsWith(QStringLiteral("GRUPO"))) {
+        QStringList marks;
+        for (db::Recordset rs = cn.Execute(
+                 QStringLiteral("SELECT gi_cxpostal, gi_cgc_averba FROM grupo_item WHERE gi_cd_grupo = ?"),
+                 {a.selection.mid(5).trimmed()});
+             !rs.Eof(); rs.MoveNext()) {
+            marks << QStringLiteral("?");
+            s.params << Value(rs["gi_cxpostal"].ToString() + rs["gi_cgc_averba"].ToString());
+        }
+        // A group without members selects nothing.
+        s.where += marks.isEmpty() ? QStringLiteral(" AND 1 = 0") : " AND av_cxpostalcgc IN (" + marks.join(", ") + ")";
+    } else if (!a.selection.isEmpty()) {
+        s.where += QStringLiteral(" AND av_cxpostalcgc = ?");
+        s.params << Value(a.mailboxId + a.companyNumber);
+    }
+    s.where += QStringLiteral(" AND av_tipo_movto <> '5'");
+    return s;
+}
+
+// PegaDadosSegurado: the insured party of the current document.
+db::Recordset PegaDadosSegurado(db::Connection& cn, const db::Recordset& document) {
+    RoutineScope routine(QStringLiteral("PegaDadosSegurado"));
+    return cn.Execute(QStringLiteral("SELECT * FROM segurados WHERE sg_cxpostal = ? AND sg_cgc_averbacao = ?"),
+                      {document["av_cxpostal"], document["av_cgc"]}, db::CursorKind::Static);
+}
+
+// The silent delivery: into the output folder as ".csv", never over a file of that name.
+void MoveReportToTarget(const ReportFile& report, const QString& folder) {
+    const QString target = folder + report.NameWithoutPath().chopped(4) + ".csv";
+    if (QFileInfo::exists(target)) throw AppError(58, QStringLiteral("O arquivo já existe: ") + target);
+    QString why;
+    if (!platform::MoveNoReplace(report.Path(), target, &why)) {
+        if (QFileInfo::exists(target)) throw AppError(58, QStringLiteral("O arquivo já existe: ") + target);
+        throw AppError(75, QStringLiteral("Erro de caminho/arquivo: ") + target + " - " + why);
+    }
+}
+
+// The interactive delivery: a copy where the user says, replacing a file of that name.
+// False when the dialog was cancelled (nothing copied, the report stays in TEMP).
+bool SaveFile(const ReportFile& report, bool showBoxes) {
+    const std::optional<QString> chosen = platform::SaveFileDialog(SaveDialogRequest());
+    if (!chosen || chosen->isEmpty()) return false;
+    QString why;
+    QFile source(report.Path());
+    QSaveFile copy(*chosen);
+    if (!source.open(QIODevice::ReadOnly)) why = source.errorString();
+    else if (!copy.open(QIODevice::WriteOnly)) why = copy.errorString();
+    else {
+        char buffer[1 << 16];
+        for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;)
+            if (copy.write(buffer, n) != n) break;
+        if (source.error() != QFileDevice::NoError) why = source.errorString();
+        else if (!copy.commit()) why = copy.errorString();
+    }
+    if (!why.isEmpty()) {
+        const QString message = QStringLiteral("Não foi possível salvar o relatório em %1: %2").arg(*chosen, why);
+        if (showBoxes) platform::MsgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+        throw AppError(75, message);
+    }
+    source.close();
+    QFile::remove(report.Path());
+    return true;
+}
+
+} // namespace
+
+platform::SaveFileRequest SaveDialogRequest() {
+    return {QStringLiteral("Salvar Arquivo Html do Relatório"), QStringLiteral("Relatório Analitico.csv"),
+            QStringLiteral("*.csv"), QStringLiteral(".csv"), QString()};
+}
+
+void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progress& progress) {
+    const QString problem = cnv::RegionalDateProblem();
+    if (!problem.isEmpty()) {
+        if (a.silentFlag != "0") cnv::FatalExportError(problem);
+        platform::MsgBox(problem, platform::MsgButtons::OK);
+        return;
+    }
+    cnv::CurrentRoutine = QStringLiteral("Principal");
+    try {
+        cnv::DeleteResultFiles();
+        progress.Status(QStringLiteral("Abrindo Banco de dados. Aguarde..."));
+        if (!cnv::ConnectWithRetries()) return;
+        db::Connection& cn = cnv::CnvConnection();
+        const QString dataInicial = RunDate(a.startDate).toString(QStringLiteral("dd/MM/yyyy"));
+        const QString dataFinal = RunDate(a.endDate).toString(QStringLiteral("dd/MM/yyyy"));
+
+        ReportFile report;
+        report.Create();
+        const Selection selection = MontaSelectDados(cn, a);
+        qint64 count = 0;
+        {
+            RoutineScope routine(QStringLiteral("MontaSelectDados"));
+            count = cn.Execute("SELECT COUNT(*) FROM averbacao WHERE " + selection.where, selection.params)[0].ToInt64();
+        }
+        if (count == 0) {
+            progress.Status(QStringLiteral("dados não encontrados. Aguarde..."));
+            if (a.silentFlag == "0")
+                platform::MsgBox(QStringLiteral("Não existem registros para essa seleção."), platform::MsgButtons::OK,
+                                 platform::MsgIcon::None, QStringLiteral("CnvZiba"));
+            else
+                cnv::AppendOkLine(QStringLiteral("Não encontrados registros para exportar ."));
+            report.Close();
+        } else {
+            db::Recordset rows;
+            {
+                RoutineScope routine(QStringLiteral("MontaSelectDados"));
+                rows = cn.Execute("SELECT * FROM averbacao WHERE " + selection.where +
+                                      " ORDER BY av_cxpostalcgc, av_serie, av_numero",
+                                  selection.params);
+            }
+            progress.Step(0, count);
+            progress.Status("Encontrados " + QString::number(count) + " registros. Aguarde...");
+            ReportTotals totals(build);
+            const DocumentReader reader(rows);
+            QString previousKey;
+            qint64 done = 0;
+            for (; !rows.Eof(); rows.MoveNext()) {
+                ReportDocument document;
+                {
+                    RoutineScope routine(QStringLiteral("CarregaCampos"));
+                    document = reader.Load(build, cnv::DocNumberWidth);
+                }
+                const QString key = reader.ClientKey();
+                if (key != previousKey) {
+                    const db::Recordset party = PegaDadosSegurado(cn, rows);
+                    if (!previousKey.isEmpty()) report.WriteOutputLine(totals.WriteReportTotals());
+                    ReportClient client;
+                    {
+                        // A party without its segurados row fails here, on the first read.
+                        RoutineScope routine(QStringLiteral("CarregaCamposBasicos"));
+                        client = LoadClient(party, rows);
+                    }
+                    previousKey = key;
+                    progress.Status(client.sNomeFantasia);
+                    cnv::AppendOkLine("Exportando dados para : " + client.sNomeFantasia + " .");
+                    totals.InicializaTotais();
+                    report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, QDateTime::currentDateTime()));
+                }
+                report.WriteOutputLine(DetailLine(build, document));
+                totals.AtualizaTotais(document);
+                progress.Step(++done, count);
+            }
+            report.WriteOutputLine(totals.WriteReportTotals());
+            rows.Close();
+            report.Close();
+            if (a.silentFlag == "1") {
+                QString folder = a.outputFolder;
+                QString why;
+                if (!cnv::CreateFolderPath(folder, &why))
+                    throw AppError(76, QStringLiteral("Caminho não encontrado: ") + why);
+                MoveReportToTarget(report, folder);
+            } else if (!SaveFile(report, a.silentFlag == "0")) {
+                // Cancelled: the report stays in TEMP and the run is not reported as exported.
+                cn.Close();
+                return;
+            }
+        }
+        cn.Close();
+        cnv::AppendOkLine("Encontrados " + QString::number(count) + " registros para exportar. Exportados sem erro");
+    } catch (const platform::NumberedError& e) {
+        cnv::FatalExportError(e.Detail());
+    }
+}
+
+} // namespace cnvrpt

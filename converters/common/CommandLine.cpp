@@ -4,6 +4,7 @@
 #include "StrUtils.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace cnv {
 
@@ -11,7 +12,15 @@ QString ArgumentText(const QStringList& argumentsAfterProgram) {
     return argumentsAfterProgram.join(' ');
 }
 
-ConverterCommandLine ParseConverterCommandLine(const QString& text) {
+bool FieldIsText(const QByteArray& rawText, int n) {
+    const QList<QByteArray> fields = rawText.split('\t');
+    if (n < 0 || n >= fields.size()) return true;
+    QStringDecoder decode(QStringDecoder::System);
+    const QString decoded = decode(fields[n]);
+    return !decode.hasError();
+}
+
+ConverterCommandLine ParseConverterCommandLine(const QString& text, const QByteArray& rawText) {
     auto field = [&text](int n) {
         QString copy = text;
         return NthField(copy, n, '\t');
@@ -30,6 +39,7 @@ ConverterCommandLine ParseConverterCommandLine(const QString& text) {
     c.byEmission = c.dateColumn.isEmpty() || c.dateColumn == "0";
     c.docNumberWidth = field(10);
     if (c.docNumberWidth.isEmpty()) c.docNumberWidth = c.dateColumn;
+    c.outputFolderIsText = rawText.isEmpty() || FieldIsText(rawText, 4);
     return c;
 }
 

@@ -23,14 +23,23 @@ struct ConverterCommandLine {
     QString dateColumn;    // 9: empty or "0" by emission date
     QString docNumberWidth;// 10, or 9 when 10 is empty
     bool byEmission = true;
+    // False when field 4's bytes are no valid text in the system's encoding: such a
+    // folder is refused rather than written to a folder of another name.
+    bool outputFolderIsText = true;
 };
 
 // The argument text of a process: its arguments after the program name, joined by one
 // blank (a caller that passes the text as one argument gets it back unchanged).
 QString ArgumentText(const QStringList& argumentsAfterProgram);
 
-// Reads the fields with NthField on a fresh copy of the text for each.
-ConverterCommandLine ParseConverterCommandLine(const QString& text);
+// Reads the fields with NthField on a fresh copy of the text for each. `rawText`, when
+// given, is the argument text as the process received it (bytes), to check that the
+// output folder is valid text.
+ConverterCommandLine ParseConverterCommandLine(const QString& text, const QByteArray& rawText = QByteArray());
+
+// True when field n of the byte text (TAB-separated) decodes without error in the
+// system's encoding.
+bool FieldIsText(const QByteArray& rawText, int n);
 
 // A start or end date of the command line: day first under the regional short-date
 // settings ("dd/mm/yyyy", the scheduler's) or year first ("yyyy/mm/dd", the main

@@ -8,13 +8,19 @@ namespace cnv {
 namespace {
 
 QStringList g_captured;
+QByteArray g_capturedBytes;
 
 // Keeps the arguments before Qt takes its own options out of them, and chooses the
 // offscreen platform when there is no display to draw on, before the application object
 // is made (QApplication ends the process without one).
 int& Prepare(int& argc, char** argv) {
     g_captured.clear();
-    for (int i = 1; i < argc; ++i) g_captured << QString::fromLocal8Bit(argv[i]);
+    g_capturedBytes.clear();
+    for (int i = 1; i < argc; ++i) {
+        g_captured << QString::fromLocal8Bit(argv[i]);
+        if (i > 1) g_capturedBytes += ' ';
+        g_capturedBytes += argv[i];
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,7 +33,7 @@ int& Prepare(int& argc, char** argv) {
 } // namespace
 
 ConverterApplication::ConverterApplication(int& argc, char** argv)
-    : QApplication(Prepare(argc, argv), argv), arguments_(std::move(g_captured)) {
+    : QApplication(Prepare(argc, argv), argv), arguments_(std::move(g_captured)), bytes_(std::move(g_capturedBytes)) {
     platform::SetUnattended(true);
     platform::UseWindowMsgBoxes();
 }

@@ -14,9 +14,12 @@ public:
     ConverterApplication(int& argc, char** argv);
     // The command-line arguments after the program name, as the process received them.
     const QStringList& ArgumentsAfterProgram() const { return arguments_; }
+    // The same arguments as bytes, joined by one blank (the argument text undecoded).
+    const QByteArray& ArgumentBytes() const { return bytes_; }
 
 private:
     QStringList arguments_;
+    QByteArray bytes_;
 };
 
 // Interactive runs (silent flag "0", the main program's) show their message boxes when a

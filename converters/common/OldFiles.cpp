@@ -10,7 +10,8 @@
 
 namespace cnv {
 
-void DeleteFilesOlderThan(int days, const QString& folder, const QString& pattern, const QDate& today) {
+void DeleteFilesOlderThan(int days, const QString& folder, const QString& pattern, const QDate& today,
+                          const std::function<bool(const QString&)>& keep) {
     QString dir = platform::FromWindowsPath(folder.trimmed());
     if (!dir.endsWith('/')) dir += '/';
     // The converter's folders come from its command line and are where it runs; the
@@ -22,6 +23,7 @@ void DeleteFilesOlderThan(int days, const QString& folder, const QString& patter
     for (qsizetype i = 1; i < names.size(); ++i) {
         const QString path = dir + names[i];
         if (QFileInfo(path).lastModified().date() >= limit) continue;
+        if (keep && keep(path)) continue;
         QFile file(path);
         if (!file.remove()) throw AppError(75, QStringLiteral("Erro de caminho/arquivo: ") + path + " (" + file.errorString() + ")");
     }

@@ -5,17 +5,13 @@
 #include "ExportLog.h"
 #include "ValueStream.h"
 
-#include <QDataStream>
-#include <QDir>
+#include <QSet>
 
 namespace cnvdoc {
 
 using platform::Value;
 
 namespace {
-
-const char* const kKeyColumns[] = {"av_serie", "av_numero", "av_cgc", "av_cxpostal",
-                                   "av_data_emissao", "av_filial", "av_tipo_docto"};
 
 QString ValueForLog(const Value& v) {
     if (v.IsNull() || v.IsEmpty()) return QStringLiteral("NULL");
@@ -107,7 +103,7 @@ void EndorsementSelection::BuildFilter() {
     filter_.params << Value(args_.mailboxId + args_.companyNumber);
 }
 
-void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
+void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJournal& journal) {
     cnv::RoutineScope routine(QStringLiteral("MontaSelectDados"));
     args_ = args;
     LogDebug(QStringLiteral("Utilizando banco de dados:") + cnv::CnvDatabaseName());
@@ -116,7 +112,7 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
     // The claim.
     const SqlCondition claim = ClaimCondition();
     const QString claimWhere = filter_.sql + (claim.sql.isEmpty() ? QString() : " AND " + claim.sql);
-    JournalClaims(claimWhere, filter_.params);
+    JournalClaims(claimWhere, filter_.params, journal);
     const QString update = "UPDATE averbacao SET " + SetClause(QStringLiteral("T")) + " WHERE " + claimWhere;
     LogDebug(QStringLiteral("Alterando status para T"));
     LogDebug(StatementForLog(update, filter_.params));
@@ -134,55 +130,17 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args) {
     LogDebug(QStringLiteral("Select EXECUTADO"));
 }
 
-void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params) {
-    journal_ = NewSpoolFile(QStringLiteral("claims"));
-    journalCount_ = 0;
-    QDataStream out(journal_.get());
-    QString columns;
-    for (const char* c : kKeyColumns) columns += QString::fromLatin1(c) + ", ";
-    columns += args_.automatic ? QStringLiteral("av_status, av_status_auto") : QStringLiteral("av_status");
+void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params, ClaimJournal& journal) {
+    const QString columns = DocumentKeyColumns().join(", ") +
+                            (args_.automatic ? QStringLiteral(", av_status, av_status_auto") : QStringLiteral(", av_status"));
     for (db::Recordset rs = cn_.Execute("SELECT " + columns + " FROM averbacao WHERE " + where, params); !rs.Eof();
          rs.MoveNext()) {
-        for (int i = 0; i < rs.FieldCount(); ++i) WriteValue(out, rs[i]);
-        ++journalCount_;
+        QList<Value> v;
+        v.reserve(rs.FieldCount());
+        for (int i = 0; i < rs.FieldCount(); ++i) v << rs[i];
+        journal.AddClaim(v);
     }
-    journal_->flush();
-}
-
-QString EndorsementSelection::RestoreClaims() {
-    if (!journal_ || journalCount_ == 0) return {};
-    const int statuses = args_.automatic ? 2 : 1;
-    try {
-        journal_->seek(0);
-        QDataStream in(journal_.get());
-        cn_.BeginTrans();
-        for (qint64 n = 0; n < journalCount_; ++n) {
-            QList<std::pair<QString, Value>> key;
-            for (const char* c : kKeyColumns) key.append({QString::fromLatin1(c), ReadValue(in)});
-            QList<Value> params;
-            params << ReadValue(in);
-            if (statuses == 2) params << ReadValue(in);
-            const SqlCondition k = KeyCondition(key);
-            params << k.params;
-            const QString set = statuses == 2 ? QStringLiteral("av_status = ?, av_status_auto = ?")
-                                              : QStringLiteral("av_status = ?");
-            cn_.ExecuteNonQuery("UPDATE averbacao SET " + set + " WHERE " + k.sql + " AND " + StatusColumn() + " = 'T'",
-                                params);
-        }
-        cn_.CommitTrans();
-    } catch (const db::Error& e) {
-        if (cn_.InTransaction()) {
-            try { cn_.RollbackTrans(); } catch (const db::Error&) {}
-        }
-        return e.Detail();
-    }
-    ForgetClaims();
-    return {};
-}
-
-void EndorsementSelection::ForgetClaims() {
-    journal_.reset();
-    journalCount_ = 0;
+    journal.SealClaims();
 }
 
 bool EndorsementSelection::PegaDadosSegurado() {
@@ -200,8 +158,23 @@ void EndorsementSelection::AcertaStatusMovimento() {
                         filter_.params);
 }
 
+QString EndorsementSelection::DateColumn() const {
+    return args_.byEmission ? QStringLiteral("av_data_emissao") : QStringLiteral("av_dt_emb");
+}
+
+bool EndorsementSelection::HasNullKeyColumn(const DocumentKey& d) {
+    for (const Value* v : {&d.cxpostal, &d.cgc, &d.serie, &d.numero, &d.filial})
+        if (v->IsNull() || v->IsEmpty()) return true;
+    return false;
+}
+
+bool EndorsementSelection::MarksInBatches() const {
+    const DbKind kind = cnv::CnvDbKind();
+    return kind == DbKind::PostgreSql || kind == DbKind::Access;
+}
+
 bool EndorsementSelection::MarkDocumentExported(const DocumentKey& d) {
-    const QString dateColumn = args_.byEmission ? QStringLiteral("av_data_emissao") : QStringLiteral("av_dt_emb");
+    const QString dateColumn = DateColumn();
     const SqlCondition key = KeyCondition({{"av_cxpostal", d.cxpostal},
                                            {"av_cgc", d.cgc},
                                            {"av_serie", d.serie},
@@ -209,16 +182,43 @@ bool EndorsementSelection::MarkDocumentExported(const DocumentKey& d) {
                                            {"av_filial", d.filial}});
     QList<Value> params{Value(args_.start), Value(args_.end)};
     params << key.params;
-    try {
-        const qint64 changed = cn_.ExecuteNonQuery(
-            "UPDATE averbacao SET av_status_auto = 'S', av_status = 'S' WHERE " + dateColumn + " >= ? AND " +
-                dateColumn + " <= ? AND " + key.sql,
-            params);
-        lastMarkOk_ = changed != 0;
-    } catch (const db::Error&) {
-        lastMarkOk_ = false;
+    const qint64 changed = cn_.ExecuteNonQuery("UPDATE averbacao SET av_status_auto = 'S', av_status = 'S' WHERE " +
+                                                   dateColumn + " >= ? AND " + dateColumn + " <= ? AND " + key.sql,
+                                               params);
+    return changed != 0;
+}
+
+namespace {
+QString KeyText(const Value& cxpostal, const Value& cgc, const Value& serie, const Value& numero, const Value& filial) {
+    return QStringList{cxpostal.ToString(), cgc.ToString(), serie.ToString(), numero.ToString(), filial.ToString()}
+        .join(QChar(0x1f));
+}
+} // namespace
+
+QList<bool> EndorsementSelection::MarkDocumentsExported(const QList<DocumentKey>& documents) {
+    const QString dateColumn = "averbacao." + DateColumn();
+    QStringList rows;
+    QList<Value> params;
+    params.reserve(documents.size() * 5 + 2);
+    for (const DocumentKey& d : documents) {
+        rows << QStringLiteral("(?, ?, ?, ?, ?)");
+        params << d.cxpostal << d.cgc << d.serie << d.numero << d.filial;
     }
-    return lastMarkOk_;
+    params << Value(args_.start) << Value(args_.end);
+    QSet<QString> changed;
+    for (db::Recordset rs = cn_.Execute(
+             "UPDATE averbacao SET av_status_auto = 'S', av_status = 'S' FROM (VALUES " + rows.join(", ") +
+                 ") AS v WHERE " + dateColumn + " >= ? AND " + dateColumn +
+                 " <= ? AND averbacao.av_cxpostal = v.column1 AND averbacao.av_cgc = v.column2 AND "
+                 "averbacao.av_serie = v.column3 AND averbacao.av_numero = v.column4 AND averbacao.av_filial = "
+                 "v.column5 RETURNING av_cxpostal, av_cgc, av_serie, av_numero, av_filial",
+             params);
+         !rs.Eof(); rs.MoveNext())
+        changed.insert(KeyText(rs[0], rs[1], rs[2], rs[3], rs[4]));
+    QList<bool> result;
+    result.reserve(documents.size());
+    for (const DocumentKey& d : documents) result << changed.contains(KeyText(d.cxpostal, d.cgc, d.serie, d.numero, d.filial));
+    return result;
 }
 
 } // namespace cnvdoc

@@ -8,16 +8,15 @@
 // av_status is the status of every export, av_status_auto that of the scheduler's
 // automatic runs (automatic marker "AUTO"), which set both together.
 //
-// Before it claims, the selection notes the earlier status of every document it is about
-// to claim in a journal file (not in memory, so that a run of any size stays small);
-// RestoreClaims gives them back that status when the run fails.
+// Before it claims, the selection notes every document it is about to claim, with its
+// earlier status, in the pass's journal (ClaimJournal), which gives them back when the
+// pass does not reach its commit.
 
 #include "Connection.h"
+#include "ClaimJournal.h"
 #include "InterchangeFile.h"
 
 #include <QDate>
-#include <QTemporaryFile>
-#include <memory>
 
 namespace cnvdoc {
 
@@ -46,9 +45,9 @@ public:
     EndorsementSelection(db::Connection& connection, const DocumentLayout& layout);
     ~EndorsementSelection();
 
-    // Claims the documents and opens the selection, ordered by av_cxpostalcgc, av_serie,
-    // av_numero. Raises db::Error.
-    void MontaSelectDados(const SelectionArgs& args);
+    // Claims the documents (noting them in the journal first) and opens the selection,
+    // ordered by av_cxpostalcgc, av_serie, av_numero. Raises db::Error.
+    void MontaSelectDados(const SelectionArgs& args, ClaimJournal& journal);
     // The selection's row count, counted when it was opened.
     qint64 RowCount() const { return rowCount_; }
     db::Recordset& Rows() { return rows_; }
@@ -62,17 +61,19 @@ public:
     // conditions become "S".
     void AcertaStatusMovimento();
     // The automatic kind-1 run: one written document, found by its key columns as stored
-    // (a null one as null), becomes "S" in both columns. A mark that fails or changes no
-    // row is a failed mark: LastMarkOk() is false after it.
+    // (a null one as null), becomes "S" in both columns; true when a row changed. A
+    // failing statement raises db::Error (the run fails: its marks are one transaction).
     bool MarkDocumentExported(const DocumentKey& document);
+    // Many written documents, none with a null key column, in one statement
+    // (UPDATE ... FROM (VALUES ...) RETURNING), with the same conditions as
+    // MarkDocumentExported; for each document whether its row changed. Raises db::Error.
+    QList<bool> MarkDocumentsExported(const QList<DocumentKey>& documents);
+    // Whether the database kind takes MarkDocumentsExported (PostgreSQL, the Access kind's
+    // file database); the others mark one by one.
+    bool MarksInBatches() const;
+    static bool HasNullKeyColumn(const DocumentKey& document);
     bool LastMarkOk() const { return lastMarkOk_; }
     void SetLastMarkOk(bool ok) { lastMarkOk_ = ok; }
-
-    // The documents of the last claim that are still "T" get their earlier status back.
-    // Best effort: a failure is given back as its text (empty when all went well).
-    QString RestoreClaims();
-    // The last claim is settled (its documents are marked): its journal is dropped.
-    void ForgetClaims();
 
 private:
     QString StatusColumn() const;
@@ -80,7 +81,8 @@ private:
     QString SelectionStatusCondition() const; // status condition of the selection
     QString SetClause(const QString& value) const;
     void BuildFilter();
-    void JournalClaims(const QString& where, const QList<platform::Value>& params);
+    void JournalClaims(const QString& where, const QList<platform::Value>& params, ClaimJournal& journal);
+    QString DateColumn() const;
 
     db::Connection& cn_;
     const DocumentLayout& layout_;
@@ -90,8 +92,6 @@ private:
     db::Recordset party_;
     qint64 rowCount_ = 0;
     bool lastMarkOk_ = false;
-    std::unique_ptr<QTemporaryFile> journal_;
-    qint64 journalCount_ = 0;
 };
 
 } // namespace cnvdoc

@@ -1,21 +1,29 @@
 #include "ExportLog.h"
 
 #include "AppError.h"
-#include "Cp1252.h"
+#include "LineLog.h"
 #include "Paths.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
 
 namespace cnvdoc {
 
 namespace {
 void WriteLine(const QString& body) {
-    QFile f(ExportLogPath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw AppError(76, QStringLiteral("Caminho não encontrado: ") + f.fileName());
-    const QString line = '[' + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + "] - " + body + "\r\n";
-    if (f.write(platform::ToCp1252(line)) < 0)
-        throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + f.errorString());
+    const QString path = ExportLogPath();
+    // Outside text (command-line fields, names read from the database) never starts a
+    // line of its own.
+    const platform::LineWriteResult r = platform::AppendLine(path, platform::LogStamp(platform::OneLine(body)));
+    if (r.ok) return;
+    // The log is where a person looks first; when it cannot be written, the error
+    // output says so.
+    std::fprintf(stderr, "%s: o log de exportação não pôde ser escrito: %s (%s)\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(path), qPrintable(r.error));
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+        throw AppError(76, QStringLiteral("Caminho não encontrado: ") + path);
+    throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + r.error + " (" + path + ")");
 }
 } // namespace
 

@@ -1,9 +1,11 @@
 #pragma once
 // The document converter's daily export log: LOG/LOGEXP_<ddmmyy>.log in the program
 // folder, appended to by every run of the day (both builds). Every line is
-// "[<hh:mm:ss>] - <body>" ended by CR LF, in Windows-1252. The LOG folder is not created
-// here: the scheduler and the main program make it, and a run without it fails at its
-// first line. No line holds a password.
+// "[<hh:mm:ss>] - <body>" ended by CR LF, in Windows-1252 (platform::AppendLine); a
+// control character of the body is written as a blank, so a body is always one line.
+// The LOG folder is not created here: the scheduler and the main program make it, and a
+// run without it fails at its first line (and says so on the error output). No line
+// holds a password.
 
 #include <QDateTime>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "DbError.h"
 #include "StrUtils.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace cnvdoc {
@@ -309,40 +310,58 @@ QString Record038(const DocumentFields& d, const DocumentLayout& layout, const Q
     return record;
 }
 
-InterchangeFile::~InterchangeFile() {
-    if (file_.isOpen()) file_.close();
+QString TempFileName(const QString& folder, const QDateTime& opened, qint64 pid) {
+    return folder + opened.toString(QStringLiteral("yyyyMMdd_HHmmss")) + '_' + QString::number(pid) + ".tmp";
 }
 
-void InterchangeFile::Open(const QString& folder, const QDateTime& now) {
-    tempName_ = folder + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";
-    if (QFileInfo::exists(tempName_)) QFile::remove(tempName_);
-    file_.setFileName(tempName_);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(75, QStringLiteral("Erro de acesso ao caminho/arquivo: ") + tempName_ + " (" +
-                               file_.errorString() + ")");
+QString FinalCandidate(const QString& stem, int n) {
+    return stem + (n == 0 ? QString() : QString::number(n)) + ".dat";
 }
 
-void InterchangeFile::WriteOutputLine(const QString& line) {
-    if (file_.write(platform::ToCp1252(line + "\r\n")) < 0)
-        throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
+QString StemOfTempName(const QString& tempName) {
+    const QString noExt = tempName.endsWith(QStringLiteral(".tmp")) ? tempName.chopped(4) : tempName;
+    const qsizetype slash = noExt.lastIndexOf('/');
+    const QString base = noExt.mid(slash + 1);
+    // <yyyyMMdd>_<HHmmss> is 15 characters; what follows is the process.
+    return base.size() > 15 && base[15] == '_' ? noExt.left(slash + 1 + 15) : noExt;
 }
 
-QString InterchangeFile::Close() {
-    if (!file_.flush())
-        throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
-    file_.close();
-    const QString stem = tempName_.left(tempName_.size() - 4);
-    QString final = stem + ".dat";
-    for (int n = 1; QFileInfo::exists(final); ++n) final = stem + QString::number(n) + ".dat";
-    if (!QFile::rename(tempName_, final))
-        throw AppError(58, QStringLiteral("Não foi possível renomear ") + tempName_ + " para " + final);
+QString GiveFinalName(const QString& tempName) {
+    const QString stem = StemOfTempName(tempName);
+    return cnv::RenameToFreeName(tempName, [&](int n) { return FinalCandidate(stem, n); });
+}
+
+void InterchangeFile::Open(const QString& tempName) {
+    tempName_ = tempName;
+    // Only a dead run with this process number can have left this name.
+    if (QFileInfo::exists(tempName_) && !cnv::HeldByLiveRun(tempName_)) QFile::remove(tempName_);
+    file_.Create(tempName_);
+}
+
+void InterchangeFile::WriteOutputLine(const QString& line) { file_.Write(platform::ToCp1252(line + "\r\n")); }
+
+void InterchangeFile::Complete() {
+    file_.Sync();
+    file_.Close();
+}
+
+QString InterchangeFile::Finish() {
+    const QString final = GiveFinalName(tempName_);
     tempName_.clear();
     return final;
 }
 
 void InterchangeFile::Discard() {
-    if (file_.isOpen()) file_.close();
+    file_.Discard();
     if (!tempName_.isEmpty()) QFile::remove(tempName_);
+    tempName_.clear();
+}
+
+void InterchangeFile::Abandon() {
+    try {
+        file_.Close();
+    } catch (const AppError&) {
+    }
     tempName_.clear();
 }
 

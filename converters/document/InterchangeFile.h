@@ -2,9 +2,11 @@
 // The fixed-width interchange file for the back-office system: one "000" header record,
 // then per insured party a "037" group record followed by one "038" record per document.
 // Windows-1252, one record per line ended by CR LF; widths count characters of the
-// Windows-1252 text. The file is written as <stamp>.tmp and renamed to <stamp>.dat (or
-// <stamp>1.dat, <stamp>2.dat, ...) when complete.
+// Windows-1252 text. The file is written as <stamp>_<pid>.tmp, a name no other run can
+// take, and renamed to <stamp>.dat (or <stamp>1.dat, <stamp>2.dat, ...: the first name
+// free, an existing file is never replaced) once complete and its documents are marked.
 
+#include "ExclusiveFile.h"
 #include "Recordset.h"
 #include "Value.h"
 
@@ -89,22 +91,36 @@ bool FormatDdMmYy(const platform::Value& value, QString* out);
 // its last 6 digits for the indicator "6", 9 otherwise.
 QString FormatDocumentNumber(const QString& trimmed, const QString& widthIndicator);
 
+// The names of a pass's file: <folder><stamp>_<pid>.tmp while written; the final
+// candidates <folder><stamp>.dat, then <stamp>1.dat, <stamp>2.dat, ...
+QString TempFileName(const QString& folder, const QDateTime& opened, qint64 pid);
+QString FinalCandidate(const QString& stem, int n);  // stem: <folder><stamp>
+// The stem of a temporary name of either form (<stamp>.tmp, <stamp>_<pid>.tmp).
+QString StemOfTempName(const QString& tempName);
+// Gives a complete temporary file its final name; returns it.
+QString GiveFinalName(const QString& tempName);
+
 // One interchange file of one pass.
 class InterchangeFile {
 public:
-    ~InterchangeFile();
-    // AbreArquivoDestino: creates <folder><stamp>.tmp (an existing one is replaced).
-    void Open(const QString& folder, const QDateTime& now);
-    bool IsOpen() const { return file_.isOpen(); }
+    // AbreArquivoDestino: creates the pass's temporary file (exclusively: a file of the
+    // name that a dead run left is removed first, one that a live run holds is an error).
+    void Open(const QString& tempName);
+    bool IsOpen() const { return file_.IsOpen(); }
     void WriteOutputLine(const QString& line);
-    // FechaArquivoDestino: closes and renames to the first free .dat name; returns it.
-    QString Close();
+    // The file complete and on the disk under its temporary name, closed.
+    void Complete();
+    // FechaArquivoDestino, after the documents are marked: the first free .dat name;
+    // returns it.
+    QString Finish();
     // Closes and deletes the temporary file (a failed pass, or one that brought nothing new).
     void Discard();
+    // Closes the file, which stays (the empty file of an empty selection).
+    void Abandon();
     const QString& TempName() const { return tempName_; }
 
 private:
-    QFile file_;
+    cnv::ExclusiveFile file_;
     QString tempName_;
 };
 

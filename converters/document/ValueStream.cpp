@@ -64,15 +64,15 @@ void ExportedDocuments::Add(const DocumentKey& document) {
     WriteKey(*out_, document);
 }
 
-void ExportedDocuments::ForEachFirstLast(const std::function<void(const DocumentKey&)>& f) {
+void ExportedDocuments::ForEachFirstLast(const std::function<void(const DocumentKey&, bool)>& f) {
     if (file_) {
         out_.reset();
         file_->flush();
         file_->seek(0);
         QDataStream in(file_.get());
-        for (qint64 n = 1; n < count_; ++n) f(ReadKey(in));
+        for (qint64 n = 1; n < count_; ++n) f(ReadKey(in), false);
     }
-    if (first_) f(*first_);
+    if (first_) f(*first_, true);
 }
 
 void ExportedDocuments::Clear() {

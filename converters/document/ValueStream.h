@@ -1,6 +1,6 @@
 #pragma once
-// Values kept in a temporary file rather than in memory, so that a run of any size stays
-// small: the claims' earlier statuses and the documents written by a pass.
+// Values kept in a file rather than in memory, so that a run of any size stays small: the
+// claims' earlier statuses (the pass's journal) and the documents written by a pass.
 
 #include "InterchangeFile.h"
 #include "Value.h"
@@ -26,8 +26,8 @@ public:
     void Add(const DocumentKey& document);
     qint64 Count() const { return count_; }
     // Every document, the first one written last (its mark is the one that decides whether
-    // the run selects again).
-    void ForEachFirstLast(const std::function<void(const DocumentKey&)>& f);
+    // the run selects again); the flag is true for that one.
+    void ForEachFirstLast(const std::function<void(const DocumentKey&, bool firstWritten)>& f);
     void Clear();
 
 private:

@@ -1,15 +1,14 @@
 #pragma once
-// The document converter's window and run. The window is the small borderless progress
-// window of every converter: a title, the progress bar ProgressBar1 and the status line
-// lblNomeEmpr. GeraZiba is the whole run: it claims and selects the endorsements, writes
-// one interchange file per pass, marks the documents exported, deletes the converter's
-// old temporary files and logs its progress in the daily export log.
+// The document converter's window: the small borderless progress window of every
+// converter, with a title, the progress bar ProgressBar1 and the status line lblNomeEmpr.
+// It only shows what the run (GeraZiba, frmConvZibaLogic.h) tells it, and lets itself
+// repaint while the run goes on.
 
 #include "CommandLine.h"
 #include "InterchangeFile.h"
+#include "RunProgress.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -17,40 +16,29 @@ class QProgressBar;
 
 namespace cnvdoc {
 
-class EndorsementSelection;
-
-class frmConvZiba : public QWidget {
+class frmConvZiba : public QWidget, public platform::RunProgress {
     Q_OBJECT
 public:
     explicit frmConvZiba(const DocumentLayout& layout, QWidget* parent = nullptr);
     ~frmConvZiba() override;
 
-    // Runs the export of the command line. Returns normally when the run is over;
-    // a failed run has written err_exp.txt and ends through cnv::ExportEnded.
+    // Runs the export of the command line with this window showing its progress.
     void GeraZiba(const cnv::ConverterCommandLine& args);
+
+    void Status(const QString& text) override;
+    // The bar follows at most ten times a second.
+    void Step(qint64 done, qint64 total) override;
 
     QLabel* lblNomeEmpr = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
 private:
-    void Show(const QString& status);
-    // Lets the window repaint; `always` at the points of the run, else at most every
-    // 100 ms while rows are written.
-    void Pump(bool always = true);
-    // One pass; false when the run is over after it.
-    bool Pass(EndorsementSelection& selection, const cnv::ConverterCommandLine& args, bool& reselected);
-    // True for a document this run wrote already (its mark failed): it is not written again.
-    bool VerSeDocJaExiste(const DocumentKey& document) const;
-    void Cleanup(EndorsementSelection* selection);
+    // Lets the window repaint, at most every 100 ms.
+    void Pump();
 
     const DocumentLayout& layout_;
-    InterchangeFile file_;
-    QString pendingDat_;  // the pass's finished file until its documents are marked
     QElapsedTimer pumpClock_;
-    // Documents written in this run whose mark failed: they are selected again and are
-    // not written a second time.
-    QSet<QString> unmarked_;
-    bool automaticKind1_ = false;
+    QElapsedTimer stepClock_;
 };
 
 } // namespace cnvdoc

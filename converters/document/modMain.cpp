@@ -19,12 +19,14 @@ void SetOutputFolder(const QString& folder) {
     cnv::CreateFolderPath(cnv::OutputFolder);
 }
 
-int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout) {
-    const cnv::ConverterCommandLine args = cnv::ParseConverterCommandLine(cnv::ArgumentText(argumentsAfterProgram));
+int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout, const QByteArray& argumentBytes) {
+    const cnv::ConverterCommandLine args =
+        cnv::ParseConverterCommandLine(cnv::ArgumentText(argumentsAfterProgram), argumentBytes);
     cnv::AutoMarker = args.autoMarker;
     cnv::DocNumberWidth = args.docNumberWidth;
     cnv::SetConverterInteractive(args.silentFlag == "0");
-    SetOutputFolder(args.outputFolder);
+    // A folder whose name is no valid text is refused by the run, never created.
+    if (args.outputFolderIsText) SetOutputFolder(args.outputFolder);
 
     frmConvZiba window(layout);
     // Without a display (the offscreen platform) there is nothing to show.

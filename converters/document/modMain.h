@@ -12,6 +12,9 @@ namespace cnvdoc {
 // Field 4: when not empty it becomes OutputFolder, created with every missing level.
 void SetOutputFolder(const QString& folder);
 
-int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout);
+// `argumentBytes`: the arguments as the process received them, when known (see
+// cnv::ConverterApplication::ArgumentBytes).
+int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout,
+         const QByteArray& argumentBytes = QByteArray());
 
 } // namespace cnvdoc

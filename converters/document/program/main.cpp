@@ -5,8 +5,8 @@
 int main(int argc, char** argv) {
     cnv::ConverterApplication app(argc, argv);
 #if CNV_DOCUMENT_BUILD == 2
-    return cnvdoc::Main(app.ArgumentsAfterProgram(), cnvdoc::kVersion10Layout);
+    return cnvdoc::Main(app.ArgumentsAfterProgram(), cnvdoc::kVersion10Layout, app.ArgumentBytes());
 #else
-    return cnvdoc::Main(app.ArgumentsAfterProgram(), cnvdoc::kCurrentLayout);
+    return cnvdoc::Main(app.ArgumentsAfterProgram(), cnvdoc::kCurrentLayout, app.ArgumentBytes());
 #endif
 }

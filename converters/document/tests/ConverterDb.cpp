@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace cnvtest {
@@ -75,6 +76,50 @@ void ConverterDb::Run(const QStringList& fields, const cnvdoc::DocumentLayout& l
     cnvdoc::Main({fields.join('\t')}, layout);
     cnv::ResetCnvState();
 }
+
+bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& environment) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MERVAN_HOME", home_.Path());
+    env.insert("LC_ALL", "pt_BR.UTF-8");
+    env.remove("DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    for (const QString& kv : environment) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(env);
+    p.start(dbtest::ProgramFile("P_Cnv-MERVAN-03"), {fields.join('\t')});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return p.exitStatus() == QProcess::NormalExit;
+}
+
+void ConverterDb::UsePort(int port) {
+    const dbtest::PgTestDatabase& pg = db_->Pg();
+    home_.Write("mervan.ini", ("SERVER = 127.0.0.1\r\nDATABASE = " + pg.Name() + "\r\nUSER = " + EncodeText(pg.User()) +
+                               "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n")
+                                  .toLatin1());
+    home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(port) + "\r\n");
+}
+
+QStringList ConverterDb::EndStateFaults(const QStringList& numbers, const QString& column) {
+    QMap<QString, int> inFiles;
+    for (const QString& dat : QDir(OutFolder()).entryList({"*.dat"}, QDir::Files))
+        for (const QString& l : DatLines(dat))
+            if (l.startsWith("038")) ++inFiles[l.mid(16, 6)];
+    QStringList faults;
+    for (const QString& n : numbers) {
+        db::Recordset rs = Db().Execute("SELECT " + column + " FROM averbacao WHERE av_numero = ?", {n});
+        const bool marked = !rs.Eof() && rs[0].ToString() == "S";
+        const int files = inFiles.value(n.right(6));
+        if (!((files == 1 && marked) || (files == 0 && !marked)))
+            faults << QStringLiteral("%1: in %2 files, %3").arg(n).arg(files).arg(marked ? "marked" : "not marked");
+    }
+    return faults;
+}
+
+QStringList ConverterDb::Journals() const {
+    return QDir(home_.File("CNVJOURNAL")).entryList({"*.jnl"}, QDir::Files);
+}
+
+QStringList ConverterDb::TempFiles() const { return QDir(OutFolder()).entryList({"*.tmp"}, QDir::Files); }
 
 QStringList ConverterDb::OutFiles() const {
     return QDir(OutFolder()).entryList(QDir::Files, QDir::Name);

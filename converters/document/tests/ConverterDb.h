@@ -59,6 +59,20 @@ public:
 
     // Runs the converter in this process with the fields joined by TAB.
     void Run(const QStringList& fields, const cnvdoc::DocumentLayout& layout = cnvdoc::kCurrentLayout);
+    // Runs P_Cnv-MERVAN-03 as the scheduler starts it, with extra environment entries
+    // ("NAME=value"); true when it ended by itself (not killed).
+    bool RunProgram(const QStringList& fields, const QStringList& environment = {});
+    // Points the converter's mervan.ini (PostgreSQL) at another port of the test server's
+    // address (a proxy in front of it).
+    void UsePort(int port);
+
+    // What must hold after any run, whatever stopped it: every document of `numbers` is in
+    // exactly one final .dat and marked "S" in `column`, or in none and not "S". The
+    // faults found, empty when it holds.
+    QStringList EndStateFaults(const QStringList& numbers, const QString& column = "av_status");
+    // The journals of passes not settled, and the temporary files, of the program folder.
+    QStringList Journals() const;
+    QStringList TempFiles() const;
 
     // The output folder's files, and the lines of its one .dat file (CR LF checked).
     QStringList OutFiles() const;

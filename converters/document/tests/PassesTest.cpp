@@ -85,14 +85,21 @@ TEST_P(PassesTest, AMarkThatFindsNoRowIsFailedAndTheDocumentIsNotWrittenAgain) {
     EXPECT_EQ(db->LogLines().last(), "Processo encerrado.");
 }
 
-TEST_P(PassesTest, AFailedLastMarkEndsTheRunAfterItsPass) {
-    OnMark("000000000001", "refuse");  // marked last: the first one written
-    RunAuto();
-    EXPECT_EQ(db->ErrLine(), "");
-    ASSERT_EQ(Dats().size(), 1);
-    EXPECT_EQ(db->Status("000000000001"), "T/T");
-    EXPECT_EQ(db->Status("000000000002"), "S/S");
-    EXPECT_EQ(db->LogLines().filter("Executando select...").size(), 1);  // no second selection
+TEST_P(PassesTest, AMarkThatFailsFailsTheRunAndLeavesNoFile) {
+    // The marks of a pass are one transaction: whichever fails, none is kept, the file
+    // goes and the documents are claimable again.
+    for (const char* numero : {"000000000001", "000000000002"}) {
+        SCOPED_TRACE(numero);
+        OnMark(numero, "refuse");
+        RunAuto();
+        EXPECT_TRUE(db->ErrLine().startsWith("Erro na exportação. Rotina:MarkDocumentExported . ")) << db->ErrLine().toStdString();
+        EXPECT_TRUE(db->OutFiles().isEmpty());
+        EXPECT_TRUE(db->Journals().isEmpty());
+        EXPECT_EQ(db->Status("000000000001"), "N/<null>");
+        EXPECT_EQ(db->Status("000000000002"), "N/<null>");
+        db->Db().ExecuteNonQuery(GetParam() == Kind::PostgreSql ? "DROP TRIGGER on_mark ON averbacao" : "DROP TRIGGER on_mark");
+        if (GetParam() == Kind::PostgreSql) db->Db().ExecuteNonQuery("DROP FUNCTION on_mark()");
+    }
 }
 
 TEST_P(PassesTest, AFinalMarkThatFailsRemovesTheFileAndGivesTheClaimsBack) {

@@ -1,6 +1,10 @@
 // The document converter's whole run, on PostgreSQL and on the Access kind's file
 // database: the file it writes, the statuses it sets, its result files and its log.
+#include "CnvConfig.h"
+#include "CnvState.h"
 #include "ConverterDb.h"
+#include "ExportLog.h"
+#include "frmConvZibaLogic.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,7 +162,7 @@ TEST_P(RunTest, EmptySelection) {
     EXPECT_EQ(db->ErrLine(), "");
     const QStringList files = db->OutFiles();  // the pass's empty temporary file stays
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(QRegularExpression("^\\d{8}_\\d{6}\\.tmp$").match(files[0]).hasMatch()) << files[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{8}_\\d{6}_\\d+\\.tmp$").match(files[0]).hasMatch()) << files[0].toStdString();
     EXPECT_EQ(QFileInfo(Out() + '/' + files[0]).size(), 0);
     EXPECT_TRUE(db->LogLines().contains("Não existem registros para essa seleção."));
     EXPECT_TRUE(boxes.Shown().isEmpty());
@@ -217,9 +221,68 @@ TEST_P(RunTest, RefusedRunsReportThroughErrExp) {
 
     testsupport::RegionalScope pt;
     ASSERT_TRUE(QDir(db->Home().File("LOG")).removeRecursively());
+    testing::internal::CaptureStderr();
     db->Run(Fields("1", Out()));
+    const std::string errorOutput = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(db->ErrLine().startsWith("Erro na exportação. Rotina: . 76-")) << db->ErrLine().toStdString();
+    EXPECT_NE(errorOutput.find("o log de exportação não pôde ser escrito: " + cnvdoc::ExportLogPath().toStdString()),
+              std::string::npos) << errorOutput;
     EXPECT_EQ(db->Status("000000000001"), "N/<null>");
+}
+
+TEST_P(RunTest, OutsideTextNeverForgesALineOrAFolder) {
+    db->Insert(D("000000000001"));
+    // Control characters in the fields that the first log line shows.
+    db->Run(Fields("1", Out(), "x\r\n[10:00:00] - Processo encerrado."));
+    EXPECT_EQ(db->ErrLine(), "");
+    const QStringList log = db->LogLines();  // each line checked for its stamp
+    EXPECT_EQ(log.count("Processo encerrado."), 1);
+    EXPECT_TRUE(log.first().contains("x  [10:00:00] - Processo encerrado.,")) << log.first().toStdString();
+
+    // An output folder whose bytes are no text: refused, no folder of another name made.
+    const QStringList before = QDir(db->Home().Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QByteArray raw = Fields("1", db->Home().Path() + "/sa", "", "AUTO").join('\t').toUtf8();
+    raw.replace("/sa\t", "/sa\xff\xfeda\t");
+    QByteArray format;  // the bytes for printf, every one that is not plain as an octal escape
+    for (const char c : raw)
+        format += QChar::fromLatin1(c).isLetterOrNumber() && uchar(c) < 128 ? QByteArray(1, c)
+                                                                           : "\\" + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MERVAN_HOME", db->Home().Path());
+    env.insert("LC_ALL", "pt_BR.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start("/bin/sh", {"-c", "exec \"$0\" \"$(printf \"$1\")\"", dbtest::ProgramFile("P_Cnv-MERVAN-03"),
+                        QString::fromLatin1(format)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(db->ErrLine().startsWith("Erro na exportação. Rotina:Principal . Nome de pasta de destino inválido: "))
+        << db->ErrLine().toStdString();
+    QStringList after = QDir(db->Home().Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    after.removeAll("err_exp.txt");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(db->Status("000000000001"), "S/<null>");  // from the first run only
+}
+
+TEST_P(RunTest, TheRunNeedsNoWindow) {
+    // The run reports to any progress listener: here a recording one.
+    struct Recorded : platform::RunProgress {
+        QStringList statuses;
+        QList<std::pair<qint64, qint64>> steps;
+        void Status(const QString& t) override { statuses << t; }
+        void Step(qint64 done, qint64 total) override { steps.append({done, total}); }
+    } progress;
+    db->InsertParty("ABCD1234", "12345678000195", "TRANSP A");
+    for (const char* n : {"000000000001", "000000000002"}) db->Insert(D(n));
+    cnv::ResetCnvState();
+    cnv::OutputFolder = Out() + '/';
+    QDir().mkpath(Out());
+    cnvdoc::GeraZiba(cnv::ParseConverterCommandLine(Fields("1", Out()).join('\t')), cnvdoc::kCurrentLayout, progress);
+    cnv::ResetCnvConnection();
+    cnv::ResetCnvState();
+    EXPECT_EQ(progress.statuses, (QStringList{"Abrindo Banco de dados. Aguarde...", "Selecionando dados. Aguarde...",
+                                              "Encontrados 2 registros. Aguarde...", "TRANSP A"}));
+    EXPECT_EQ(progress.steps, (QList<std::pair<qint64, qint64>>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(db->Status("000000000002"), "S/<null>");
 }
 
 TEST_P(RunTest, TheVersion10BuildWritesTheShorterRecord) {

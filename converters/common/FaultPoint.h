@@ -1,0 +1,23 @@
+#pragma once
+// Named points of a converter run at which the tests stop the process or act on it (a
+// kill -9 at a chosen moment, a session terminated from outside, a write that finds the
+// disk full), so that what a crash or a lost connection leaves behind can be reproduced.
+// In a normal run nothing is installed and a point costs one check.
+
+#include <QString>
+#include <functional>
+
+namespace cnv {
+
+// Called at every point with its name; a non-zero result is an errno that the operation
+// of that point then fails with (only the points that do an operation of their own use
+// it: "write").
+using FaultHook = std::function<int(const QString& point)>;
+void SetFaultHook(FaultHook hook);
+
+// The process kills itself with SIGKILL at the point that the environment variable
+// MERVAN_FAULT_KILL_AT names (for runs started as child processes); otherwise the hook,
+// when one is installed, is called. Returns the hook's errno, else 0.
+int FaultPoint(const char* point);
+
+} // namespace cnv

@@ -1,0 +1,123 @@
+#pragma once
+// A row source for grids over large ordered results: it serves any block of rows of the
+// result of a query without holding or reading the rest, on any connection (PostgreSQL,
+// the SQLite file, SQL Server, Oracle; the dialect is told by the connection's server).
+//
+//  - Paging by keys: where the order is unique (the query names the columns that identify
+//    a row, appended to the order when missing from it), a block is read by one statement
+//    that starts after (or, read backwards, before) the key values of a row the source
+//    already knows, nearest to the block asked for: the first or the last row of the
+//    result, or a block held. So the first, the last and the neighbouring blocks cost the
+//    rows they hold; a block far from every known row is reached with an offset from the
+//    nearest one (the server skips the rows, none cross the network).
+//    Where the order is not unique, blocks are read by position (an offset from the first
+//    row), since only a unique order tells where one block ends and the next begins.
+//  - A bounded cache of blocks (BlockCache): memory does not grow with the row count.
+//  - Count(): the rows of the result, counted by the database, once per filter.
+//  - SetOrder / SetFilter / Refresh: a new statement, a new generation; a block read for
+//    an earlier generation is not current any more (IsCurrent) and the cache refuses it.
+//
+// Used by a virtual grid's QueryData:
+//
+//   db::PagedRows rows(cn, {.columns = "av_filial, av_serie, av_numero, av_dt_emb",
+//                           .from = "averbacao", .where = "av_cxpostal = ?", .params = {box},
+//                           .order = {{"av_dt_emb"}}, .uniqueKey = {{"av_serie"}, {"av_numero"}}});
+//   VS.SetVirtualMaxRows(int(rows.Count()));
+//   VS.SetQueryDataHandler([&](int Row, int RowsNeeded, int& RowsLoaded, int, bool&, bool&) {
+//       const db::RowBlock b = rows.Block(Row, RowsNeeded);
+//       for (int i = 0; i < b.rows.size(); ++i, ++RowsLoaded) ... write b.rows[i] into row Row + i ...
+//   });
+//
+// The texts of columns, from, where and the order expressions are the program's own
+// (never outside input); the filter's values go as parameters, marks only in `where`.
+// Failures raise db::Error.
+
+#include "BlockCache.h"
+#include "Connection.h"
+
+#include <QList>
+#include <QString>
+
+namespace db {
+
+// The SQL dialect of a connection's server, from its product name.
+enum class Dialect { PostgreSql, Sqlite, SqlServer, Oracle };
+Dialect DialectOf(const Connection& connection);
+
+struct SortKey {
+    QString expression;       // as ORDER BY takes it: "av_dt_emb", "a.av_numero"
+    bool descending = false;
+    // False where the column never holds a null: lets the statement use the server's index
+    // to the full (nulls are otherwise taken care of where the server sorts them).
+    bool nullable = true;
+};
+
+struct RowQuery {
+    QString columns;                // the select list
+    QString from;                   // the table or the joins
+    QString where;                  // the filter, with "?" marks; empty for every row
+    QList<platform::Value> params;  // the filter's values
+    QList<SortKey> order;
+    // Keys that identify one row of the result, appended to the order (those not in it
+    // already) so that it is unique; empty: the order is taken as not unique.
+    QList<SortKey> uniqueKey;
+};
+
+struct RowBlock {
+    quint64 generation = 0;
+    qint64 first = 0;             // the 1-based row of rows[0]
+    QList<ValueRow> rows;         // the query's columns; fewer rows at the end of the result
+};
+
+struct PagedStatement {
+    QString sql;
+    QList<platform::Value> params;
+};
+
+class PagedRows {
+public:
+    PagedRows(Connection& connection, RowQuery query, int blockRows = 100, int cachedBlocks = 16);
+
+    // The rows first .. first + count - 1 (1-based) of the result, fewer (or none) past its end.
+    RowBlock Block(qint64 first, int count);
+    // The number of rows of the result, counted by the database (once for each filter).
+    qint64 Count();
+
+    // A re-sort: the new order (the unique key appended again), a new generation.
+    void SetOrder(const QList<SortKey>& order);
+    // A re-filter: the new filter and its values, a new generation, a new count.
+    void SetFilter(const QString& where, const QList<platform::Value>& params);
+    // The rows may have changed: everything is read again.
+    void Refresh();
+
+    quint64 Generation() const { return cache_.Generation(); }
+    bool IsCurrent(const RowBlock& block) const { return block.generation == cache_.Generation(); }
+    const RowQuery& Query() const { return query_; }
+    Dialect SqlDialect() const { return dialect_; }
+    // Whether blocks are read by keys (the order is unique).
+    bool ByKeys() const { return !query_.uniqueKey.isEmpty(); }
+    const BlockCache& Cache() const { return cache_; }
+    // The last statement run, with its values (for checks and comparisons).
+    const PagedStatement& LastStatement() const { return last_; }
+
+private:
+    struct Plan;
+    void Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got);
+    Plan Choose(qint64 from, qint64 to);
+    PagedStatement Statement(const Plan& plan, qint64 rows) const;
+    QString KeyCondition(const ValueRow& key, bool backwards, QList<platform::Value>& params) const;
+    QString OrderBy(bool backwards) const;
+    QString SelectList() const;
+    QString WhereClause(const QString& extra) const;
+    void Reorder(const QList<SortKey>& order);
+
+    Connection& cn_;
+    RowQuery query_;
+    QList<SortKey> keys_;  // the order with the unique key appended
+    Dialect dialect_;
+    BlockCache cache_;
+    qint64 count_ = -1;
+    PagedStatement last_;
+};
+
+} // namespace db

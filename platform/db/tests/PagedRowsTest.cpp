@@ -1,0 +1,230 @@
+// The paged row source and its block cache: any block of an ordered result, read by keys
+// or by position, equals the same rows of the whole result read at once, on PostgreSQL
+// and the SQLite file, whatever the order (nulls, ties, mixed directions); the statement
+// texts of SQL Server and Oracle through the recorder.
+
+#include "BlockCache.h"
+#include "Connection.h"
+#include "DbTestSupport.h"
+#include "PagedRows.h"
+#include "Recorder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using db::PagedRows;
+using db::SortKey;
+using platform::Value;
+
+// ---- Block cache ----------------------------------------------------------------------
+
+TEST(BlockCache, KeepsTheBlocksUsedLastAndRefusesLateOnes) {
+    db::BlockCache cache(10, 3);
+    const auto block = [](int tag) { db::CachedBlock b; b.rows = {{Value(tag)}}; return b; };
+    const quint64 g = cache.Generation();
+    for (int b = 0; b < 3; ++b) EXPECT_TRUE(cache.Put(g, b, block(b)));
+    ASSERT_NE(cache.Find(0), nullptr);  // 0 becomes the one used last: 1 goes first
+    EXPECT_TRUE(cache.Put(g, 7, block(7)));
+    EXPECT_EQ(cache.Size(), 3);
+    EXPECT_EQ(cache.Find(1), nullptr);
+    EXPECT_EQ(cache.Find(0)->rows[0][0].ToInt64(), 0);
+    EXPECT_EQ(cache.Find(7)->rows[0][0].ToInt64(), 7);
+    EXPECT_TRUE(cache.Put(g, 7, block(8)));  // replaced, not added
+    EXPECT_EQ(cache.Size(), 3);
+    EXPECT_EQ(cache.Find(7)->rows[0][0].ToInt64(), 8);
+
+    const quint64 next = cache.Reset();
+    EXPECT_NE(next, g);
+    EXPECT_EQ(cache.Size(), 0);
+    EXPECT_FALSE(cache.Put(g, 0, block(0)));  // read before the reset: not taken
+    EXPECT_EQ(cache.Find(0), nullptr);
+    EXPECT_TRUE(cache.Put(next, 0, block(0)));
+}
+
+// ---- On the real backends ---------------------------------------------------------------
+
+namespace {
+
+constexpr int kRows = 537;
+
+class PagedRowsOnBackend : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) MERVAN_REQUIRE_PG();
+        db_ = std::make_unique<dbtest::AnyTestDatabase>(GetParam());
+        cn().ExecuteNonQuery("create table p (id integer, grp integer, name varchar(20), day timestamp)");
+        cn().BeginTrans();
+        for (int i = 1; i <= kRows; ++i) {
+            // Ties in grp and name, nulls in both, dates apart by seconds and milliseconds.
+            const Value grp = i % 11 == 0 ? Value::Null() : Value((i * 7) % 5);
+            const Value name = i % 13 == 0 ? Value::Null() : Value(QStringLiteral("n%1").arg((i * 31) % 17));
+            const QDateTime day = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).addMSecs(qint64((i * 7919) % kRows) * 1500 + i % 3);
+            cn().ExecuteNonQuery("insert into p values (?, ?, ?, ?)", {i, grp, name, day});
+        }
+        cn().CommitTrans();
+    }
+    db::Connection& cn() { return db_->Connection(); }
+
+    // The ids of the whole result, read at once in the row source's own order.
+    QList<qint64> All(const QString& where, const QList<Value>& params, const QString& order) {
+        QList<qint64> ids;
+        for (db::Recordset rs = cn().Execute("select id from p" + (where.isEmpty() ? "" : " where " + where) +
+                                             " order by " + order, params);
+             !rs.Eof(); rs.MoveNext())
+            ids << rs[0].ToInt64();
+        return ids;
+    }
+
+    // Blocks asked in the order a user scrolls and jumps: first, last, middle and their
+    // neighbours on both sides, blocks not aligned, across the end and past it.
+    void CheckBlocks(PagedRows& rows, const QList<qint64>& all) {
+        const qint64 n = all.size();
+        const std::pair<qint64, int> asks[] = {{1, 50},       {n - 49, 50}, {n / 2, 50},   {n / 2 + 50, 50},
+                                               {n / 2 - 50, 50}, {123, 77},  {n - 10, 50}, {n - 120, 30},
+                                               {2, 3},        {n + 5, 10},  {51, 50},      {-5, 10}};
+        for (const auto& [first, count] : asks) {
+            SCOPED_TRACE(QStringLiteral("rows %1 + %2").arg(first).arg(count).toStdString());
+            const db::RowBlock b = rows.Block(first, count);
+            EXPECT_TRUE(rows.IsCurrent(b));
+            const qint64 from = std::max<qint64>(1, first), to = std::min<qint64>(n, first + count - 1);
+            QList<qint64> got, want;
+            for (const auto& r : b.rows) {
+                ASSERT_EQ(r.size(), 2);  // the query's columns only
+                got << r[0].ToInt64();
+            }
+            for (qint64 p = from; p <= to; ++p) want << all[p - 1];
+            EXPECT_EQ(got, want);
+            EXPECT_EQ(b.first, from);
+        }
+        EXPECT_EQ(rows.Count(), n);
+        EXPECT_LE(rows.Cache().Size(), rows.Cache().Capacity());
+    }
+
+    std::unique_ptr<dbtest::AnyTestDatabase> db_;
+};
+
+} // namespace
+
+TEST_P(PagedRowsOnBackend, EveryBlockIsTheSameRowsAsTheWholeResult) {
+    struct Order { QList<SortKey> keys; QString reference; };
+    const Order orders[] = {
+        {{}, "id"},
+        {{{"grp"}}, "grp, id"},
+        {{{"name", true}}, "name desc, id"},
+        {{{"grp", true}, {"name"}}, "grp desc, name, id"},
+        {{{"day"}}, "day, id"},
+        {{{"grp"}, {"id", true}}, "grp, id desc"},
+        // Columns without nulls: a row value, or the first key alone narrowing the rows.
+        {{{"day", false, false}}, "day, id"},
+        {{{"day", true, false}, {"id"}}, "day desc, id"},
+    };
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.reference.toStdString());
+        PagedRows rows(cn(), {"id, name", "p", "", {}, o.keys, {{"id", false, false}}}, 25, 4);
+        EXPECT_TRUE(rows.ByKeys());
+        CheckBlocks(rows, All("", {}, o.reference));
+    }
+}
+
+TEST_P(PagedRowsOnBackend, ReSortReFilterAndOrdersThatAreNotUnique) {
+    PagedRows rows(cn(), {"id, name", "p", "grp <> ?", {Value(4)}, {{"day"}}, {{"id"}}}, 25, 4);
+    CheckBlocks(rows, All("grp <> ?", {4}, "day, id"));
+    const db::RowBlock before = rows.Block(1, 10);
+    const quint64 generation = rows.Generation();
+
+    rows.SetOrder({{"name", true}, {"grp"}});
+    EXPECT_NE(rows.Generation(), generation);
+    EXPECT_FALSE(rows.IsCurrent(before));  // a block read before the re-sort is late
+    CheckBlocks(rows, All("grp <> ?", {4}, "name desc, grp, id"));
+
+    rows.SetFilter("grp = ? or name = ?", {2, "n5"});
+    CheckBlocks(rows, All("grp = ? or name = ?", {2, "n5"}, "name desc, grp, id"));
+
+    // Without a unique key the rows go by position, from the first row.
+    PagedRows byPosition(cn(), {"id, day", "p", "", {}, {{"day"}, {"id"}}, {}}, 25, 4);
+    EXPECT_FALSE(byPosition.ByKeys());
+    CheckBlocks(byPosition, All("", {}, "day, id"));
+
+    PagedRows none(cn(), {"id, day", "p", "id > ?", {kRows}, {{"day"}}, {{"id"}}}, 25, 4);
+    EXPECT_TRUE(none.Block(1, 100).rows.isEmpty());
+    EXPECT_EQ(none.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PagedRowsOnBackend, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "PostgreSql" : "Sqlite"; });
+
+// ---- Statement texts of the servers that cannot run here -----------------------------
+
+namespace {
+
+// Runs first, next, last and middle blocks (two rows each) of a result of 1000 rows on a
+// recorded connection of the server named; gives the statements with their values.
+QList<db::RecordedStatement> PagedStatements(const QString& dbms) {
+    db::Recorder rec(dbms);
+    rec.SetDefault([](const db::RecordedStatement& s) {
+        if (s.sql.startsWith("select count(*)")) return db::Result::Rows({"n"}, {{1000}});
+        const Value day(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+        QList<Value> a{"N1", "S", day, "N1"}, b{"N2", "S", day, "N2"};
+        QStringList columns{"av_numero", "av_serie", "k__1", "k__2"};
+        if (s.sql.contains("r__n")) { columns << "r__n"; a << 1; b << 2; }
+        return db::Result::Rows(columns, {a, b});
+    });
+    db::Connection cn;
+    cn.Open("Provider=SQLOLEDB;Data Source=srv");
+    PagedRows rows(cn, {"av_numero, av_serie", "averbacao", "av_cxpostal = ?", {"00000001"},
+                        {{"av_dt_emb", true}}, {{"av_numero", false, false}}}, 2, 8);
+    for (qint64 first : {1, 3, 999, 501}) {
+        const db::RowBlock b = rows.Block(first, 2);
+        EXPECT_EQ(b.rows.size(), 2);
+        EXPECT_EQ(b.rows[0].size(), 2);  // the keys it reads besides are not given
+    }
+    return rec.Statements();
+}
+
+} // namespace
+
+TEST(PagedRowsText, SqlServerAndOracle) {
+    const Value day(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    const QString cols = "av_numero, av_serie, av_dt_emb as k__1, av_numero as k__2";
+    // Nulls sort first on SQL Server: in descending order they come after every date.
+    const QString msAfter = "(((av_dt_emb < ? or av_dt_emb is null) or (av_dt_emb = ? and (av_numero > ?))))";
+    const QString oraAfter = "(av_dt_emb <= ? and (av_dt_emb < ? or (av_dt_emb = ? and (av_numero > ?))))";
+    const QString count = "select count(*) from averbacao where (av_cxpostal = ?)";
+    struct Case { QString dbms; QStringList sql; };
+    const Case cases[] = {
+        {"Microsoft SQL Server",
+         {"select top 2 " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb desc, av_numero",
+          "select top 2 " + cols + " from averbacao where (av_cxpostal = ?) and " + msAfter +
+              " order by av_dt_emb desc, av_numero",
+          count,
+          "select top 2 " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb, av_numero desc",
+          "select * from (select " + cols + ", row_number() over (order by av_dt_emb desc, av_numero) as r__n "
+              "from averbacao where (av_cxpostal = ?) and " + msAfter + ") q where r__n > 496 and r__n <= 498 "
+              "order by r__n"}},
+        {"Oracle",
+         {"select * from (select " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb desc, "
+              "av_numero) where rownum <= 2",
+          "select * from (select " + cols + " from averbacao where (av_cxpostal = ?) and " + oraAfter +
+              " order by av_dt_emb desc, av_numero) where rownum <= 2",
+          count,
+          "select * from (select " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb, "
+              "av_numero desc) where rownum <= 2",
+          "select * from (select q.*, rownum as r__n from (select " + cols + " from averbacao where "
+              "(av_cxpostal = ?) and " + oraAfter + " order by av_dt_emb desc, av_numero) q where rownum <= 498) "
+              "where r__n > 496"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbms.toStdString());
+        const QList<db::RecordedStatement> st = PagedStatements(c.dbms);
+        QStringList sql;
+        for (const auto& s : st) sql << s.sql;
+        EXPECT_EQ(sql, c.sql);
+        ASSERT_EQ(st.size(), 5);
+        // The row after which the next block starts: its date and number as values.
+        const QList<Value> after = c.dbms == "Oracle" ? QList<Value>{"00000001", day, day, day, "N2"}
+                                                      : QList<Value>{"00000001", day, day, "N2"};
+        EXPECT_EQ(st[1].params, after);
+        EXPECT_EQ(st[4].params, after);
+        EXPECT_EQ(st[3].params, QList<Value>{"00000001"});
+    }
+}

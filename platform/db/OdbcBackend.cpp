@@ -131,7 +131,7 @@ struct ColumnInfo {
 struct BoundColumn {
     SQLSMALLINT ctype = 0;
     SQLLEN width = 0;
-    std::vector<char> cells;
+    std::unique_ptr<char[]> cells;  // not cleared: the driver writes each cell it fetches
     std::vector<SQLLEN> ind;
 };
 
@@ -216,7 +216,11 @@ private:
     platform::Value ReadLong(SQLUSMALLINT col, const ColumnInfo& info);
     void Free();
 
-    static constexpr SQLULEN kBlockRows = 256;
+    // Rows of a block: up to 256, fewer where the row is wide, so that the buffers of a
+    // statement stay near kBlockBytes (a statement of few rows, as a grid's block, then
+    // does not pay for megabytes it never fills).
+    static constexpr SQLULEN kMaxBlockRows = 256;
+    static constexpr SQLLEN kBlockBytes = 256 * 1024;
 
     std::shared_ptr<OdbcSession> session_;
     SQLHSTMT stmt_;
@@ -226,7 +230,8 @@ private:
     bool done_ = false;
     bool kept_ = false;
     std::vector<SQLWCHAR> buffer_;
-    // Block fetch, when every column can be bound: rows come kBlockRows at a time.
+    // Block fetch, when every column can be bound: rows come blockRows_ at a time.
+    SQLULEN blockRows_ = kMaxBlockRows;
     bool block_ = false;
     std::vector<BoundColumn> bound_;
     SQLULEN fetched_ = 0;
@@ -475,14 +480,17 @@ void OdbcRows::Describe() {
     std::vector<BoundColumn> bound(columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i)
         if (!BindingFor(columns_[i].type, columns_[i].size, bound[i].ctype, bound[i].width)) return;
-    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0)))
+    SQLLEN rowBytes = 0;
+    for (const BoundColumn& b : bound) rowBytes += b.width + static_cast<SQLLEN>(sizeof(SQLLEN));
+    blockRows_ = static_cast<SQLULEN>(qBound<SQLLEN>(16, kBlockBytes / qMax<SQLLEN>(1, rowBytes), kMaxBlockRows));
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt_, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows_), 0)))
         return;
     SQLSetStmtAttr(stmt_, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0);
     for (size_t i = 0; i < bound.size(); ++i) {
         BoundColumn& b = bound[i];
-        b.cells.resize(static_cast<size_t>(b.width) * kBlockRows);
-        b.ind.resize(kBlockRows);
-        Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), b.ctype, b.cells.data(), b.width, b.ind.data()),
+        b.cells.reset(new char[static_cast<size_t>(b.width) * blockRows_]);
+        b.ind.resize(blockRows_);
+        Check(SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), b.ctype, b.cells.get(), b.width, b.ind.data()),
               SQL_HANDLE_STMT, stmt_, "ODBC: falha ao associar coluna.");
     }
     bound_ = std::move(bound);
@@ -520,7 +528,7 @@ bool OdbcRows::Next(QList<platform::Value>& row) {
                 row[static_cast<qsizetype>(i)] = ReadLong(static_cast<SQLUSMALLINT>(i + 1), columns_[i]);
                 continue;
             }
-            row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.data() + at_ * b.width, bytes);
+            row[static_cast<qsizetype>(i)] = CellValue(columns_[i].type, b.ctype, b.cells.get() + at_ * b.width, bytes);
         }
         ++at_;
         return true;

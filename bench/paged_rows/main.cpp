@@ -115,8 +115,12 @@ double Ms(const std::function<void()>& f) {
 // One size: every measure kRuns times on a fresh row source (nothing cached), best time.
 void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
     db::Connection& cn = db.Connection();
-    QList<Measure> m = {{"count"}, {"first block"}, {"last block"}, {"middle block"},
-                        {"block after the middle"}, {"re-sort, first block"}};
+    QList<Measure> m;
+    for (const char* name : {"count", "first block", "last block", "middle block", "block after the middle",
+                             "re-sort, first block"}) {
+        m.append(Measure());
+        m.last().name = name;
+    }
     const qint64 last = (rows - 1) / kBlock * kBlock + 1, middle = rows / 2 / kBlock * kBlock + 1;
     qint64 checked = 0;
     for (int r = 0; r < kRuns; ++r) {

@@ -73,7 +73,7 @@ QString PagedRows::WhereClause(const QString& extra) const {
 qint64 PagedRows::Count() {
     if (count_ >= 0) return count_;
     last_ = {"select count(*) from " + query_.from + WhereClause({}), query_.params};
-    Recordset rs = cn_.Execute(last_.sql, last_.params);
+    Recordset rs = cn_.Execute(last_.sql, last_.params, CursorKind::Static);
     count_ = rs.Eof() ? 0 : rs.Field(0).ToInt64();
     return count_;
 }
@@ -214,7 +214,9 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
     const Plan plan = Choose(from, to);
     const qint64 wanted = to - from + 1;
     last_ = Statement(plan, wanted);
-    Recordset rs = cn_.Execute(last_.sql, last_.params);
+    // Read whole at once (a few blocks at most): no server cursor, one exchange, and the
+    // server free to share the work among its processes.
+    Recordset rs = cn_.Execute(last_.sql, last_.params, CursorKind::Static);
     const int m = static_cast<int>(keys_.size());
     const int extra = (plan.offset > 0 && (dialect_ == Dialect::SqlServer || dialect_ == Dialect::Oracle)) ? 1 : 0;
     const int columns = rs.FieldCount() - m - extra;

@@ -25,12 +25,17 @@ RegionalSettings Regional() {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (g_override) return *g_override;
     }
-    const QLocale sys = QLocale::system();
-    RegionalSettings r;
-    r.shortDateFormat = SystemShortDate();
-    r.decimalSeparator = sys.decimalPoint().isEmpty() ? QChar('.') : sys.decimalPoint().at(0);
-    r.thousandsSeparator = sys.groupSeparator().isEmpty() ? QChar(',') : sys.groupSeparator().at(0);
-    return r;
+    // The system's settings are read once: a program's locale does not change while it runs,
+    // and the question is asked for every number and date a report writes.
+    static const RegionalSettings system = [] {
+        const QLocale sys = QLocale::system();
+        RegionalSettings r;
+        r.shortDateFormat = SystemShortDate();
+        r.decimalSeparator = sys.decimalPoint().isEmpty() ? QChar('.') : sys.decimalPoint().at(0);
+        r.thousandsSeparator = sys.groupSeparator().isEmpty() ? QChar(',') : sys.groupSeparator().at(0);
+        return r;
+    }();
+    return system;
 }
 
 void SetRegionalOverride(std::optional<RegionalSettings> settings) {

@@ -60,6 +60,15 @@ Error ResultError(PGconn* conn, const PGresult* r) {
     return Error(kErrGeneral, text, state, lost);
 }
 
+// SAVEPOINT, RELEASE [SAVEPOINT] and ROLLBACK TO [SAVEPOINT]: the caller's own savepoints.
+// They run as they are: under the layer's statement savepoint, its release would release
+// the caller's savepoint with it.
+bool IsSavepointCommand(const QByteArray& text) {
+    const QByteArray t = text.trimmed().toUpper();
+    return t.startsWith("SAVEPOINT ") || t.startsWith("RELEASE ") ||
+           (t.startsWith("ROLLBACK") && t.mid(8).trimmed().startsWith("TO "));
+}
+
 // What a statement's text is, read once: whether it is one statement, whether a server
 // cursor can serve it, and the text with its "?" marks numbered for the server.
 struct Scanned {
@@ -528,7 +537,9 @@ private:
 
         std::vector<Result> results;
         const bool inTx = ownTx_ || callerTx_;
-        if (!params.isEmpty() || (inTx && s.single)) {
+        if (inTx && params.isEmpty() && s.single && IsSavepointCommand(s.text)) {
+            results = Simple(s.text, timeout);
+        } else if (!params.isEmpty() || (inTx && s.single)) {
             results = Guarded({{s.text, std::move(values)}}, timeout);
         } else if (!inTx) {
             results = Simple(s.text, timeout);

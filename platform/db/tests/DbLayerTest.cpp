@@ -274,6 +274,22 @@ TEST_P(DbBackend, TransactionsScriptsAndErrors) {
     EXPECT_EQ(cn().Execute("select count(*) from t")[0].ToInt64(), 3);
 }
 
+TEST_P(DbBackend, TheCallersOwnSavepointsHoldInsideATransaction) {
+    cn().BeginTrans();
+    cn().ExecuteNonQuery("insert into t (id) values (1)");
+    cn().ExecuteNonQuery("SAVEPOINT mine");
+    cn().ExecuteNonQuery("insert into t (id) values (2)");
+    EXPECT_THROW(cn().ExecuteNonQuery("insert into no_such_table values (1)"), db::Error);
+    cn().ExecuteNonQuery("ROLLBACK TO SAVEPOINT mine");
+    cn().ExecuteNonQuery("insert into t (id) values (3)");
+    cn().ExecuteNonQuery("RELEASE SAVEPOINT mine");
+    cn().CommitTrans();
+    QList<qint64> ids;
+    for (db::Recordset rs = cn().Execute("select id from t order by id"); !rs.Eof(); rs.MoveNext())
+        ids << rs[0].ToInt64();
+    EXPECT_EQ(ids, (QList<qint64>{1, 3}));
+}
+
 TEST_P(DbBackend, RecordsetsOfAClosedConnectionReadAsClosed) {
     cn().ExecuteNonQuery("insert into t (id) values (1)");
     cn().ExecuteNonQuery("insert into t (id) values (2)");

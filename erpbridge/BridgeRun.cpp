@@ -1,6 +1,7 @@
 #include "BridgeRun.h"
 
 #include "ErpMovement.h"
+#include "InstallSettings.h"
 #include "LineLog.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
@@ -346,6 +347,7 @@ bool OpenLogged(db::Connection& cn, const ConnectionSettings& s, const QString& 
         return false;
     }
     try {
+        ApplyPgDriverSetting();
         cn.Open(*cs);
     } catch (const std::exception& e) {
         log.Write(failHead + ErrorText(e) + ".");

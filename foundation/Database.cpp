@@ -210,6 +210,7 @@ bool OpenDatabase() {
     const QString connectionString = MainConnectionString();
     QCoreApplication::processEvents();
 
+    ApplyPgDriverSetting();
     const bool scheduler = CurrentUser == "SCHEDULER";
     MainConnection.SetCommandTimeout(kMainTimeout);
     MainConnection.SetConnectionTimeout(kMainTimeout);
@@ -288,6 +289,7 @@ bool OpenSecondConnection() {
     if (IsAccess && !RequireAccessFile()) return false;
     const QString connectionString = SecondConnectionString();
     QCoreApplication::processEvents();
+    ApplyPgDriverSetting();
     SecondConnection.SetCommandTimeout(kSecondTimeout);
     SecondConnection.SetConnectionTimeout(kSecondTimeout);
     try {

@@ -1,5 +1,6 @@
 #include "InstallSettings.h"
 
+#include "Connection.h"
 #include "Cp1252.h"
 #include "IniFile.h"
 #include "Paths.h"
@@ -44,3 +45,9 @@ QString PgSuperuser() { return InstallSetting(installsettings::kPgSuperUser); }
 QString PgPort() { return InstallSetting(installsettings::kPgPort); }
 QString BridgeDatabase() { return InstallSetting(installsettings::kBridgeDatabase); }
 QString BridgeUser() { return InstallSetting(installsettings::kBridgeUser); }
+
+void ApplyPgDriverSetting() {
+    const QString driver = InstallSetting(installsettings::kPgDriver).trimmed();
+    if (driver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) db::SetPostgresOverOdbc(true);
+    else if (driver.compare(QLatin1String("LIBPQ"), Qt::CaseInsensitive) == 0) db::SetPostgresOverOdbc(false);
+}

@@ -26,6 +26,9 @@ inline constexpr const char* kJexPhones = "JEXPHONES";
 // its PostgreSQL port PGPORT).
 inline constexpr const char* kBridgeDatabase = "BRIDGEDATABASE";    // default "mervan"
 inline constexpr const char* kBridgeUser = "BRIDGEUSER";            // default "mervan"
+// Which backend serves PostgreSQL: "ODBC" (psqlODBC through unixODBC, the driver
+// registered as {PostgreSQL}) or "LIBPQ"; default none, the db layer's own choice (libpq).
+inline constexpr const char* kPgDriver = "PGDRIVER";
 } // namespace installsettings
 
 // The setting's value from instalacao.ini, or its default when the file or the key is
@@ -39,5 +42,9 @@ QString PgSuperuserPassword();
 QString PgSuperuser();
 QString PgPort();
 QString JexDialPhones();
+
+// Passes the PGDRIVER setting down to the db layer (db::SetPostgresOverOdbc); a program
+// calls it before it opens a connection. Without the setting the layer's choice stays.
+void ApplyPgDriverSetting();
 QString BridgeDatabase();
 QString BridgeUser();

@@ -127,6 +127,7 @@ bool OpenConnection() {
             texts = MakeConnectionTexts(g_kind, g_server, g_database, plainUser, plainPass, alias, folder);
         }
         QCoreApplication::processEvents();
+        ApplyPgDriverSetting();
         g_connection = std::make_unique<db::Connection>();
         g_connection->SetCommandTimeout(120);
         g_connection->SetConnectionTimeout(120);

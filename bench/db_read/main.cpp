@@ -1,15 +1,20 @@
 // Reads every row of a 20-column table through the db layer (forward cursor, every field
-// taken as a Value and folded into a checksum, nothing kept) and times it side by side
-// with psql copying the same rows to /dev/null. Prints both times, the ratio and the
-// peak memory of this process.
+// taken as a Value and folded into a checksum, nothing kept), on the libpq backend and on
+// the ODBC backend (psqlODBC), and times it against psql copying the same rows to
+// /dev/null. The three take turns for several runs; the medians and their ratios are
+// printed, with the peak memory of this process before and after the reads.
+// Usage: bench_db_read [rows] [runs] [libpq|odbc] (the last to time one backend alone,
+// for a profiler)
 
 #include "Connection.h"
 #include "DbTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -26,11 +31,23 @@ qint64 CpuMs(int who) {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
 }
 
+qint64 Median(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Timing {
+    std::vector<qint64> wall, cpu;
+    void Add(qint64 w, qint64 c) { wall.push_back(w); cpu.push_back(c); }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 200000;
+    const int runs = argc > 2 ? QString(argv[2]).toInt() : 5;
+    const QString only = argc > 3 ? QString(argv[3]) : QString();
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "bench_db_read: no server (run bench/db_read/run)\n");
         return 1;
@@ -49,34 +66,59 @@ int main(int argc, char** argv) {
         cn.ExecuteNonQuery("create table bench (" + columns + ")");
         cn.ExecuteNonQuery("insert into bench select " + values + " from generate_series(1, " + QString::number(rows) + ") g");
         cn.ExecuteNonQuery("vacuum analyze bench");
-        const long before = PeakKb();
 
-        QElapsedTimer t;
-        const qint64 cpu0 = CpuMs(RUSAGE_SELF);
-        t.start();
-        qint64 n = 0, check = 0;
-        for (db::Recordset rs = cn.Execute("select * from bench"); !rs.Eof(); rs.MoveNext()) {
-            ++n;
-            for (int c = 0; c < 20; ++c) check += rs[c].IsNull() ? 0 : 1;
-        }
-        const qint64 layerMs = t.elapsed();
-        const qint64 layerCpu = CpuMs(RUSAGE_SELF) - cpu0;
-        const long after = PeakKb();
-
-        QByteArray errors;
-        t.restart();
-        const int rc = dbtest::RunPsql(pg, {"-c", "\\copy (select * from bench) to '/dev/null'"}, &errors);
-        const qint64 copyMs = t.elapsed();
-        const qint64 copyCpu = CpuMs(RUSAGE_CHILDREN);
-        if (rc != 0) {
-            std::fprintf(stderr, "psql failed: %s\n", errors.constData());
+        // One connection on each backend, both open before the first run.
+        db::Connection libpq, odbc;
+        libpq.SetCommandTimeout(0);
+        odbc.SetCommandTimeout(0);
+        db::SetPostgresOverOdbc(true);
+        odbc.Open(pg.ConnectionString());
+        db::SetPostgresOverOdbc(false);
+        libpq.Open(pg.ConnectionString());
+        if (libpq.BackendKind() != db::Backend::Libpq || odbc.BackendKind() != db::Backend::Odbc) {
+            std::fprintf(stderr, "bench_db_read: the backends are not the ones asked for\n");
             return 1;
         }
-        std::printf("rows read: %lld x 20 columns (checksum %lld)\n", n, check);
-        std::printf("db layer (forward cursor): %lld ms (client processor time %lld ms)\n", layerMs, layerCpu);
-        std::printf("psql \\copy to /dev/null:   %lld ms (client processor time %lld ms)\n", copyMs, copyCpu);
-        std::printf("ratio layer/copy: %.2f (aim: within 3)\n", copyMs > 0 ? double(layerMs) / copyMs : 0.0);
-        std::printf("peak memory: %ld KB before the read, %ld KB after\n", before, after);
+        const long before = PeakKb();
+
+        qint64 n = 0, check = 0;
+        const auto read = [&](db::Connection& c, Timing& timing) {
+            QElapsedTimer t;
+            const qint64 cpu0 = CpuMs(RUSAGE_SELF);
+            t.start();
+            n = 0;
+            check = 0;
+            for (db::Recordset rs = c.Execute("select * from bench"); !rs.Eof(); rs.MoveNext()) {
+                ++n;
+                for (int col = 0; col < 20; ++col) check += rs[col].IsNull() ? 0 : 1;
+            }
+            timing.Add(t.elapsed(), CpuMs(RUSAGE_SELF) - cpu0);
+        };
+        Timing pq, od, copy;
+        for (int run = 0; run < runs; ++run) {
+            if (only != "odbc") read(libpq, pq);
+            if (only != "libpq") read(odbc, od);
+            QByteArray errors;
+            QElapsedTimer t;
+            const qint64 cpu0 = CpuMs(RUSAGE_CHILDREN);
+            t.start();
+            const int rc = dbtest::RunPsql(pg, {"-c", "\\copy (select * from bench) to '/dev/null'"}, &errors);
+            copy.Add(t.elapsed(), CpuMs(RUSAGE_CHILDREN) - cpu0);
+            if (rc != 0) {
+                std::fprintf(stderr, "psql failed: %s\n", errors.constData());
+                return 1;
+            }
+        }
+        const long after = PeakKb();
+        const qint64 c = Median(copy.wall);
+        const auto ratio = [&](qint64 v) { return c > 0 ? double(v) / double(c) : 0.0; };
+        std::printf("rows read: %lld x 20 columns (checksum %lld), %d runs taking turns, medians:\n", n, check, runs);
+        std::printf("db layer on libpq (server cursor): %lld ms (client processor time %lld ms), ratio to \\copy %.2f (aim: within 1.6)\n",
+                    Median(pq.wall), Median(pq.cpu), ratio(Median(pq.wall)));
+        std::printf("db layer on psqlODBC:              %lld ms (client processor time %lld ms), ratio to \\copy %.2f\n",
+                    Median(od.wall), Median(od.cpu), ratio(Median(od.wall)));
+        std::printf("psql \\copy to /dev/null:           %lld ms (client processor time %lld ms)\n", c, Median(copy.cpu));
+        std::printf("peak memory: %ld KB before the reads, %ld KB after\n", before, after);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_read: %ld-%s\n", e.Number(), qPrintable(e.Text()));
         return 1;

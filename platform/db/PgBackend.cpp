@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <charconv>
 #include <deque>
+#include <optional>
+#include <utility>
 #include <poll.h>
 #include <vector>
 
@@ -306,9 +308,16 @@ public:
     bool Next(QList<platform::Value>& row) override;
     qint64 RecordsAffected() const override { return -1; }
     bool Alive() const override;
+    // The block asked for ahead, or the error that asking gave.
+    void Delivered(Result block, std::optional<Error> error) {
+        ahead_ = std::move(block);
+        aheadError_ = std::move(error);
+        waiting_ = false;
+    }
 
 private:
     void CloseCursor();
+    void Take(Result block);
 
     std::shared_ptr<PgSession> session_;
     unsigned generation_;
@@ -319,6 +328,9 @@ private:
     int at_ = 0;
     bool open_ = true;  // the cursor still exists at the server
     int timeout_;
+    bool waiting_ = false;  // the next block is on its way
+    Result ahead_;
+    std::optional<Error> aheadError_;
 };
 
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
@@ -346,6 +358,7 @@ public:
         } catch (const Error&) {}
         PQfinish(conn_);
         conn_ = nullptr;
+        prefetching_ = nullptr;
         ownTx_ = callerTx_ = callerSavepoint_ = false;
         cursors_ = 0;
     }
@@ -393,20 +406,37 @@ public:
     // Runs the commands in one exchange; inside a transaction under a savepoint, so that
     // a failure leaves the transaction as it was. Returns the commands' results.
     std::vector<Result> Guarded(std::vector<Command> commands, int timeout) {
-        const bool inTx = ownTx_ || callerTx_;
-        if (inTx) {
+        return Finish(SendGuarded(std::move(commands)), timeout);
+    }
+
+    // What was sent and is still to be read.
+    struct Sent {
+        size_t commands = 0;
+        bool guarded = false;
+    };
+
+    Sent SendGuarded(std::vector<Command> commands) {
+        Settle();
+        Sent sent{commands.size(), ownTx_ || callerTx_};
+        if (sent.guarded) {
             commands.insert(commands.begin(), Plain("SAVEPOINT mervan_stmt"));
             commands.push_back(Plain("RELEASE SAVEPOINT mervan_stmt"));
+            sent.commands += 2;
         }
-        std::vector<Result> results = Pipeline(commands, timeout);
+        SendPipeline(commands);
+        return sent;
+    }
+
+    std::vector<Result> Finish(const Sent& sent, int timeout) {
+        std::vector<Result> results = ReadPipeline(sent.commands, timeout);
         for (Result& r : results)
             if (Failed(r.get())) {
                 const Error e = ResultError(conn_, r.get());
-                if (inTx && PQstatus(conn_) == CONNECTION_OK)
+                if (sent.guarded && PQstatus(conn_) == CONNECTION_OK)
                     Simple("ROLLBACK TO SAVEPOINT mervan_stmt; RELEASE SAVEPOINT mervan_stmt", 0);
                 throw e;
             }
-        if (inTx) {
+        if (sent.guarded) {
             results.erase(results.begin());
             results.pop_back();
         }
@@ -416,6 +446,7 @@ public:
     // A text of one or more statements without parameters, in one exchange; the results
     // of its statements. Raises the first error.
     std::vector<Result> Simple(const QByteArray& sql, int timeout) {
+        Settle();
         if (!PQsendQuery(conn_, sql.constData())) throw ResultError(conn_, nullptr);
         std::vector<Result> results;
         Deadline d(timeout);
@@ -423,6 +454,17 @@ public:
         Check(results);
         return results;
     }
+
+    // A cursor's next block, asked for before its rows are read so that the server
+    // works meanwhile; read when the cursor comes to it, or before anything else goes
+    // to the server.
+    void Prefetch(PgCursorRows* cursor, const QByteArray& fetch, int timeout) {
+        Settle();
+        prefetch_ = SendGuarded({{fetch, {}}});
+        prefetching_ = cursor;
+        timeoutOfPrefetch_ = timeout;
+    }
+    void Settle();
 
 private:
     friend class PgCursorRows;
@@ -471,9 +513,8 @@ private:
         if (PQstatus(conn_) == CONNECTION_BAD) throw ResultError(conn_, nullptr);
     }
 
-    // Sends the commands as one pipeline and reads one result for each (an aborted one
-    // for those after a failure).
-    std::vector<Result> Pipeline(const std::vector<Command>& commands, int timeout) {
+    // Sends the commands as one pipeline (read with ReadPipeline).
+    void SendPipeline(const std::vector<Command>& commands) {
         if (!PQenterPipelineMode(conn_)) throw ResultError(conn_, nullptr);
         std::vector<const char*> values;
         for (const Command& c : commands) {
@@ -491,9 +532,13 @@ private:
             Drain();
             throw e;
         }
+    }
+
+    // Reads one result for each command sent (an aborted one for those after a failure).
+    std::vector<Result> ReadPipeline(size_t commands, int timeout) {
         std::vector<Result> results;
         Deadline d(timeout);
-        for (size_t i = 0; i < commands.size(); ++i) {
+        for (size_t i = 0; i < commands; ++i) {
             Result r(Await(d));
             if (!r) break;  // the connection is lost
             // Whatever else the command gave, up to the end of its results.
@@ -512,8 +557,14 @@ private:
             if (sync) break;
         }
         PQexitPipelineMode(conn_);
-        if (results.size() < commands.size()) throw ResultError(conn_, nullptr);
+        if (results.size() < commands) throw ResultError(conn_, nullptr);
         return results;
+    }
+
+    std::vector<Result> Pipeline(const std::vector<Command>& commands, int timeout) {
+        Settle();
+        SendPipeline(commands);
+        return ReadPipeline(commands.size(), timeout);
     }
 
     void Drain() {
@@ -620,6 +671,9 @@ private:
     bool callerSavepoint_ = false;  // ... held as a savepoint inside the layer's own
     int cursors_ = 0;
     unsigned cursorSeq_ = 0;
+    PgCursorRows* prefetching_ = nullptr;  // the cursor whose next block is on its way
+    Sent prefetch_;
+    int timeoutOfPrefetch_ = 0;
 };
 
 PgResultRows::PgResultRows(std::shared_ptr<PgSession> session, Result result, qint64 affected)
@@ -630,15 +684,28 @@ bool PgResultRows::Alive() const { return session_->IsOpen() && session_->Genera
 
 PgCursorRows::PgCursorRows(std::shared_ptr<PgSession> session, QByteArray name, Result first, int timeout)
     : session_(std::move(session)), generation_(session_->Generation()), epoch_(session_->Epoch()),
-      name_(std::move(name)), block_(std::move(first)), columns_(block_.get()), timeout_(timeout) {
-    if (PQntuples(block_.get()) < kBlockRows) CloseCursor();  // all rows are here
+      name_(std::move(name)), columns_(first.get()), timeout_(timeout) {
+    Take(std::move(first));
 }
 
 PgCursorRows::~PgCursorRows() {
-    try { CloseCursor(); } catch (const Error&) {}
+    try {
+        if (waiting_) session_->Settle();
+        CloseCursor();
+    } catch (const Error&) {}
 }
 
 bool PgCursorRows::Alive() const { return session_->IsOpen() && session_->Generation() == generation_; }
+
+// A block arrived: a short one is the last (the cursor is closed at once); after a full
+// one the next is asked for ahead.
+void PgCursorRows::Take(Result block) {
+    block_ = std::move(block);
+    at_ = 0;
+    if (PQntuples(block_.get()) < kBlockRows) CloseCursor();
+    else session_->Prefetch(this, "FETCH FORWARD " + QByteArray::number(kBlockRows) + " FROM " + name_, timeout_);
+    waiting_ = open_;
+}
 
 void PgCursorRows::CloseCursor() {
     if (!open_) return;
@@ -651,18 +718,37 @@ bool PgCursorRows::Next(QList<platform::Value>& row) {
     if (!Alive()) throw Error(kErrClosed, QStringLiteral("Operação não permitida: a conexão está fechada."));
     if (at_ >= PQntuples(block_.get())) {
         if (!open_) return false;
-        if (session_->Epoch() != epoch_)
-            throw Error(kErrClosed, QStringLiteral("Operação não permitida: o recordset está fechado "
-                                                   "(a transação que o continha terminou)."));
-        std::vector<Result> r = session_->Guarded(
-            {{"FETCH FORWARD " + QByteArray::number(kBlockRows) + " FROM " + name_, {}}}, timeout_);
-        block_ = std::move(r[0]);
-        at_ = 0;
-        if (PQntuples(block_.get()) < kBlockRows) CloseCursor();
+        if (waiting_) session_->Settle();
+        if (aheadError_) {
+            const Error e = *aheadError_;
+            aheadError_.reset();
+            open_ = false;
+            throw e;
+        }
+        if (!ahead_) {
+            if (session_->Epoch() != epoch_)
+                throw Error(kErrClosed, QStringLiteral("Operação não permitida: o recordset está fechado "
+                                                       "(a transação que o continha terminou)."));
+            std::vector<Result> r = session_->Guarded(
+                {{"FETCH FORWARD " + QByteArray::number(kBlockRows) + " FROM " + name_, {}}}, timeout_);
+            ahead_ = std::move(r[0]);
+        }
+        Take(std::move(ahead_));
         if (PQntuples(block_.get()) == 0) return false;
     }
     columns_.Read(block_.get(), at_++, row);
     return true;
+}
+
+void PgSession::Settle() {
+    PgCursorRows* cursor = std::exchange(prefetching_, nullptr);
+    if (!cursor || !conn_) return;
+    try {
+        std::vector<Result> r = Finish(prefetch_, timeoutOfPrefetch_);
+        cursor->Delivered(std::move(r[0]), std::nullopt);
+    } catch (const Error& e) {
+        cursor->Delivered(Result(), e);
+    }
 }
 
 // ---- Bulk writes ----------------------------------------------------------------------
@@ -705,6 +791,7 @@ qint64 PgSession::WriteRows(const QString& table, const QStringList& columns, co
         if (inTx && PQstatus(conn_) == CONNECTION_OK)
             Simple("ROLLBACK TO SAVEPOINT mervan_stmt; RELEASE SAVEPOINT mervan_stmt", 0);
     };
+    Settle();
     Deadline d(commandTimeout);
     if (!PQsendQuery(conn_, copy.constData())) {
         const Error e = ResultError(conn_, nullptr);

@@ -365,6 +365,43 @@ TEST(DbPostgreSql, StandardConformingStringsAndNestedCursors) {
     EXPECT_EQ(b[0].ToInt64(), 1);
 }
 
+TEST(DbPostgreSql, StatementsBesideAForwardRowSetKeepTheirEffects) {
+    MERVAN_REQUIRE_PG();
+    // The ODBC backend refuses BeginTrans while a row set is open (a function sequence
+    // error of the driver manager).
+    if (dbtest::PgOverOdbcRun()) GTEST_SKIP() << "a transaction beside an open row set: libpq only";
+    dbtest::PgTestDatabase pg;
+    Connection& cn = pg.Connection();
+    cn.ExecuteNonQuery("create table s (id integer primary key, n integer)");
+    QList<QList<Value>> rows;
+    for (int i = 1; i <= 5000; ++i) rows.append(QList<Value>{i});
+    cn.WriteRows("s", {"id"}, rows);
+    // Updates, and refused inserts, while the rows stream in blocks.
+    int seen = 0;
+    for (db::Recordset rs = cn.Execute("select id from s order by id"); !rs.Eof(); rs.MoveNext()) {
+        ++seen;
+        const qint64 id = rs[0].ToInt64();
+        if (id % 1000 != 0) continue;
+        cn.ExecuteNonQuery("update s set n = 1 where id = ?", {id});
+        EXPECT_THROW(cn.ExecuteNonQuery("insert into s (id) values (?)", {id}), db::Error);
+    }
+    EXPECT_EQ(seen, 5000);
+    // A transaction begun and rolled back while a row set is open undoes its own work only.
+    db::Recordset open = cn.Execute("select id from s order by id");
+    cn.ExecuteNonQuery("update s set n = 2 where id = 1");
+    cn.BeginTrans();
+    cn.ExecuteNonQuery("update s set n = 3 where id = 2");
+    cn.RollbackTrans();
+    seen = 0;
+    for (; !open.Eof(); open.MoveNext()) ++seen;
+    EXPECT_EQ(seen, 5000);
+    // Another session sees all of it kept.
+    Connection other;
+    other.Open(pg.ConnectionString());
+    EXPECT_EQ(other.Execute("select count(*) from s where n = 1")[0].ToInt64(), 5);
+    EXPECT_EQ(other.Execute("select coalesce(sum(n), 0) from s where id in (1, 2)")[0].ToInt64(), 2);
+}
+
 TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
     cn().ExecuteNonQuery("create table m (memo text, v varchar(4), d timestamp)");
     const QString longText = QString::fromUtf8("Ação 😀 ").repeated(2000);

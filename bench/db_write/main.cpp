@@ -1,7 +1,9 @@
-// Writes rows one INSERT at a time with bound parameters inside one transaction through
-// the db layer, and the same rows with psql's \copy from a file (COPY FROM). Prints both
-// times and the ratio, and for reference psql running the same INSERTs as plain text in
-// one transaction (one exchange with the server per statement, as the layer needs).
+// Writes rows into a table through the db layer's bulk call (WriteRows) on the libpq
+// backend (COPY FROM STDIN) and on the ODBC backend (psqlODBC, INSERTs of a thousand rows
+// with bound parameters), against psql's \copy of the same rows from a file (COPY FROM).
+// The three take turns for several runs; the medians and the ratios are printed, and for
+// reference one run of single-row INSERTs in one transaction through the layer.
+// Usage: bench_db_write [rows] [runs]
 
 #include "Connection.h"
 #include "DbTestSupport.h"
@@ -9,11 +11,23 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
+
+namespace {
+
+qint64 Median(std::vector<qint64> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 50000;
+    const int runs = argc > 2 ? QString(argv[2]).toInt() : 5;
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "bench_db_write: no server (run bench/db_write/run)\n");
         return 1;
@@ -22,67 +36,83 @@ int main(int argc, char** argv) {
         dbtest::PgTestDatabase pg;
         db::Connection& cn = pg.Connection();
         const QString table = "(id integer, nome varchar(40), valor numeric(12,2), dia timestamp, obs varchar(20))";
-        cn.ExecuteNonQuery("create table by_insert " + table);
-        cn.ExecuteNonQuery("create table by_copy " + table);
+        for (const char* name : {"by_libpq", "by_odbc", "by_copy", "by_insert"}) cn.ExecuteNonQuery(QString("create table ") + name + " " + table);
+        const QStringList columns{"id", "nome", "valor", "dia", "obs"};
         const QDateTime day0(QDate(2020, 1, 1), QTime(0, 0));
         const auto row = [&](int i) {
             return QList<platform::Value>{i, QStringLiteral("segurado nº %1").arg(i),
                                           platform::Value::Decimal(QString::number(i * 1.25, 'f', 2)),
                                           day0.addSecs(60LL * i), i % 3 ? platform::Value("S") : platform::Value::Null()};
         };
+        std::vector<QList<platform::Value>> data;
+        data.reserve(size_t(rows));
+        for (int i = 1; i <= rows; ++i) data.push_back(row(i));
 
+        QTemporaryFile file;
+        file.open();
+        for (const auto& r : data)
+            file.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(r[0].ToString(), r[1].ToString(), r[2].ToString(),
+                                                                r[3].ToDateTime().toString("yyyy-MM-dd hh:mm:ss"),
+                                                                r[4].IsNull() ? "\\N" : r[4].ToString()).toUtf8());
+        file.flush();
+
+        db::Connection libpq, odbc;
+        libpq.SetCommandTimeout(0);
+        odbc.SetCommandTimeout(0);
+        db::SetPostgresOverOdbc(true);
+        odbc.Open(pg.ConnectionString());
+        db::SetPostgresOverOdbc(false);
+        libpq.Open(pg.ConnectionString());
+
+        const auto bulk = [&](db::Connection& c, const QString& name) {
+            c.ExecuteNonQuery("truncate " + name);
+            size_t at = 0;
+            QElapsedTimer t;
+            t.start();
+            c.WriteRows(name, columns, [&](QList<platform::Value>& r) {
+                if (at >= data.size()) return false;
+                r = data[at++];
+                return true;
+            });
+            return t.elapsed();
+        };
+        std::vector<qint64> pq, od, copy;
+        for (int run = 0; run < runs; ++run) {
+            pq.push_back(bulk(libpq, "by_libpq"));
+            od.push_back(bulk(odbc, "by_odbc"));
+            cn.ExecuteNonQuery("truncate by_copy");
+            QByteArray errors;
+            QElapsedTimer t;
+            t.start();
+            const int rc = dbtest::RunPsql(pg, {"-c", "\\copy by_copy from '" + file.fileName() + "'"}, &errors);
+            copy.push_back(t.elapsed());
+            if (rc != 0) {
+                std::fprintf(stderr, "psql failed: %s\n", errors.constData());
+                return 1;
+            }
+        }
         QElapsedTimer t;
         t.start();
-        cn.BeginTrans();
-        for (int i = 1; i <= rows; ++i)
-            cn.ExecuteNonQuery("insert into by_insert (id, nome, valor, dia, obs) values (?, ?, ?, ?, ?)", row(i));
-        cn.CommitTrans();
+        libpq.BeginTrans();
+        for (const auto& r : data)
+            libpq.ExecuteNonQuery("insert into by_insert (id, nome, valor, dia, obs) values (?, ?, ?, ?, ?)", r);
+        libpq.CommitTrans();
         const qint64 insertMs = t.elapsed();
 
-        QTemporaryFile csv;
-        csv.open();
-        for (int i = 1; i <= rows; ++i) {
-            const auto r = row(i);
-            csv.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\n").arg(r[0].ToString(), r[1].ToString(), r[2].ToString(),
-                                                               r[3].ToDateTime().toString("yyyy-MM-dd hh:mm:ss"),
-                                                               r[4].IsNull() ? "\\N" : r[4].ToString()).toUtf8());
-        }
-        csv.flush();
-        QByteArray errors;
-        t.restart();
-        const int rc = dbtest::RunPsql(pg, {"-c", "\\copy by_copy from '" + csv.fileName() + "'"}, &errors);
-        const qint64 copyMs = t.elapsed();
-        if (rc != 0) {
-            std::fprintf(stderr, "psql failed: %s\n", errors.constData());
-            return 1;
-        }
-        // psql, the same rows as INSERT statements of plain text in one transaction.
-        cn.ExecuteNonQuery("create table by_psql " + table);
-        QTemporaryFile sql;
-        sql.open();
-        sql.write("begin;\n");
-        for (int i = 1; i <= rows; ++i) {
-            const auto r = row(i);
-            sql.write(QStringLiteral("insert into by_psql (id, nome, valor, dia, obs) values (%1, %2, %3, '%4', %5);\n")
-                          .arg(r[0].ToString(), db::Connection::Quote(r[1].ToString()), r[2].ToString(),
-                               r[3].ToDateTime().toString("yyyy-MM-dd hh:mm:ss"),
-                               r[4].IsNull() ? "null" : db::Connection::Quote(r[4].ToString())).toUtf8());
-        }
-        sql.write("commit;\n");
-        sql.flush();
-        t.restart();
-        dbtest::RunPsql(pg, {"-f", sql.fileName()});
-        const qint64 plainMs = t.elapsed();
-
-        const qint64 a = cn.Execute("select count(*) from by_insert")[0].ToInt64();
-        const qint64 b = cn.Execute("select count(*) from by_copy")[0].ToInt64();
-        const qint64 diff = cn.Execute("select count(*) from (select * from by_insert except select * from by_copy) d")[0].ToInt64();
-        std::printf("rows written: %lld by INSERT, %lld by COPY, %lld differing\n", a, b, diff);
-        std::printf("db layer, one INSERT per row, one transaction: %lld ms\n", insertMs);
-        std::printf("psql \\copy from a file (COPY FROM):          %lld ms\n", copyMs);
-        std::printf("ratio insert/copy: %.2f (aim: within 10)\n", copyMs > 0 ? double(insertMs) / copyMs : 0.0);
-        std::printf("for reference, psql running the same INSERTs as text: %lld ms (layer/psql %.2f)\n", plainMs,
-                    plainMs > 0 ? double(insertMs) / plainMs : 0.0);
+        const auto differing = [&](const char* name) {
+            return cn.Execute(QString("select count(*) from (select * from %1 except select * from by_copy) d").arg(name))[0].ToInt64();
+        };
+        const qint64 c = Median(copy);
+        const auto ratio = [&](qint64 v) { return c > 0 ? double(v) / double(c) : 0.0; };
+        std::printf("rows written: %d a run, %d runs taking turns; rows differing from COPY's: libpq %lld, ODBC %lld, "
+                    "single INSERTs %lld\n", rows, runs, differing("by_libpq"), differing("by_odbc"), differing("by_insert"));
+        std::printf("bulk call on libpq (COPY FROM STDIN):          %lld ms, ratio to \\copy %.2f (aim: within 1.5)\n",
+                    Median(pq), ratio(Median(pq)));
+        std::printf("bulk call on psqlODBC (1,000-row INSERTs):     %lld ms, ratio to \\copy %.2f (aim: within 3)\n",
+                    Median(od), ratio(Median(od)));
+        std::printf("psql \\copy from a file (COPY FROM):            %lld ms\n", c);
+        std::printf("for reference, single-row INSERTs on libpq in one transaction: %lld ms, ratio to \\copy %.2f\n",
+                    insertMs, ratio(insertMs));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_write: %ld-%s\n", e.Number(), qPrintable(e.Text()));
         return 1;

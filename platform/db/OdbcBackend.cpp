@@ -294,6 +294,22 @@ public:
     void Commit() override { End(SQL_COMMIT); }
     void Rollback() override { End(SQL_ROLLBACK); }
 
+    // psqlODBC sends the many values of a bulk INSERT in its text unless the statement is
+    // prepared at the server: for the call, its statements are.
+    qint64 WriteRows(const QString& table, const QStringList& columns, const RowFeed& next, bool inTransaction,
+                     int commandTimeout) override {
+        const bool postgres = dbms_.startsWith("PostgreSQL", Qt::CaseInsensitive);
+        if (postgres) SetServerSidePrepare(true);
+        try {
+            const qint64 n = Session::WriteRows(table, columns, next, inTransaction, commandTimeout);
+            if (postgres) SetServerSidePrepare(false);
+            return n;
+        } catch (...) {
+            if (postgres) SetServerSidePrepare(false);
+            throw;
+        }
+    }
+
     void Exec(const QString& sql) { Execute(sql, {}, 30); }
 
 private:
@@ -345,6 +361,12 @@ private:
         if (dbc_ != SQL_NULL_HDBC)
             for (const auto& kept : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, kept.second);
         prepared_.clear();
+    }
+
+    // psqlODBC's own connection attribute for UseServerSidePrepare (new statements).
+    void SetServerSidePrepare(bool on) {
+        constexpr SQLINTEGER kPgOptServerSidePrepare = 65540;
+        SQLSetConnectAttr(dbc_, kPgOptServerSidePrepare, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? 1 : 0)), 0);
     }
 
     void End(SQLSMALLINT how) {

@@ -1,5 +1,7 @@
 #include "MaskedEdit.h"
 
+#include "Format.h"
+
 namespace platform {
 
 namespace {
@@ -56,7 +58,42 @@ void MaskedEdit::Apply(const QString& old) {
     if (!old.isEmpty()) setText(old);
 }
 
-QString MaskedEdit::Text() const { return mask_.isEmpty() ? text() : displayText(); }
+QString MaskedEdit::Text() const {
+    if (formatted_) return raw_;
+    return mask_.isEmpty() ? text() : displayText();
+}
+
+QString MaskedEdit::FormattedText() const { return mask_.isEmpty() ? text() : displayText(); }
+
+void MaskedEdit::ShowFormatted() {
+    // Only a box without a mask shows its display format: a masked box shows its mask.
+    if (format_.isEmpty() || !mask_.isEmpty() || hasFocus() || formatted_) return;
+    const QString raw = text();
+    const QString shown = platform::Format(raw, format_);
+    if (shown == raw) return;
+    raw_ = raw;
+    formatted_ = true;
+    QSignalBlocker block(this);
+    setText(shown);
+}
+
+void MaskedEdit::ShowRaw() {
+    if (!formatted_) return;
+    formatted_ = false;
+    QSignalBlocker block(this);
+    setText(raw_);
+}
+
+void MaskedEdit::SetFormat(const QString& format) {
+    ShowRaw();
+    format_ = format;
+    ShowFormatted();
+}
+
+void MaskedEdit::focusInEvent(QFocusEvent* event) {
+    ShowRaw();
+    QLineEdit::focusInEvent(event);
+}
 
 QString MaskedEdit::BlankText() const {
     if (mask_.isEmpty()) return QString();
@@ -72,12 +109,14 @@ QString MaskedEdit::BlankText() const {
 }
 
 void MaskedEdit::SetText(const QString& text) {
+    ShowRaw();
     if (text.isEmpty() || (!mask_.isEmpty() && text == BlankText())) clear();
     else setText(text);
+    ShowFormatted();
 }
 
 QString MaskedEdit::ClipText() const {
-    if (mask_.isEmpty()) return text();
+    if (mask_.isEmpty()) return Text();
     const QString shown = displayText();
     QString s;
     for (int i = 0; i < shown.size() && i < int(input_.size()); ++i)
@@ -88,6 +127,7 @@ QString MaskedEdit::ClipText() const {
 void MaskedEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     emit LostFocus();
+    ShowFormatted();
 }
 
 } // namespace platform

@@ -25,9 +25,12 @@ public:
     void SetMask(const QString& mask);
     QChar PromptChar() const { return prompt_; }
     void SetPromptChar(QChar prompt);
-    // The display format the window names ("dd/mm/yyyy"); kept for the window to read.
+    // The display format ("#,##0.00", "dd/mm/yyyy", see platform::Format): a box without a
+    // mask shows its text in it while it does not have the focus; Text stays the text as
+    // typed or written, FormattedText is what the box shows.
     QString Format() const { return format_; }
-    void SetFormat(const QString& format) { format_ = format; }
+    void SetFormat(const QString& format);
+    QString FormattedText() const;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -42,8 +45,13 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void ShowFormatted();
+    void ShowRaw();
+    QString raw_;
+    bool formatted_ = false;
     void Apply(const QString& old);
 
     QString mask_;

@@ -3,6 +3,7 @@
 #include "MaskedEdit.h"
 #include "Screen.h"
 #include "VbEvents.h"
+#include "TestSupport.h"
 #include "WindowMsgBoxes.h"
 
 #include <QApplication>
@@ -169,4 +170,37 @@ TEST(WindowMsgBoxes, WithoutADisplayTheWindowHandlerTakesTheDefaultAnswer) {
     platform::SetMsgBoxHandler({});
     platform::SetUnattendedSink(nullptr);
     EXPECT_EQ(lines, QStringList{"Aviso: Quer?"});
+}
+
+TEST(MaskedEdit, ABoxWithADisplayFormatShowsItWhileItHasNoFocus) {
+    testsupport::RegionalScope regional;
+    QWidget w;
+    auto* limit = new MaskedEdit(&w);
+    auto* other = new QLineEdit(&w);
+    other->move(0, 40);
+    limit->SetFormat("#,##0.00");
+    // The window's own handler runs first, as the limit boxes normalise on leaving.
+    QObject::connect(limit, &MaskedEdit::LostFocus, limit, [limit] {
+        if (limit->Text() == "1.234,5") limit->SetText("1234,50");
+    });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    limit->setFocus();
+    QTest::keyClicks(limit, "1.234,5");
+    EXPECT_EQ(limit->FormattedText(), "1.234,5");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(limit->Text(), "1234,50");
+    EXPECT_EQ(limit->FormattedText(), "1.234,50");
+    limit->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(limit->FormattedText(), "1234,50");
+    // Written from code while it has no focus: shown formatted at once; not a number: as is.
+    other->setFocus();
+    QCoreApplication::processEvents();
+    limit->SetText("99.5");
+    EXPECT_EQ(limit->FormattedText(), "99,50");
+    EXPECT_EQ(limit->Text(), "99.5");
+    limit->SetText("abc");
+    EXPECT_EQ(limit->FormattedText(), "abc");
 }

@@ -32,6 +32,34 @@ void SetupGrid(Grid& grid, const QList<double>& widths, const QStringList& heade
     for (int c = 1; c <= grid.MaxCols(); ++c) platform::AddItem(fieldChoice, grid.CellText(c, 0), c);
 }
 
+QStringList Headers(const Columns& columns) {
+    QStringList out;
+    for (const Column& c : columns) out << c.header;
+    return out;
+}
+
+QList<double> Widths(const Columns& columns) {
+    QList<double> out;
+    for (const Column& c : columns) out << c.width;
+    return out;
+}
+
+QStringList Kinds(const Columns& columns) {
+    QStringList out;
+    for (const Column& c : columns) out << c.kind;
+    return out;
+}
+
+QStringList Fields(const Columns& columns) {
+    QStringList out;
+    for (const Column& c : columns) out << c.field;
+    return out;
+}
+
+void SetupGrid(Grid& grid, const Columns& columns, QComboBox* fieldChoice) {
+    SetupGrid(grid, Widths(columns), Headers(columns), Kinds(columns), fieldChoice);
+}
+
 void SetGridColumnWidths(Grid& grid, const QList<double>& widths) {
     for (int c = 1; c <= grid.MaxCols() && c <= widths.size(); ++c) grid.SetColWidth(c, widths[c - 1]);
 }

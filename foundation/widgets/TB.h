@@ -11,12 +11,28 @@
 
 namespace TB {
 
+// One column of a browser's grid: header, width in the grid's character units, kind code,
+// and the database field it shows.
+struct Column {
+    QString header;
+    double width = 10;
+    QString kind = "TE";
+    QString field;
+};
+using Columns = QList<Column>;
+QStringList Headers(const Columns& columns);
+QList<double> Widths(const Columns& columns);
+QStringList Kinds(const Columns& columns);
+QStringList Fields(const Columns& columns);
+
 // Hourglass while it works; normal selection, grid lines, both scroll bars, columns and
 // rows not resizable, row headers shown and numbered, lettered column headers, no rows,
 // one column per width; widths, headers, kinds; then, when a field-choice list is given,
 // one entry per column: its header text, with the column number as item data.
 void SetupGrid(platform::Grid& grid, const QList<double>& widths, const QStringList& headers,
                const QStringList& kinds, QComboBox* fieldChoice = nullptr);
+// The same from one table of columns.
+void SetupGrid(platform::Grid& grid, const Columns& columns, QComboBox* fieldChoice = nullptr);
 // Columns 1..MaxCols (the grid's count) from the list.
 void SetGridColumnWidths(platform::Grid& grid, const QList<double>& widths);
 // Header row: columns 1..MaxCols from the list.

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -84,6 +85,12 @@ void Form::BecomeActive() {
     emit Activated();
 }
 
+void Form::Reactivate() {
+    if (ActiveForm() != this) return;
+    Form_Activate();
+    emit Activated();
+}
+
 void Form::LeaveActive() {
     Form_Deactivate();
     emit Deactivated();
@@ -105,11 +112,11 @@ void Form::hideEvent(QHideEvent* event) {
     if (wasActive) {
         LeaveActive();
         // The form under it (its owner, for a modal form) is active again.
+        // The form under it (its owner, for a modal form) is active again, once the code
+        // that showed the closed form has gone on (after its ShowModal returned).
         Prune();
-        if (Form* next = ActiveForm()) {
-            next->Form_Activate();
-            emit next->Activated();
-        }
+        if (Form* next = ActiveForm())
+            QTimer::singleShot(0, next, [next] { next->Reactivate(); });
     }
 }
 

@@ -3,9 +3,10 @@
 //
 //  - Load runs once, before the form is first shown (or at LoadForm()).
 //  - Activate runs each time the form becomes the program's active form: its first showing,
-//    a click on it (real display), and whenever a modal form it opened closes. Qt does not
-//    raise the last one itself (offscreen it raises none), so the forms keep their own
-//    stack of active forms. Deactivate runs on the form that stops being active.
+//    a click on it (real display), and whenever a modal form it opened closes (queued, so
+//    the code after its ShowModal runs first). Qt does not raise the last one itself
+//    (offscreen it raises none), so the forms keep their own stack of active forms.
+//    Deactivate runs on the form that stops being active.
 //  - QueryUnload(Cancel, UnloadMode) runs before a form unloads (close box, Unload(), the
 //    program ending); a Cancel other than 0 keeps it. Then Unload(Cancel) runs and can keep
 //    it too. An unloaded form is hidden; it can be loaded and shown again.
@@ -58,6 +59,9 @@ public:
 
     // The program's active form (nullptr when none).
     static Form* ActiveForm();
+    // Raises Activate again when this is the active form: a window that is no Form (a
+    // QDialog such as the find dialog) that the form showed modally has closed.
+    void Reactivate();
 
 signals:
     void Loaded();

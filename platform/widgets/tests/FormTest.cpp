@@ -65,10 +65,10 @@ TEST(Form, ModalChildClosingActivatesItsOwnerAgain) {
             });
     };
     browser.ShowForm();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("ShowModal returned"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.count("browser.Activate") == 2; }, 2000));
     EXPECT_EQ(log, (QStringList{"browser.Load", "browser.Activate", "editor.Load", "browser.Deactivate",
                                 "editor.Activate", "editor.QueryUnload", "editor.Unload",
-                                "editor.Deactivate", "browser.Activate", "ShowModal returned"}))
+                                "editor.Deactivate", "ShowModal returned", "browser.Activate"}))
         << log.join(", ").toStdString();
     EXPECT_EQ(Form::ActiveForm(), &browser);
     EXPECT_EQ(editor.parentWidget(), &browser);
@@ -77,6 +77,7 @@ TEST(Form, ModalChildClosingActivatesItsOwnerAgain) {
     log.clear();
     QTimer::singleShot(0, &editor, [&] { editor.HideForm(); });
     editor.ShowModal(&browser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("browser.Activate"); }, 2000));
     EXPECT_EQ(log, (QStringList{"editor.Load", "browser.Deactivate", "editor.Activate", "editor.Deactivate",
                                 "browser.Activate"})) << log.join(", ").toStdString();
     EXPECT_TRUE(browser.Unload());

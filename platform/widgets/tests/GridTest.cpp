@@ -1,4 +1,5 @@
 #include "Grid.h"
+#include "GridTools.h"
 #include "TestSupport.h"
 
 #include <QAbstractButton>
@@ -611,4 +612,43 @@ TEST(Grid, DroppingOneGridOnAnotherRaisesDragDropWithTheSource) {
     text->setText("x");
     EXPECT_FALSE(drop(text));
     EXPECT_EQ(drops.size(), 1);
+}
+
+TEST(GridTools, CellValuesByKindAndTheAddressScope) {
+    testsupport::RegionalScope regional;
+    Grid g;
+    g.SetMaxCols(6);
+    g.SetMaxRows(2);
+    const int kinds[] = {Grid::CellTypeEdit, Grid::CellTypeDate, Grid::CellTypeTime, Grid::CellTypeInteger,
+                         Grid::CellTypeFloat, Grid::CellTypeCheckBox};
+    for (int c = 1; c <= 6; ++c) {
+        platform::GridAddressScope all(g, c, -1, c, -1);
+        g.SetCellType(kinds[c - 1]);
+    }
+    g.SetRow(-1); g.SetCol(3); g.SetTypeTimeSeconds(true);
+    g.SetRow(7); g.SetCol(8); g.SetRow2(9); g.SetCol2(9); g.SetBlockMode(false);
+    const QDateTime at(QDate(2024, 3, 5), QTime(10, 20, 30));
+    struct Case { int col; platform::Value value; const char* text; };
+    const Case cases[] = {
+        {1, at, "05/03/2024 10:20:30"}, {1, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "05/03/2024"},
+        {1, platform::Value::Null(), ""}, {2, at, "05/03/2024"}, {3, at, "10:20:30"},
+        {4, 42.0, "42"}, {5, platform::Value::Decimal("1234.5"), "1234,50"}, {6, true, "1"}, {6, false, "0"},
+    };
+    for (const Case& c : cases) {
+        platform::SetCellValue(g, c.col, 1, c.value);
+        EXPECT_EQ(g.CellText(c.col, 1), c.text) << c.col;
+    }
+    // The helpers put the addressing back as they found it.
+    platform::LockRow(g, 2);
+    platform::SetBorder(g, 1, 1, 2, 2, Grid::BorderBottom, Qt::red);
+    EXPECT_EQ(g.Row(), 7);
+    EXPECT_EQ(g.Col(), 8);
+    EXPECT_EQ(g.Row2(), 9);
+    EXPECT_FALSE(g.BlockMode());
+    g.SetRow(2); g.SetCol(6);
+    EXPECT_TRUE(g.Lock());
+    EXPECT_EQ(g.CellBorderAt(2, 2), Grid::BorderBottom);
+    platform::DeleteRows(g, 1, 1);
+    EXPECT_EQ(g.MaxRows(), 1);
+    EXPECT_EQ(g.CellBorderAt(2, 1), Grid::BorderBottom);
 }

@@ -1,0 +1,82 @@
+#include "GridBrowserLogic.h"
+
+#include "Connection.h"
+
+#include <QRegularExpression>
+
+using platform::Value;
+
+QString DayRendering(DbKind kind, const QString& field) {
+    switch (kind) {
+    case DbKind::PostgreSql: return "To_Char(" + field + ", 'dd/mm/yyyy')";
+    case DbKind::Oracle: return "to_char(" + field + ", 'dd/mm/yyyy')";
+    case DbKind::Access: return "strftime('%d/%m/%Y', " + field + ")";
+    default: return "convert(char(10), " + field + ", 103)";
+    }
+}
+
+QString TimeRendering(DbKind kind, const QString& field) {
+    switch (kind) {
+    case DbKind::PostgreSql: return "To_Char(" + field + ", 'hh24:mi:ss')";
+    case DbKind::Oracle: return "to_char(" + field + ", 'hh24:mi:ss')";
+    case DbKind::Access: return "strftime('%H:%M:%S', " + field + ")";
+    default: return "convert(char(8), " + field + ", 114)";
+    }
+}
+
+SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& cellKind, bool dateHeldAsText,
+                             const QString& value) {
+    // The day of a date-and-time cell is its first ten characters ("dd/mm/yyyy"), on
+    // every kind: compared whole, a cell with a time never equals a day.
+    if (dateHeldAsText || cellKind == "D" || cellKind == "DC")
+        return {DayRendering(kind, field) + " = ?", {Value(value.left(10))}};
+    if (cellKind == "TE" || cellKind == "TC" || cellKind == "TH") return {field + " = ?", {Value(value)}};
+    if (QRegularExpression("^D(0|2|3|4|6|10)$").match(cellKind).hasMatch()) {
+        // The number the cell shows: thousands separators out, the decimal comma a point.
+        QString n = value.trimmed();
+        n.remove('.');
+        n.replace(',', '.');
+        bool ok = false;
+        const double d = n.toDouble(&ok);
+        return {field + " = ?", {ok ? Value(d) : Value(n)}};
+    }
+    if (cellKind == "I") {
+        bool ok = false;
+        const qint64 n = value.trimmed().toLongLong(&ok);
+        return {field + " = ?", {ok ? Value(n) : Value(value.trimmed())}};
+    }
+    if (cellKind == "H") return {TimeRendering(kind, field) + " = ?", {Value(value)}};
+    return {};
+}
+
+SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& conditions, const QString& orderBy) {
+    SqlStatement s{baseQuery, {}};
+    bool hasWhere = QRegularExpression("\\bwhere\\b", QRegularExpression::CaseInsensitiveOption).match(baseQuery).hasMatch();
+    for (const SqlCondition& c : conditions) {
+        if (c.IsEmpty()) continue;
+        s.sql += (hasWhere ? " and " : " where ") + c.text;
+        s.params += c.params;
+        hasWhere = true;
+    }
+    if (!orderBy.isEmpty()) s.sql += " order by " + orderBy;
+    return s;
+}
+
+SqlStatement RowEditorStatement(const QString& table, const QList<KeySlot>& keySlots, const QStringList& values) {
+    SqlStatement s{"select * from " + db::Connection::QuoteName(table), {}};
+    bool first = true;
+    for (int i = 0; i < keySlots.size(); ++i) {
+        const KeySlot& k = keySlots[i];
+        if (k.field.isEmpty()) continue;
+        const QString v = i < values.size() ? values[i] : QString();
+        s.sql += (first ? " where " : " and ") + k.field + " = ?";
+        if (k.kind == "A") s.params << Value(v);
+        else {
+            bool ok = false;
+            const double d = QString(v).replace(',', '.').toDouble(&ok);
+            s.params << (ok ? Value(d) : Value(v));
+        }
+        first = false;
+    }
+    return s;
+}

@@ -47,7 +47,7 @@ void frmConvZiba::Status(const QString& text) {
     Pump();
 }
 
-void frmConvZiba::Step(qint64 done, qint64 total) {
+void frmConvZiba::Step(long long done, long long total) {
     // The first and the last step always show; the others at most every 100 ms.
     if (done != 0 && done != total && stepClock_.isValid() && stepClock_.elapsed() < 100) return;
     stepClock_.start();

@@ -6,7 +6,7 @@
 
 #include "CommandLine.h"
 #include "InterchangeFile.h"
-#include "RunProgress.h"
+#include "Progress.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -16,7 +16,7 @@ class QProgressBar;
 
 namespace cnvdoc {
 
-class frmConvZiba : public QWidget, public platform::RunProgress {
+class frmConvZiba : public QWidget, public platform::Progress {
     Q_OBJECT
 public:
     explicit frmConvZiba(const DocumentLayout& layout, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
 
     void Status(const QString& text) override;
     // The bar follows at most ten times a second.
-    void Step(qint64 done, qint64 total) override;
+    void Step(long long done, long long total) override;
 
     QLabel* lblNomeEmpr = nullptr;
     QProgressBar* ProgressBar1 = nullptr;

@@ -52,7 +52,7 @@ void ReopenRunConnection() {
 
 class DocumentExportRun {
 public:
-    DocumentExportRun(const cnv::ConverterCommandLine& a, const DocumentLayout& layout, platform::RunProgress& progress)
+    DocumentExportRun(const cnv::ConverterCommandLine& a, const DocumentLayout& layout, platform::Progress& progress)
         : a_(a), layout_(layout), progress_(progress) {}
 
     void Run();
@@ -71,7 +71,7 @@ private:
 
     const cnv::ConverterCommandLine& a_;
     const DocumentLayout& layout_;
-    platform::RunProgress& progress_;
+    platform::Progress& progress_;
     std::unique_ptr<EndorsementSelection> selection_;
     InterchangeFile file_;
     ClaimJournal journal_;
@@ -346,13 +346,13 @@ void DocumentExportRun::MarkWritten(ExportedDocuments& exported) {
     auto flush = [&] {
         if (batch.isEmpty()) return;
         QList<bool> changed;
-        cn.ExecuteNonQuery(QStringLiteral("SAVEPOINT cnv_marcas"));
         try {
             changed = selection.MarkDocumentsExported(batch);
-            cn.ExecuteNonQuery(QStringLiteral("RELEASE SAVEPOINT cnv_marcas"));
         } catch (const db::Error&) {
             // The batch again, one document at a time: the one that fails fails the run.
-            cn.ExecuteNonQuery(QStringLiteral("ROLLBACK TO SAVEPOINT cnv_marcas"));
+            // (A failing statement leaves the transaction as it was: the db layer keeps
+            // each statement of a transaction to a savepoint of its own.)
+            if (!cn.IsOpen()) throw;
             changed.clear();
             for (const DocumentKey& k : batch) changed << selection.MarkDocumentExported(k);
         }
@@ -383,7 +383,7 @@ bool DocumentExportRun::VerSeDocJaExiste(const DocumentKey& document) const {
 
 } // namespace
 
-void GeraZiba(const cnv::ConverterCommandLine& args, const DocumentLayout& layout, platform::RunProgress& progress) {
+void GeraZiba(const cnv::ConverterCommandLine& args, const DocumentLayout& layout, platform::Progress& progress) {
     DocumentExportRun(args, layout, progress).Run();
 }
 

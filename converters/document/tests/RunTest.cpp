@@ -265,11 +265,11 @@ TEST_P(RunTest, OutsideTextNeverForgesALineOrAFolder) {
 
 TEST_P(RunTest, TheRunNeedsNoWindow) {
     // The run reports to any progress listener: here a recording one.
-    struct Recorded : platform::RunProgress {
+    struct Recorded : platform::Progress {
         QStringList statuses;
-        QList<std::pair<qint64, qint64>> steps;
+        QList<std::pair<long long, long long>> steps;
         void Status(const QString& t) override { statuses << t; }
-        void Step(qint64 done, qint64 total) override { steps.append({done, total}); }
+        void Step(long long done, long long total) override { steps.append({done, total}); }
     } progress;
     db->InsertParty("ABCD1234", "12345678000195", "TRANSP A");
     for (const char* n : {"000000000001", "000000000002"}) db->Insert(D(n));
@@ -281,7 +281,7 @@ TEST_P(RunTest, TheRunNeedsNoWindow) {
     cnv::ResetCnvState();
     EXPECT_EQ(progress.statuses, (QStringList{"Abrindo Banco de dados. Aguarde...", "Selecionando dados. Aguarde...",
                                               "Encontrados 2 registros. Aguarde...", "TRANSP A"}));
-    EXPECT_EQ(progress.steps, (QList<std::pair<qint64, qint64>>{{0, 2}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(progress.steps, (QList<std::pair<long long, long long>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(db->Status("000000000002"), "S/<null>");
 }
 

@@ -23,10 +23,10 @@
 //                           .from = "averbacao", .where = "av_cxpostal = ?", .params = {box},
 //                           .order = {{"av_dt_emb"}}, .uniqueKey = {{"av_serie"}, {"av_numero"}}});
 //   VS.SetVirtualMaxRows(int(rows.Count()));
-//   VS.SetQueryDataHandler([&](int Row, int RowsNeeded, int& RowsLoaded, int, bool&, bool&) {
-//       const db::RowBlock b = rows.Block(Row, RowsNeeded);
-//       for (int i = 0; i < b.rows.size(); ++i, ++RowsLoaded) ... write b.rows[i] into row Row + i ...
+//   VS.SetQueryData([&](int Row, int RowsNeeded, int& RowsLoaded, int, bool&, bool&) {
+//       RowsLoaded += FillGridRows(VS, Row, rows.Block(Row, RowsNeeded).rows);  // foundation/widgets
 //   });
+//   ... a re-sort: rows.SetOrder(...); VS.SetAction(Grid::ActionVModeRefresh);
 //
 // The texts of columns, from, where and the order expressions are the program's own
 // (never outside input); the filter's values go as parameters, marks only in `where`.

@@ -1,7 +1,9 @@
 #pragma once
 // A row source for grids over large ordered results: it serves any block of rows of the
-// result of a query without holding or reading the rest, on any connection (PostgreSQL,
-// the SQLite file, SQL Server, Oracle; the dialect is told by the connection's server).
+// result of a query without holding or reading the rest, on any connection (PostgreSQL and
+// the SQLite file with LIMIT/OFFSET, SQL Server with TOP and, for an offset, ROW_NUMBER(),
+// which SQL Server 2000 lacks; Oracle with ROWNUM; the dialect is told by the connection's
+// server).
 //
 //  - Paging by keys: where the order is unique (the query names the columns that identify
 //    a row, appended to the order when missing from it), a block is read by one statement

@@ -15,10 +15,6 @@ ConversionLog::ConversionLog(Clock clock) : clock_(std::move(clock)) {}
 
 QDateTime ConversionLog::Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
-QString ConversionLog::Stamp() const {
-    return Now().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" - ");
-}
-
 QString ConversionLog::PathFor(const QDate& day) {
     return platform::AppPath("LOG/LogConvMervanERP_" + day.toString(QStringLiteral("ddMMyyyy")) + ".log");
 }
@@ -26,13 +22,13 @@ QString ConversionLog::PathFor(const QDate& day) {
 bool ConversionLog::Start(QString* error) {
     path_ = PathFor(Now().date());
     const platform::LineWriteResult r = platform::AppendLines(
-        path_, {QString(), QString(87, '='), Stamp() + QStringLiteral("INÍCIO DE EXPORTAÇÃO")});
+        path_, {QString(), QString(87, '='), platform::DatedLogStamp(QStringLiteral("INÍCIO DE EXPORTAÇÃO"), Now())});
     if (!r.ok && error) *error = r.error;
     return r.ok;
 }
 
 void ConversionLog::Write(const QString& text) {
-    const QString line = Stamp() + platform::OneLine(text);
+    const QString line = platform::DatedLogStamp(platform::OneLine(text), Now());
     if (path_.isEmpty() || !platform::AppendLine(path_, line).ok)
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }

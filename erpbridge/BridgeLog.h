@@ -35,7 +35,6 @@ public:
 
 private:
     QDateTime Now() const;
-    QString Stamp() const;
 
     Clock clock_;
     QString path_;

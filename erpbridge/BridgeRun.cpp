@@ -222,7 +222,8 @@ bool Exporter::ExportDocument(const ListRow& row) {
         log_.Write("Erro na montagem do Insert - Erro: " + failure + " SQL: " + ErpInsertSql() + ".");
         return false;
     }
-    const bool mark = row.Get(Col::Status).ToString() != "S" || row.Get(Col::Status).IsNull();
+    // A document already marked "S" (a run of every endorsement) is staged again unmarked.
+    const bool mark = row.Get(Col::Status).ToString() != "S";
     try {
         c_.erp.BeginTrans();
         c_.erp.ExecuteNonQuery(ErpInsertSql(), *values);

@@ -51,6 +51,10 @@ QString LogStamp(const QString& body, const QTime& time) {
     return '[' + time.toString(QStringLiteral("HH:mm:ss")) + "] - " + body;
 }
 
+QString DatedLogStamp(const QString& body, const QDateTime& when) {
+    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + " - " + body;
+}
+
 QString OneLine(const QString& text) {
     QString out = text;
     for (QChar& c : out)

@@ -24,8 +24,10 @@ LineWriteResult AppendLine(const QString& path, const QString& text, int attempt
 // Several lines in one open, each ended by CR LF.
 LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts = 1, int pauseMs = 0);
 
-// "[hh:mm:ss] - " + body: the line form of the converters' and the bridge's daily logs.
+// "[hh:mm:ss] - " + body: the line form of the converters' daily logs.
 QString LogStamp(const QString& body, const QTime& time = QTime::currentTime());
+// "dd/MM/yyyy hh:mm:ss - " + body: the line form of the ERP bridge's daily log.
+QString DatedLogStamp(const QString& body, const QDateTime& when = QDateTime::currentDateTime());
 
 // The text with every CR, LF and TAB (and any other control character) turned into a
 // space, so that outside text never forges a line or a field of a log.

@@ -4,6 +4,7 @@
 // the same statuses; its peak memory is measured for the full count and a tenth of it,
 // to show that it does not grow with the rows.
 
+#include "BenchSupport.h"
 #include "InstalledDb.h"
 #include "Scramble.h"
 
@@ -13,62 +14,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <vector>
 
-extern char** environ;
+using bench::Median;
+using bench::Psql;
+using bench::RunMeasured;
+using bench::Timed;
 
 namespace {
-
-struct Timed {
-    double ms = 0;
-    long maxRssKb = 0;
-};
-
-// Runs a program and measures its wall time and its peak resident memory.
-Timed RunMeasured(const QString& program, const QStringList& args, const QStringList& extraEnv) {
-    std::vector<QByteArray> argStore{program.toLocal8Bit()};
-    for (const QString& a : args) argStore.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envStore;
-    for (char** e = environ; *e; ++e) {
-        const QByteArray kv(*e);
-        if (kv.startsWith("DISPLAY=") || kv.startsWith("WAYLAND_DISPLAY=")) continue;
-        envStore.push_back(kv);
-    }
-    for (const QString& kv : extraEnv) envStore.push_back(kv.toLocal8Bit());
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    QElapsedTimer t;
-    t.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {t.nsecsElapsed() / 1e6, usage.ru_maxrss};
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QString Psql() {
-    const QStringList found = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    return found.isEmpty() ? QStringLiteral("psql") : "/usr/lib/postgresql/" + found.last() + "/bin/psql";
-}
 
 void Fill(db::Connection& cn, int rows) {
     cn.ExecuteNonQuery("DELETE FROM averbacao");
@@ -102,7 +55,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/converter_run/run\n");
         return 1;
     }
-    try {
+    return bench::Guarded([&] {
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
         const dbtest::PgTestDatabase& pg = db.Pg();
         db::Connection& cn = db.Connection();
@@ -186,12 +139,6 @@ int main(int argc, char** argv) {
             else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
                              double(rss) / double(smallRss));
         }
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -2,6 +2,7 @@
 // is already up to date (every creation and addition is refused; the data corrections run
 // again), against the handful of statements of a run with an unchanged version.
 
+#include "BenchSupport.h"
 #include "InstalledDb.h"
 #include "SchemaUpgrade.h"
 #include "Views.h"
@@ -11,14 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
+using bench::Median;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -27,7 +21,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/schema_upgrade/run\n");
         return 1;
     }
-    try {
+    return bench::Guarded([&] {
         // The first-install script alone: the first list run is timed below.
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql, dbtest::InstalledDb::Stage::ScriptOnly);
         db::Connection& cn = db.Connection();
@@ -64,12 +58,6 @@ int main(int argc, char** argv) {
         std::printf("  unchanged version (no list)   : %4d statements,             %8.1f ms\n", unchangedSent,
                     unchanged);
         std::printf("  ratio list run / unchanged run: %.1f x\n", list / unchanged);
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -54,3 +54,18 @@ QString Psql() {
 }
 
 } // namespace bench
+
+#include "NumberedError.h"
+
+namespace bench {
+
+int Guarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error %s\n", qPrintable(platform::ErrorDetail(e)));
+        return 1;
+    }
+}
+
+} // namespace bench

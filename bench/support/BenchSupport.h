@@ -25,3 +25,13 @@ double Median(std::vector<double> values);
 QString Psql();
 
 } // namespace bench
+
+#include <functional>
+
+namespace bench {
+
+// Runs a benchmark's body; an error it raises is printed ("error <number>-<text>" for the
+// suite's numbered errors) and gives 1, else the body's own result.
+int Guarded(const std::function<int()>& body);
+
+} // namespace bench

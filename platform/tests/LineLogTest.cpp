@@ -23,5 +23,6 @@ TEST(LineLog, AFileThatCannotBeOpenedGivesTheSystemsTextAfterItsAttempts) {
 
 TEST(LineLog, StampAndOneLine) {
     EXPECT_EQ(LogStamp("corpo", QTime(9, 5, 7)), "[09:05:07] - corpo");
+    EXPECT_EQ(DatedLogStamp("corpo", QDateTime(QDate(2011, 5, 24), QTime(9, 5, 7))), "24/05/2011 09:05:07 - corpo");
     EXPECT_EQ(OneLine("a\r\nb\tc\x01"), "a  b c ");
 }

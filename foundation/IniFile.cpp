@@ -33,7 +33,7 @@ void RemoveIfPresent(const QString& path) {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) throw SystemError();
 }
 
-QStringList LinesOf(const QByteArray& bytes) { return platform::SplitLines(platform::FromCp1252(bytes)); }
+QStringList LinesOf(const QByteArray& bytes) { return platform::SplitLines(platform::DecodeSettingsText(bytes)); }
 
 void ShowError(const char* phrase, const AppError& error) {
     platform::MsgBox(QString::fromUtf8(phrase) + error.Detail(),

@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "SettingsFile.h"
 
 #include <QFile>
 #include <cstring>
@@ -27,7 +28,7 @@ QString InstallSetting(const char* key) {
     const QString wanted = QString::fromLatin1(key).toUpper();
     QFile f(platform::AppPath("instalacao.ini"));
     if (f.open(QIODevice::ReadOnly)) {
-        for (const QString& raw : platform::SplitLines(platform::FromCp1252(f.readAll()))) {
+        for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(f.readAll()))) {
             const IniLine line = ParseIniLine(raw);
             if (line.kind != IniLine::Entry || line.key != wanted) continue;
             if (!line.value.isEmpty()) return line.value;

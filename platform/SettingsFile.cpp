@@ -1,11 +1,13 @@
 #include "SettingsFile.h"
 
+#include "Cp1252.h"
 #include "Paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -179,6 +181,14 @@ FileResult UpdateSettingsFile(const QString& path, const SettingsChange& change,
         if (!tmpPath.isEmpty()) ::unlink(tmpPath.constData());
         throw;
     }
+}
+
+QString DecodeSettingsText(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xEF\xBB\xBF")) return FromCp1252(bytes);
+    const QByteArray rest = bytes.mid(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(rest);
+    return utf8.hasError() ? FromCp1252(rest) : text;
 }
 
 std::optional<QByteArray> ReadSettingsFile(const QString& path, FileResult* failure) {

@@ -46,6 +46,11 @@ using SettingsChange = std::function<QByteArray(const std::optional<QByteArray>&
 FileResult UpdateSettingsFile(const QString& path, const SettingsChange& change,
                                    const SettingsFileOptions& options = {});
 
+// The text of a settings file: Windows-1252, as the suite writes them. A file that an
+// editor saved with a UTF-8 byte-order mark is read without the mark, as UTF-8 (as
+// Windows-1252 when it is no valid UTF-8), so that its first key is still found.
+QString DecodeSettingsText(const QByteArray& bytes);
+
 // The file's whole content, read as a reader of a settings file does (no lock: a writer
 // replaces the file in one step); std::nullopt when the file does not exist, and when it
 // cannot be read (*failure then tells why).

@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "ResultFiles.h"
 #include "Scramble.h"
+#include "SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,7 +50,7 @@ QString ReadConfigValue(const QString& key) {
     const QByteArray bytes = f.readAll();
     // The converters have always failed on a zero-length file (a read past its end).
     if (bytes.isEmpty()) ConfigReadFailure(62, QStringLiteral("Entrada após o final do arquivo"));
-    for (const QString& raw : platform::SplitLines(platform::FromCp1252(bytes))) {
+    for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(bytes))) {
         const IniLine line = ParseIniLine(raw);
         if (line.kind == IniLine::NoSeparator) {
             const AppError e = AppError::InvalidArgument();
@@ -73,7 +74,7 @@ ConnectionTexts MakeConnectionTexts(DbKind kind, const QString& server, const QS
         break;
     case DbKind::Access: {
         const QString head = "driver={Microsoft Access Driver (*.mdb)}; DBQ=" +
-                             platform::ToWindowsPath(folder) + "\\mervan.mdb; uid=Admin;Pwd=";
+                             db::ConnValue(platform::ToWindowsPath(folder) + "\\mervan.mdb") + "; uid=Admin;Pwd=";
         t.connectionString = head + p + ";";
         t.displayText = head + QString(password.size(), '*') + ";";
         break;

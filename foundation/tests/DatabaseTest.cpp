@@ -201,6 +201,34 @@ TEST_F(DatabaseTest, InstallScriptOfAnExistingDatabase) {
     EXPECT_TRUE(Has("mervan.sql"));
 }
 
+// A user, a database and a password holding the signs of a connection string and of SQL
+// reach the server as they are, on the main and on the second connection.
+TEST_F(DatabaseTest, NamesHoldingConnectionStringSignsConnect) {
+    MERVAN_REQUIRE_PG();
+    const QString name = dbtest::UniqueName("mvn") + QString::fromUtf8(" a;b{c}}d=e'f\"g Ç");
+    const QString pass = QString::fromUtf8("p;{w}}=x'y\"z ");
+    DropAtEnd drop{name};
+    {
+        db::Connection super;
+        super.Open(dbtest::PgSuperConnectionString());
+        super.ExecuteNonQuery("CREATE ROLE " + db::Connection::QuoteName(name) + " LOGIN PASSWORD " +
+                              db::Connection::Quote(pass));
+        super.ExecuteNonQuery("CREATE DATABASE " + db::Connection::QuoteName(name) + " OWNER " +
+                              db::Connection::QuoteName(name) + " TEMPLATE template0");
+    }
+    Configure(name, pass);
+    UseTestServer();
+    home_.Write("mervan.sql", kScript);
+    ASSERT_TRUE(OpenDatabase()) << boxes_.Texts().join('\n').toStdString();
+    ASSERT_TRUE(OpenSecondConnection()) << boxes_.Texts().join('\n').toStdString();
+    for (db::Connection* c : {&MainConnection, &SecondConnection}) {
+        db::Recordset rs = c->Execute("select current_database() as d, current_user as u");
+        EXPECT_EQ(rs["d"].ToString(), name);
+        EXPECT_EQ(rs["u"].ToString(), name);
+    }
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('\n').toStdString();
+}
+
 // ---- Texts for every kind, through the recording backend --------------------------------
 
 TEST_F(DatabaseTest, ConnectionStringsByKind) {
@@ -273,6 +301,20 @@ TEST_F(DatabaseTest, ValuesCannotAddAttributesNorBreakStatements) {
                                       "CREATE DATABASE mervan OWNER \"Ana Maria\";", kScript}));
     EXPECT_EQ(rec.Statements()[0].params, (QList<platform::Value>{"mervan", "MERVAN"}));
     EXPECT_EQ(rec.CloseCount(), 1);  // the fallback connection, before the reconnection
+}
+
+TEST_F(DatabaseTest, AControlCharacterInASettingNeverReachesTheDriver) {
+    db::Recorder rec;
+    WriteIniValue("USER", EncodeText("sa"));
+    ServerName = QStringLiteral("srv") + QChar(0) + "x";  // a NUL once cut the port, user and password
+    SetDatabaseKind("");
+    EXPECT_FALSE(OpenDatabase());
+    EXPECT_TRUE(rec.Opened().isEmpty());
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts()[0].startsWith(
+        QString("Erro:%1-").arg(db::kErrBadConnectionString) +
+        QString::fromUtf8("A cadeia de conexão tem um caractere de controle em SERVER.")))
+        << boxes_.Texts()[0].toStdString();
 }
 
 TEST_F(DatabaseTest, InstallScriptsOfOracleAndSqlServer) {

@@ -145,6 +145,19 @@ TEST_F(IniFileTest, ValuesAreWindows1252) {
     EXPECT_EQ(ReadIniValue("PASTAZIBA"), QString::fromUtf8("C:\\Ação\u20ac"));
 }
 
+TEST_F(IniFileTest, AByteOrderMarkAtTheStartIsIgnored) {
+    // Saved by an editor as UTF-8 with its mark: the first key is found, the text is UTF-8.
+    home.Write("mervan.ini", "\xEF\xBB\xBFSERVER = a\r\nPASTAZIBA = C:\\A\xC3\xA7\xC3\xA3o\r\n");
+    home.Write("instalacao.ini", "\xEF\xBB\xBF" "DBPASSWORD = s\r\n");
+    EXPECT_EQ(ReadIniValue("SERVER"), "a");
+    EXPECT_EQ(ReadIniValue("PASTAZIBA"), QString::fromUtf8("C:\\Ação"));
+    EXPECT_EQ(DefaultDbPassword(), "s");
+    // A rewrite gives the suite's own form.
+    ASSERT_TRUE(WriteIniValue("DSN", "x"));
+    EXPECT_EQ(home.Read("mervan.ini"), "SERVER = a\r\nPASTAZIBA = C:\\A\xe7\xe3o\r\nDSN = x\r\n");
+    EXPECT_TRUE(boxes.Shown().isEmpty());
+}
+
 TEST_F(IniFileTest, LineWithoutSeparatorIsAReadErrorOnlyBeforeTheKey) {
     home.Write("mervan.ini", "SERVER = a\r\ngarbage\r\nPASS = b\r\n");
     EXPECT_EQ(ReadIniValue("SERVER"), "a");

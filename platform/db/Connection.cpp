@@ -88,6 +88,43 @@ QString Join(const Attributes& a) {
     return parts.join(';');
 }
 
+// psqlODBC takes the values of UID, DATABASE, SERVER and PORT as they stand, braces
+// included, and undoes the braces of the other attributes (PWD among them). Those four are
+// therefore written bare; one that cannot be (it holds ";" or starts with "{") goes in
+// their place into the driver's pqopt attribute, in libpq's own quoting.
+QString JoinForPsqlOdbc(const Attributes& a) {
+    static const std::pair<const char*, const char*> bare[] = {
+        {"UID", "user"}, {"Username", "user"}, {"DATABASE", "dbname"},
+        {"SERVER", "host"}, {"Servername", "host"}, {"PORT", "port"}};
+    QStringList parts, pqopt;
+    for (const auto& [k, v] : a) {
+        const char* libpq = nullptr;
+        for (const auto& [odbc, name] : bare)
+            if (k.compare(QLatin1String(odbc), Qt::CaseInsensitive) == 0) libpq = name;
+        if (k.compare("pqopt", Qt::CaseInsensitive) == 0) {
+            pqopt.prepend(v);
+        } else if (!libpq) {
+            parts << k + '=' + (k.compare("DRIVER", Qt::CaseInsensitive) == 0 ? '{' + v + '}' : ConnValue(v));
+        } else if (v.contains(';') || v.startsWith('{')) {
+            QString quoted = v;
+            quoted.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+            pqopt << QString::fromLatin1(libpq) + "='" + quoted + '\'';
+        } else {
+            parts << k + '=' + v;
+        }
+    }
+    if (!pqopt.isEmpty()) parts << "pqopt=" + ConnValue(pqopt.join(' '));
+    return parts.join(';');
+}
+
+// A control character, a NUL above all, would cut the string or change it on its way to
+// the driver: dropping the port, the user and the password after a NUL in SERVER.
+bool HasControlCharacter(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+    return false;
+}
+
 // OLE DB attributes and their ODBC names, per provider; attributes not listed are
 // dropped (ODBC does not know them).
 struct Mapping { const char* oledb; const char* odbc; };
@@ -155,6 +192,16 @@ QString ConnValue(const QString& value) {
 
 ConnectionTarget TranslateConnectionString(const QString& connectionString) {
     const Attributes in = ParseAttributes(connectionString);
+    if (HasControlCharacter(connectionString)) {
+        QString where;
+        for (const auto& [k, v] : in)
+            if (HasControlCharacter(k) || HasControlCharacter(v)) {
+                where = ' ' + QStringLiteral("em %1").arg(HasControlCharacter(k) ? QStringLiteral("um nome") : k);
+                break;
+            }
+        throw Error(kErrBadConnectionString,
+                    QStringLiteral("A cadeia de conexão tem um caractere de controle%1.").arg(where));
+    }
     const QString provider = Get(in, "Provider").trimmed();
     ConnectionTarget t;
 
@@ -209,7 +256,7 @@ ConnectionTarget TranslateConnectionString(const QString& connectionString) {
             if (!Has(out, key)) out.append({QString::fromLatin1(key), QString::fromLatin1(value)});
     }
     t.backend = Backend::Odbc;
-    t.odbcString = Join(out);
+    t.odbcString = driver.contains("PostgreSQL", Qt::CaseInsensitive) ? JoinForPsqlOdbc(out) : Join(out);
     if (PostgresOverOdbc()) return t;
     if (driver.contains("PostgreSQL", Qt::CaseInsensitive)) {
         t.backend = Backend::Libpq;

@@ -39,6 +39,8 @@ TEST_F(CnvConfigTest, ReadConfigValueFindsKeysAsTheSuiteWritesThem) {
     EXPECT_EQ(ReadConfigValue("TIPOSERVER"), "sql2005");
     EXPECT_EQ(ReadConfigValue("DATABASE"), "a=b");
     EXPECT_EQ(DbKindOf(ReadConfigValue("TIPOSERVER")), DbKind::PostgreSql);  // compared exactly
+    Ini("\xEF\xBB\xBFSERVER = bom\r\n");  // an editor's UTF-8 mark is no part of the first key
+    EXPECT_EQ(ReadConfigValue("SERVER"), "bom");
     Ini("SERVER =\r\n");
     EXPECT_EQ(ReadConfigValue("SERVER"), "");
     QFile::remove(home.File("mervan.ini"));
@@ -85,6 +87,8 @@ TEST_F(CnvConfigTest, ConnectionTextsByKindNeverShowThePassword) {
     // A ";" in a value cannot add attributes.
     const ConnectionTexts t = MakeConnectionTexts(DbKind::PostgreSql, "srv", "db", "u", "a;DATABASE=x", "", "");
     EXPECT_TRUE(t.connectionString.endsWith("PWD={a;DATABASE=x}"));
+    const ConnectionTexts a = MakeConnectionTexts(DbKind::Access, "", "", "", "p", "", "/opt/a;b");
+    EXPECT_EQ(db::TranslateConnectionString(a.connectionString).file, "/opt/a;b/mervan.mdb");
 }
 
 TEST_F(CnvConfigTest, ConnectsWithTheUnscrambledUserAndPassword) {

@@ -47,6 +47,16 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
         {"DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432",
          db::Backend::Odbc,
          "DRIVER={PostgreSQL};SERVER=srv;UID=mervan;PWD={a;UID=sa}}x};PORT=5432;UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0"},
+        // psqlODBC keeps braces in UID, DATABASE, SERVER and PORT: those go bare, or, when
+        // they cannot, through its libpq options.
+        {"DRIVER={PostgreSQL};SERVER=srv;UID={x{y}}z= 'q\"};DATABASE={a;b'c\\d};PWD={p;w}",
+         db::Backend::Odbc,
+         "DRIVER={PostgreSQL};SERVER=srv;UID=x{y}z= 'q\";PWD={p;w};UseDeclareFetch=1;Fetch=2000;"
+         "UseServerSidePrepare=0;pqopt={dbname='a;b\\'c\\\\d'}"},
+        {"DRIVER={PostgreSQL};SERVER={;h};UID={{u};pqopt={sslmode=disable}",
+         db::Backend::Odbc,
+         "DRIVER={PostgreSQL};UseDeclareFetch=1;Fetch=2000;UseServerSidePrepare=0;"
+         "pqopt={sslmode=disable host=';h' user='{u'}"},
         {"driver={Microsoft Access Driver (*.mdb)}; DBQ=C:\\mervan\\mervan.mdb; uid=Admin;Pwd=pirnek;",
          db::Backend::Sqlite, ""},
     };
@@ -61,6 +71,22 @@ TEST(DbConnectionString, TranslatesTheSuitesForms) {
               "/opt/mervan/mervan.mdb");
     EXPECT_THROW(db::TranslateConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x"), db::Error);
     EXPECT_THROW(db::TranslateConnectionString("SERVER=x;UID=y"), db::Error);
+
+    // A control character never reaches a driver; the message names the attribute, never
+    // the value.
+    for (const QString& bad : {QStringLiteral("DRIVER={PostgreSQL};SERVER=srv") + QChar(0) + "x;PORT=1;UID=u;PWD=p",
+                               QStringLiteral("DRIVER={PostgreSQL};SERVER=srv;UID=u;PWD=p\tw"),
+                               QStringLiteral("driver={Microsoft Access Driver (*.mdb)}; DBQ=/a\x01b.mdb")}) {
+        try {
+            db::TranslateConnectionString(bad);
+            ADD_FAILURE() << "accepted: " << bad.toStdString();
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.Number(), db::kErrBadConnectionString);
+            EXPECT_TRUE(e.Text().startsWith(QString::fromUtf8("A cadeia de conexão tem um caractere de controle em ")))
+                << e.Text().toStdString();
+            EXPECT_FALSE(e.Text().contains("srv") || e.Text().contains("p\tw"));
+        }
+    }
 }
 
 using Params = QList<QPair<QString, QString>>;

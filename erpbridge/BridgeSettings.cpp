@@ -136,10 +136,14 @@ SettingsResult ReadLocalSettings() {
     s.protocolName = mssql ? "mssql" : "postgresql-7.4";
     s.host = Value(file.lines, "SERVER ").trimmed();
     if (s.host.isEmpty()) s.host = Value(file.lines, "SERVER");
-    s.database = BridgeDatabase();
-    s.user = BridgeUser();
-    s.password = DefaultDbPassword();
-    if (!mssql) s.port = PgPort().toInt();
+    try {
+        s.database = BridgeDatabase();
+        s.user = BridgeUser();
+        s.password = DefaultDbPassword();
+        if (!mssql) s.port = PgPort().toInt();
+    } catch (const InstallSettingsError& e) {
+        return {std::nullopt, e.Text()};
+    }
     return {s, {}};
 }
 

@@ -193,7 +193,9 @@ QString ConnectionErrorMessage(const platform::NumberedError& error) {
            kindWord + "esta rodando no computador: " + ServerName;
 }
 
-bool OpenDatabase() {
+namespace {
+
+bool OpenDatabaseSteps() {
     try {
         const QString user = ReadIniValue("USER");
         const QString pass = ReadIniValue("PASS");
@@ -202,6 +204,8 @@ bool OpenDatabase() {
         DbName = ReadIniValue("DATABASE");
         if (DbName.isEmpty()) DbName = "mervan";
         ReadIniValue("DEBUG");
+    } catch (const InstallSettingsError&) {
+        throw;
     } catch (const AppError& e) {
         ShowConnectionError(e);
         return false;
@@ -246,6 +250,19 @@ bool OpenDatabase() {
     return true;
 }
 
+} // namespace
+
+// An unreadable instalacao.ini ends the opening with its own message: going on with the
+// built-in defaults would try the wrong password, port or account.
+bool OpenDatabase() {
+    try {
+        return OpenDatabaseSteps();
+    } catch (const InstallSettingsError& e) {
+        MsgBox(e.Text());
+        return false;
+    }
+}
+
 bool CreateLocalDatabase(const QString& connectionString) {
     const QString path = platform::AppPath("mervan.sql");
     if (!QFileInfo(path).isFile()) {
@@ -285,7 +302,9 @@ bool CreateLocalDatabase(const QString& connectionString) {
     }
 }
 
-bool OpenSecondConnection() {
+namespace {
+
+bool OpenSecondConnectionSteps() {
     if (IsAccess && !RequireAccessFile()) return false;
     const QString connectionString = SecondConnectionString();
     QCoreApplication::processEvents();
@@ -303,6 +322,17 @@ bool OpenSecondConnection() {
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool OpenSecondConnection() {
+    try {
+        return OpenSecondConnectionSteps();
+    } catch (const InstallSettingsError& e) {
+        MsgBox(e.Text());
+        return false;
+    }
 }
 
 void EndProgram() {

@@ -6,7 +6,8 @@
 #include "Paths.h"
 #include "SettingsFile.h"
 
-#include <QFile>
+#include <QStringList>
+
 #include <cstring>
 
 namespace {
@@ -26,9 +27,14 @@ QString DefaultOf(const char* key) {
 
 QString InstallSetting(const char* key) {
     const QString wanted = QString::fromLatin1(key).toUpper();
-    QFile f(platform::AppPath("instalacao.ini"));
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(f.readAll()))) {
+    platform::FileResult failure;
+    const std::optional<QByteArray> bytes = platform::ReadSettingsFile(platform::AppPath("instalacao.ini"), &failure);
+    if (!failure.ok)
+        throw InstallSettingsError(failure.number, QStringLiteral("Erro na leitura do instalacao.ini. Erro: %1-%2")
+                                                       .arg(failure.number)
+                                                       .arg(failure.text));
+    if (bytes) {
+        for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(*bytes))) {
             const IniLine line = ParseIniLine(raw);
             if (line.kind != IniLine::Entry || line.key != wanted) continue;
             if (!line.value.isEmpty()) return line.value;

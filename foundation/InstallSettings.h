@@ -5,6 +5,8 @@
 // each has the default value the installation has always used. The passwords are never
 // logged or shown.
 
+#include "AppError.h"
+
 #include <QString>
 
 // The names of the settings, with their defaults.
@@ -31,8 +33,18 @@ inline constexpr const char* kBridgeUser = "BRIDGEUSER";            // default "
 inline constexpr const char* kPgDriver = "PGDRIVER";
 } // namespace installsettings
 
+// instalacao.ini is there but cannot be read. The program reports it and does not go on
+// with the built-in defaults, which would be the wrong password, port or account for an
+// installation that changed them. Number: the system's; text: the whole message,
+// "Erro na leitura do instalacao.ini. Erro: <number>-<system's text>".
+class InstallSettingsError : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // The setting's value from instalacao.ini, or its default when the file or the key is
-// missing (or the value empty).
+// missing (or the value empty). Raises InstallSettingsError when the file is present but
+// cannot be read.
 QString InstallSetting(const char* key);
 
 // Shorthands.

@@ -33,9 +33,15 @@ QString JexClientConfigText(const QString& mailboxId, const QString& phones) {
 } // namespace
 
 void WriteJexClientConfig(const QString& mailboxId) {
+    QString phones;
+    try {
+        phones = JexDialPhones();
+    } catch (const InstallSettingsError& e) {
+        platform::MsgBox(e.Text(), platform::MsgButtons::OK);
+        return;
+    }
     // Read by the connection program, which may run under its own account.
     const platform::FileResult written = platform::WriteSettingsFile(
-        platform::AppPath("jexwcli.cnf"), platform::ToCp1252(JexClientConfigText(mailboxId, JexDialPhones())),
-        {0644});
+        platform::AppPath("jexwcli.cnf"), platform::ToCp1252(JexClientConfigText(mailboxId, phones)), {0644});
     if (!written.ok) platform::MsgBox(written.text, platform::MsgButtons::OK);
 }

@@ -137,6 +137,8 @@ bool OpenConnection() {
     } catch (const db::Error& e) {
         ConnectionFailure(e.Number(), e.Text(), e.Text().contains(QStringLiteral("Could not connect")) || e.Unreachable(),
                           texts.displayText);
+    } catch (const InstallSettingsError& e) {
+        FatalExportError(e.Text());
     } catch (const AppError& e) {
         // A scrambled USER or PASS that does not unscramble.
         ConnectionFailure(e.Number(), e.Text(), false, texts.displayText);

@@ -32,6 +32,9 @@ QString CreateAccessDatabase(const QString& file, const QString& script)
     } catch (const db::Error& e) {
         QFile::remove(file);
         return platform::ErrorMessage(e);
+    } catch (const InstallSettingsError& e) {
+        QFile::remove(file);
+        return e.Text();
     }
     return {};
 }

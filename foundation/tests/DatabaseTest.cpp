@@ -6,7 +6,10 @@
 #include "Scramble.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using platform::MsgIcon;
@@ -315,6 +318,24 @@ TEST_F(DatabaseTest, AControlCharacterInASettingNeverReachesTheDriver) {
         QString("Erro:%1-").arg(db::kErrBadConnectionString) +
         QString::fromUtf8("A cadeia de conexão tem um caractere de controle em SERVER.")))
         << boxes_.Texts()[0].toStdString();
+}
+
+TEST_F(DatabaseTest, AnUnreadableInstallationFileIsReportedNotReplacedByTheDefaults) {
+    db::Recorder rec;
+    ASSERT_TRUE(QDir(home_.Path()).mkdir("instalacao.ini"));
+    home_.Write("mervan.mdb", "");
+    ServerName = "srv";
+    for (const char* kind : {"", "ACCESS"}) {
+        boxes_.Clear();
+        SetDatabaseKind(kind);
+        EXPECT_FALSE(OpenDatabase()) << kind;
+        EXPECT_FALSE(OpenSecondConnection()) << kind;
+        EXPECT_EQ(boxes_.Texts(), QStringList(2, QStringLiteral("Erro na leitura do instalacao.ini. Erro: %1-%2")
+                                                     .arg(EISDIR)
+                                                     .arg(QString::fromLocal8Bit(std::strerror(EISDIR)))))
+            << kind;
+    }
+    EXPECT_TRUE(rec.Opened().isEmpty());
 }
 
 TEST_F(DatabaseTest, InstallScriptsOfOracleAndSqlServer) {

@@ -80,8 +80,10 @@ struct ConnectionTarget {
 };
 
 // Resolves a connection string of the suite's forms (without opening anything); raises
-// db::Error (kErrBadConnectionString) when no backend serves it. Exposed for tests and
-// for the messages that name the driver.
+// db::Error (kErrBadConnectionString) when no backend serves it, and when it holds a
+// control character (the message names the attribute, never its value). Values in braces
+// come out of the string unescaped ("{a}}b}" is "a}b"). Exposed for tests and for the
+// messages that name the driver.
 ConnectionTarget TranslateConnectionString(const QString& connectionString);
 
 // One value as it may be joined into a connection string: left as it is when it holds

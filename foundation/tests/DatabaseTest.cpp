@@ -222,13 +222,21 @@ TEST_F(DatabaseTest, NamesHoldingConnectionStringSignsConnect) {
     Configure(name, pass);
     UseTestServer();
     home_.Write("mervan.sql", kScript);
-    ASSERT_TRUE(OpenDatabase()) << boxes_.Texts().join('\n').toStdString();
-    ASSERT_TRUE(OpenSecondConnection()) << boxes_.Texts().join('\n').toStdString();
-    for (db::Connection* c : {&MainConnection, &SecondConnection}) {
-        db::Recordset rs = c->Execute("select current_database() as d, current_user as u");
-        EXPECT_EQ(rs["d"].ToString(), name);
-        EXPECT_EQ(rs["u"].ToString(), name);
+    const bool before = db::PostgresOverOdbc();
+    for (bool odbc : {false, true}) {  // libpq, and psqlODBC when asked for
+        SCOPED_TRACE(odbc ? "psqlODBC" : "libpq");
+        db::SetPostgresOverOdbc(odbc);
+        MainConnection.Close();
+        SecondConnection.Close();
+        ASSERT_TRUE(OpenDatabase()) << boxes_.Texts().join('\n').toStdString();
+        ASSERT_TRUE(OpenSecondConnection()) << boxes_.Texts().join('\n').toStdString();
+        for (db::Connection* c : {&MainConnection, &SecondConnection}) {
+            db::Recordset rs = c->Execute("select current_database() as d, current_user as u");
+            EXPECT_EQ(rs["d"].ToString(), name);
+            EXPECT_EQ(rs["u"].ToString(), name);
+        }
     }
+    db::SetPostgresOverOdbc(before);
     EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join('\n').toStdString();
 }
 

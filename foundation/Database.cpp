@@ -250,18 +250,20 @@ bool OpenDatabaseSteps() {
     return true;
 }
 
-} // namespace
-
-// An unreadable instalacao.ini ends the opening with its own message: going on with the
+// An unreadable instalacao.ini ends an opening with its own message: going on with the
 // built-in defaults would try the wrong password, port or account.
-bool OpenDatabase() {
+bool ReportingInstallSettingsErrors(bool (*steps)()) {
     try {
-        return OpenDatabaseSteps();
+        return steps();
     } catch (const InstallSettingsError& e) {
         MsgBox(e.Text());
         return false;
     }
 }
+
+} // namespace
+
+bool OpenDatabase() { return ReportingInstallSettingsErrors(OpenDatabaseSteps); }
 
 bool CreateLocalDatabase(const QString& connectionString) {
     const QString path = platform::AppPath("mervan.sql");
@@ -326,14 +328,7 @@ bool OpenSecondConnectionSteps() {
 
 } // namespace
 
-bool OpenSecondConnection() {
-    try {
-        return OpenSecondConnectionSteps();
-    } catch (const InstallSettingsError& e) {
-        MsgBox(e.Text());
-        return false;
-    }
-}
+bool OpenSecondConnection() { return ReportingInstallSettingsErrors(OpenSecondConnectionSteps); }
 
 void EndProgram() {
     if (EndHandler()) {

@@ -1,0 +1,254 @@
+#include "Report.h"
+
+#include "Format.h"
+#include "NumberedError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace platform {
+
+namespace {
+
+QHash<QString, ReportClass>& Classes() {
+    static QHash<QString, ReportClass> classes;
+    return classes;
+}
+
+RecordedReports*& Recording() {
+    static RecordedReports* current = nullptr;
+    return current;
+}
+
+bool HasDisplay() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString p = QGuiApplication::platformName();
+    return p != "offscreen" && p != "minimal";
+}
+
+QString CellText(const ReportColumn& c, const Value& v) {
+    if (v.IsNull() || v.IsEmpty()) return QString();
+    return c.format.isEmpty() ? v.ToString() : Format(v, c.format);
+}
+
+// Draws page after page on one painter.
+class Drawer {
+public:
+    Drawer(QPagedPaintDevice& device, const ReportLayout& layout) : device_(device), layout_(layout), p_(&device) {
+        const double dpi = device.logicalDpiY();
+        margin_ = int(dpi * 0.5);
+        width_ = device.width() - 2 * margin_;
+        bottom_ = device.height() - margin_;
+        QFont f("Helvetica", 9);
+        p_.setFont(f);
+        line_ = QFontMetrics(f, &device).height() + int(dpi * 0.03);
+        double total = 0;
+        for (const ReportColumn& c : layout.columns) total += c.width;
+        int x = margin_;
+        for (const ReportColumn& c : layout.columns) {
+            const int w = total > 0 ? int(width_ * c.width / total) : 0;
+            lefts_ << x;
+            widths_ << w;
+            x += w;
+        }
+        StartPage();
+    }
+    void Row(const QStringList& cells, bool bold = false) {
+        NeedLines(1);
+        QFont f = p_.font();
+        f.setBold(bold);
+        p_.setFont(f);
+        for (int i = 0; i < cells.size() && i < lefts_.size(); ++i)
+            p_.drawText(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_),
+                        Qt::AlignVCenter | Qt::Alignment(layout_.columns[i].align), cells[i]);
+        f.setBold(false);
+        p_.setFont(f);
+        y_ += line_;
+    }
+    void Caption(const QString& text) {
+        NeedLines(2);
+        QFont f = p_.font();
+        f.setBold(true);
+        p_.setFont(f);
+        p_.drawText(QRect(margin_, y_, width_, line_), Qt::AlignVCenter | Qt::AlignLeft, text);
+        f.setBold(false);
+        p_.setFont(f);
+        y_ += line_;
+    }
+    void Rule() { p_.drawLine(margin_, y_, margin_ + width_, y_); }
+    int Finish() {
+        Footer();
+        p_.end();
+        return page_;
+    }
+
+private:
+    void NeedLines(int n) {
+        if (y_ + n * line_ <= bottom_ - line_) return;
+        Footer();
+        device_.newPage();
+        StartPage();
+    }
+    void StartPage() {
+        ++page_;
+        y_ = margin_;
+        QFont f = p_.font();
+        f.setPointSize(13);
+        f.setBold(true);
+        p_.setFont(f);
+        const int titleHeight = QFontMetrics(f, &device_).height();
+        p_.drawText(QRect(margin_, y_, width_, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, layout_.title);
+        y_ += titleHeight;
+        f.setPointSize(9);
+        f.setBold(false);
+        p_.setFont(f);
+        for (const QString& l : layout_.headingLines) {
+            p_.drawText(QRect(margin_, y_, width_, line_), Qt::AlignLeft | Qt::AlignVCenter, l);
+            y_ += line_;
+        }
+        y_ += line_ / 2;
+        QStringList heads;
+        for (const ReportColumn& c : layout_.columns) heads << c.header;
+        f.setBold(true);
+        p_.setFont(f);
+        for (int i = 0; i < heads.size(); ++i)
+            p_.drawText(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_),
+                        Qt::AlignVCenter | Qt::Alignment(layout_.columns[i].align), heads[i]);
+        f.setBold(false);
+        p_.setFont(f);
+        y_ += line_;
+        Rule();
+        y_ += 2;
+    }
+    void Footer() {
+        p_.drawText(QRect(margin_, bottom_ - line_, width_, line_), Qt::AlignRight | Qt::AlignVCenter,
+                    QString("Página %1").arg(page_));
+    }
+
+    QPagedPaintDevice& device_;
+    const ReportLayout& layout_;
+    QPainter p_;
+    int margin_ = 0, width_ = 0, bottom_ = 0, line_ = 0, y_ = 0, page_ = 0;
+    QList<int> lefts_, widths_;
+};
+
+} // namespace
+
+Value ReportRows::At(int row, const QString& field) const {
+    const int i = fields.indexOf(field);
+    return (i >= 0 && row >= 0 && row < rows.size() && i < rows[row].size()) ? rows[row][i] : Value();
+}
+
+int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
+    Drawer d(device, layout);
+    const auto totalsLine = [&](const QString& label, const QHash<QString, double>& sums) {
+        QStringList cells;
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            const ReportColumn& c = layout.columns[i];
+            if (layout.totalFields.contains(c.field)) cells << CellText(c, Value(sums.value(c.field)));
+            else cells << (i == 0 ? label : QString());
+        }
+        d.Row(cells, true);
+    };
+    QHash<QString, double> groupSums, reportSums;
+    QString group;
+    bool inGroup = false;
+    for (int r = 0; r < rows.rows.size(); ++r) {
+        if (!layout.groupField.isEmpty()) {
+            const QString g = rows.At(r, layout.groupField).ToString();
+            if (!inGroup || g != group) {
+                if (inGroup && !layout.totalFields.isEmpty()) totalsLine("Total " + group, groupSums);
+                groupSums.clear();
+                group = g;
+                inGroup = true;
+                d.Caption(layout.groupCaption + g);
+            }
+        }
+        QStringList cells;
+        for (const ReportColumn& c : layout.columns) {
+            const Value v = rows.At(r, c.field);
+            cells << CellText(c, v);
+            if (layout.totalFields.contains(c.field)) {
+                groupSums[c.field] += v.ToDouble();
+                reportSums[c.field] += v.ToDouble();
+            }
+        }
+        d.Row(cells);
+    }
+    if (inGroup && !layout.totalFields.isEmpty()) totalsLine("Total " + group, groupSums);
+    if (!layout.totalFields.isEmpty()) {
+        d.Rule();
+        totalsLine("Total geral", reportSums);
+    }
+    d.Row({QString("%1 registro(s)").arg(rows.rows.size())});
+    return d.Finish();
+}
+
+int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows) {
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setTitle(layout.title);
+    return DrawReport(writer, layout, rows);
+}
+
+QString ReportRequest::TemplateName() const {
+    QString name = reportFileName;
+    name.replace('\\', '/');
+    return QFileInfo(name).fileName();
+}
+
+void RegisterReport(const QString& templateName, ReportClass reportClass) {
+    Classes().insert(templateName.toLower(), std::move(reportClass));
+}
+
+QString ReportTemplateFor(const QString& name, bool postgreSql) { return postgreSql ? name : "S_" + name; }
+
+void ReportControl::PrintReport() {
+    if (RecordedReports* r = Recording()) {
+        r->runs_.append(request);
+        return;
+    }
+    const auto it = Classes().constFind(request.TemplateName().toLower());
+    if (it == Classes().constEnd()) throw NumberedError(20504, "Não é possível abrir o relatório " + request.TemplateName());
+    ReportLayout layout;
+    ReportRows rows;
+    (*it)(request, layout, rows);
+    if (layout.title.isEmpty()) layout.title = request.windowTitle;
+    if (request.destination == crptToFile && !request.printFileName.isEmpty()) {
+        lastPdf_ = request.printFileName;
+    } else {
+        QTemporaryFile tmp(QDir::tempPath() + "/mervan-report-XXXXXX.pdf");
+        tmp.setAutoRemove(false);
+        if (!tmp.open()) throw NumberedError(20507, "Não é possível criar o arquivo do relatório");
+        lastPdf_ = tmp.fileName();
+    }
+    pages_ = WriteReportPdf(lastPdf_, layout, rows);
+    if (!HasDisplay()) return;
+    if (request.destination == crptToWindow) {
+        QPrintPreviewDialog preview;
+        preview.setWindowTitle(request.windowTitle.isEmpty() ? layout.title : request.windowTitle);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                         [&](QPrinter* printer) { DrawReport(*printer, layout, rows); });
+        preview.exec();
+    } else if (request.destination == crptToPrinter) {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        if (dialog.exec() == QDialog::Accepted) DrawReport(printer, layout, rows);
+    }
+}
+
+RecordedReports::RecordedReports() : previous_(Recording()) { Recording() = this; }
+RecordedReports::~RecordedReports() { Recording() = previous_; }
+
+} // namespace platform

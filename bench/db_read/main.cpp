@@ -6,6 +6,7 @@
 // Usage: bench_db_read [rows] [runs] [libpq|odbc] (the last to time one backend alone,
 // for a profiler)
 
+#include "BenchSupport.h"
 #include "Connection.h"
 #include "DbTestSupport.h"
 
@@ -17,12 +18,6 @@
 #include <vector>
 
 namespace {
-
-long PeakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 // Processor time (user and system) of this process or of its finished children, in ms.
 qint64 CpuMs(int who) {
@@ -79,7 +74,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_db_read: the backends are not the ones asked for\n");
             return 1;
         }
-        const long before = PeakKb();
+        const long before = bench::SelfPeakKb();
 
         qint64 n = 0, check = 0;
         const auto read = [&](db::Connection& c, Timing& timing) {
@@ -109,7 +104,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        const long after = PeakKb();
+        const long after = bench::SelfPeakKb();
         const qint64 c = Median(copy.wall);
         const auto ratio = [&](qint64 v) { return c > 0 ? double(v) / double(c) : 0.0; };
         std::printf("rows read: %lld x 20 columns (checksum %lld), %d runs taking turns, medians:\n", n, check, runs);

@@ -5,6 +5,7 @@
 // run. Measured at a tenth of the rows and at all of them; prints the times, the ratios
 // and the peak memory of this process at both sizes.
 
+#include "BenchSupport.h"
 #include "InstalledDb.h"
 #include "NumberedError.h"
 #include "PagedRows.h"
@@ -17,18 +18,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int kRuns = 3;
 constexpr int kBlock = 100;
-
-long PeakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
 
 const QString kColumns = "av_filial, av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_dt_emb, "
                          "av_transportadora, av_valor, av_status";
@@ -86,7 +80,7 @@ void RunPsql(const dbtest::PgTestDatabase& pg, QList<Measure>& measures) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGPASSWORD", pg.Password());
     psql.setProcessEnvironment(env);
-    psql.start("psql", {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", dbtest::PgHost(), "-p",
+    psql.start(bench::Psql(), {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", dbtest::PgHost(), "-p",
                         QString::number(dbtest::PgPort()), "-U", pg.User(), "-d", pg.Name(), "-f", script.fileName()});
     psql.waitForFinished(-1);
     const QString out = QString::fromUtf8(psql.readAllStandardOutput());
@@ -154,7 +148,7 @@ void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
     }
     RunPsql(db.Pg(), m);
     std::printf("  %lld endorsements (best of %d; peak memory %ld KiB; %lld rows read)\n",
-                static_cast<long long>(rows), kRuns, PeakKb(), static_cast<long long>(checked));
+                static_cast<long long>(rows), kRuns, bench::SelfPeakKb(), static_cast<long long>(checked));
     for (const Measure& x : m)
         std::printf("    %-24s row source %8.2f ms   psql %8.2f ms   ratio %5.2f x\n", qPrintable(x.name), x.ms,
                     x.psqlMs, x.ms / x.psqlMs);
@@ -176,13 +170,13 @@ int main(int argc, char** argv) {
         std::printf("Paged row source on PostgreSQL: blocks of %d rows of a 10-column endorsement grid, ordered by "
                     "shipping date and the document key\n",
                     kBlock);
-        const long start = PeakKb();
+        const long start = bench::SelfPeakKb();
         Fill(db.Connection(), 1, rows / 10);
         Run(db, rows / 10, false);
-        const long small = PeakKb();
+        const long small = bench::SelfPeakKb();
         Fill(db.Connection(), rows / 10 + 1, rows);
         Run(db, rows, true);
-        const long large = PeakKb();
+        const long large = bench::SelfPeakKb();
         std::printf("  peak memory: %ld KiB at start, %ld KiB after %lld rows, %ld KiB after %lld rows (%.2f x)\n", start,
                     small, static_cast<long long>(rows / 10), large, static_cast<long long>(rows),
                     double(large) / double(small));

@@ -53,6 +53,12 @@ QString Psql() {
     return found.isEmpty() ? QStringLiteral("psql") : "/usr/lib/postgresql/" + found.last() + "/bin/psql";
 }
 
+long SelfPeakKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 } // namespace bench
 
 #include "NumberedError.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the benchmarks: a program run measured from outside (wall time, peak resident
-// memory of the child), the median of repeated runs, and the psql of the installed server.
+// memory of the child), the peak memory of this process, the median of repeated runs, and
+// the psql of the installed server.
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ struct Timed {
 Timed RunMeasured(const QString& program, const QStringList& args, const QStringList& extraEnv = {});
 
 double Median(std::vector<double> values);
+
+// The peak resident memory of this process so far, in KiB.
+long SelfPeakKb();
 
 // psql of the newest PostgreSQL installed, or "psql" from the path.
 QString Psql();

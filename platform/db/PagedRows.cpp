@@ -230,8 +230,8 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
     if (plan.backwards) {
         std::reverse(rows.begin(), rows.end());
         std::reverse(keys.begin(), keys.end());
-    } else if (rows.size() < wanted) {
-        count_ = from - 1 + rows.size();  // the end of the result was reached
+    } else if (rows.size() < wanted && (!rows.isEmpty() || from == 1)) {
+        count_ = from - 1 + rows.size();  // the end of the result is among these rows
     }
     const int B = cache_.BlockRows();
     for (qsizetype i = 0; i < rows.size();) {

@@ -145,6 +145,12 @@ TEST_P(PagedRowsOnBackend, ReSortReFilterAndOrdersThatAreNotUnique) {
     EXPECT_FALSE(byPosition.ByKeys());
     CheckBlocks(byPosition, All("", {}, "day, id"));
 
+    // Asked past the end before any count: nothing, and the count is still the database's.
+    PagedRows fresh(cn(), {"id, day", "p", "", {}, {{"day"}}, {{"id"}}}, 25, 4);
+    EXPECT_TRUE(fresh.Block(kRows + 100, 10).rows.isEmpty());
+    EXPECT_EQ(fresh.Block(kRows - 4, 10).rows.size(), 5);
+    EXPECT_EQ(fresh.Count(), kRows);
+
     PagedRows none(cn(), {"id, day", "p", "id > ?", {kRows}, {{"day"}}, {{"id"}}}, 25, 4);
     EXPECT_TRUE(none.Block(1, 100).rows.isEmpty());
     EXPECT_EQ(none.Count(), 0);

@@ -1,9 +1,9 @@
 #include "IniSections.h"
 
 #include "Cp1252.h"
+#include "SettingsFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -17,7 +17,7 @@ bool IniSections::Load(const QString& path, QString* error) {
         if (error) *error = f.errorString();
         return false;
     }
-    for (const QString& raw : platform::SplitLines(platform::FromCp1252(f.readAll()))) {
+    for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(f.readAll()))) {
         const QString t = raw.trimmed();
         Line l;
         if (t.startsWith('[') && t.indexOf(']') > 0) {
@@ -49,18 +49,10 @@ QString IniSections::Text() const {
 }
 
 bool IniSections::Save(const QString& path, QString* error) const {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = platform::ToCp1252(Text());
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    // Not secret (colours, names): readable by every account, as the files it replaces.
+    const platform::FileResult written = platform::WriteSettingsFile(path, platform::ToCp1252(Text()), {0644});
+    if (!written.ok && error) *error = written.text;
+    return written.ok;
 }
 
 int IniSections::FindSection(const QString& section) const {

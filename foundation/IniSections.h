@@ -3,8 +3,10 @@
 // lines below them. Sections and keys are matched without regard to letter case, names
 // and values are taken without surrounding blanks, and every other line (comments, lines
 // before the first section) is kept as it stands when the file is written again. The text
-// is Windows-1252 with CR LF line ends; a file is written whole to a temporary file of
-// its folder and renamed over the old one, so a reader never finds it half written.
+// is Windows-1252 with CR LF line ends (a UTF-8 file with its byte-order mark is read
+// too); a file is written whole through platform::WriteSettingsFile (a lock beside it, a
+// temporary file renamed over the old one, the old file's permissions kept), so a reader
+// never finds it half written.
 
 #include <QList>
 #include <QString>

@@ -104,9 +104,9 @@ std::optional<QByteArray> ReadIfPresent(const QString& path) {
 // Temporary files of this file that no live process holds: left by a writer that died.
 void RemoveStaleTemporaries(const QString& folder, const QString& name) {
     const QStringList entries =
-        QDir(folder).entryList({name + ".*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
+        QDir(folder).entryList({'.' + name + ".*.tmp"}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
-        const QString middle = entry.mid(name.size() + 1).chopped(4);  // "<pid>.<random>"
+        const QString middle = entry.mid(name.size() + 2).chopped(4);  // "<pid>.<random>"
         bool ok = false;
         const long pid = middle.section('.', 0, 0).toLong(&ok);
         if (!ok || pid <= 0) continue;
@@ -156,11 +156,11 @@ FileResult UpdateSettingsFile(const QString& path, const SettingsChange& change,
     const QString name = info.fileName();
     QByteArray tmpPath;
     try {
-        const FileLock lock(file + ".lock", options.lockWaitMs);
+        const FileLock lock(folder + "/." + name + ".lock", options.lockWaitMs);
         RemoveStaleTemporaries(folder, name);
         const QByteArray content = change(ReadIfPresent(file));
 
-        tmpPath = Native(file + '.' + QString::number(::getpid()) + ".XXXXXX.tmp");
+        tmpPath = Native(folder + "/." + name + '.' + QString::number(::getpid()) + ".XXXXXX.tmp");
         Descriptor fd(::mkostemps(tmpPath.data(), 4, O_CLOEXEC));
         if (fd.get() < 0) {
             tmpPath.clear();

@@ -3,13 +3,13 @@
 // proxy.ini, jexwcli.cnf and any other that a program rewrites while others may read it or
 // write it too). Safe with several writers and readers at once, in one process or many:
 //
-//  1. an exclusive lock is taken on "<file>.lock" beside the file (flock; the lock file
+//  1. an exclusive lock is taken on ".<file>.lock" beside the file (flock; the lock file
 //     stays, so that every writer locks the same one; a writer that dies releases it);
 //  2. the current content is read (none when the file is missing) and handed to the
 //     caller's change, which gives the new content: a read, change and write of one key
 //     never loses another writer's key;
 //  3. the new content goes to a temporary file of a unique name in the same folder
-//     ("<file>.<process>.<random>.tmp"), is flushed to the disk and given the existing
+//     (".<file>.<process>.<random>.tmp"), is flushed to the disk and given the existing
 //     file's mode, owner and group (owner and group as far as the account may: the group
 //     alone when the owner cannot be kept); a new file gets newFileMode, owner-only unless
 //     the caller says otherwise;
@@ -17,7 +17,9 @@
 //
 // A reader that opens the file at any moment gets the old or the new content whole, never
 // an empty or a partial file. Temporary files that a writer which died left behind are
-// removed by the next write. A relative path is under the program folder (ResolveAppPath).
+// removed by the next write. The lock and temporary files are hidden ("." first), so that
+// listings of the folder never take them for files of the suite. A relative path is under
+// the program folder (ResolveAppPath).
 
 #include <QByteArray>
 #include <QString>

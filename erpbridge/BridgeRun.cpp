@@ -370,6 +370,8 @@ void ResetEndAsked() { g_endAsked.store(false); }
 void InstallEndSignals() {
     struct sigaction sa{};
     sa.sa_handler = OnEndSignal;
+    // A statement under way goes on; the run stops before the next document.
+    sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);

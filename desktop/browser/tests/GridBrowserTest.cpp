@@ -1,6 +1,6 @@
 // The grid-browser family through one small member over the groups table, on PostgreSQL
 // and on the Access kind, and its statement building without a window.
-#include "GridBrowser.h"
+#include "GroupsBrowserSample.h"
 #include "GridTools.h"
 #include "InstalledDb.h"
 #include "TestSupport.h"
@@ -13,63 +13,6 @@ using platform::Grid;
 using platform::Value;
 
 namespace {
-
-// Stands in for an editor: records what it was handed and closes once shown.
-class EditorStandIn : public platform::Form {
-public:
-    QList<QPair<int, QString>> opened;
-
-protected:
-    void Form_Activate() override {
-        opened.append({EditMode, SelectedKey});
-        QTimer::singleShot(0, this, [this] { Unload(); });
-    }
-};
-
-// A member of the family: the groups, with the columns of the group browser.
-class GroupsBrowser : public GridBrowser {
-public:
-    GroupsBrowser(db::Connection& cn) : cn_(cn) {}
-    EditorStandIn editor;
-    QStringList deleted;
-    QString restrictToUser;
-    int loads = 0;
-
-protected:
-    void DefineColumns() override {
-        SetCaption("Grupo de Segurados");
-        BrowserTable = "grupo";
-        SetColumns({{"Grupo", 30, "TE", "gr_nome"},
-                    {"Data Atualização", 18, "TE", "gr_data_ult_atz"},
-                    {"Usuário", 15, "TE", "gr_usu_ult_atz"},
-                    {"Código KV&&L", 8, "TE", "gr_cd_grupo"}});
-        SetKeySlot(1, 4, "gr_cd_grupo", "A");
-    }
-    QString BaseQuery() const override { return "select * from grupo"; }
-    QStringList DateTextFields() const override { return {"gr_data_ult_atz"}; }
-    SqlCondition UserRestriction() const override {
-        if (restrictToUser.isEmpty()) return {};
-        return {"gr_usu_ult_atz = ?", {Value(restrictToUser)}};
-    }
-    QString OrderBy() const override { return "gr_nome"; }
-    void FillRow() override {
-        ++loads;
-        const int row = VS->Row();
-        const char* fields[] = {"gr_nome", "gr_data_ult_atz", "gr_usu_ult_atz", "gr_cd_grupo"};
-        for (int c = 1; c <= 4; ++c) platform::SetCellValue(*VS, c, row, SharedRecordset[fields[c - 1]]);
-    }
-    void HandOver() override { SelectedKey = KeyValue(1); }
-    void ShowEditor() override { editor.ShowModal(this); }
-    bool DeleteRow() override {
-        deleted << KeyValue(1);
-        cn_.ExecuteNonQuery("delete from grupo where gr_cd_grupo = ?", {KeyValue(1)});
-        return true;
-    }
-    db::Connection& Connection() override { return cn_; }
-
-private:
-    db::Connection& cn_;
-};
 
 class GridBrowserTest : public ::testing::TestWithParam<dbtest::InstalledDb::Kind> {
 protected:
@@ -86,7 +29,7 @@ protected:
             db_->Connection().ExecuteNonQuery(
                 "insert into grupo (gr_cd_grupo, gr_nome, gr_data_ult_atz, gr_usu_ult_atz) values (?, ?, ?, ?)",
                 {r.code, r.name, r.at, r.user});
-        browser_ = std::make_unique<GroupsBrowser>(db_->Connection());
+        browser_ = std::make_unique<GroupsBrowserSample>(db_->Connection());
         browser_->resize(660, 454);
     }
     void TearDown() override {
@@ -112,7 +55,7 @@ protected:
     testsupport::RegionalScope regional_;
     testsupport::ScriptedMsgBoxes boxes_;
     std::unique_ptr<dbtest::InstalledDb> db_;
-    std::unique_ptr<GroupsBrowser> browser_;
+    std::unique_ptr<GroupsBrowserSample> browser_;
 };
 
 } // namespace

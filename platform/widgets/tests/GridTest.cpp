@@ -420,6 +420,14 @@ struct VirtualSource {
             }
         });
     }
+    // A virtual grid of a million rows in blocks of 100 served by this source.
+    void MillionRows(Grid& g) {
+        Attach(g);
+        g.SetVirtualRows(100);
+        g.SetVirtualMaxRows(1000000);
+        g.SetMaxRows(1000000);
+        g.SetVirtualMode(true);
+    }
 };
 } // namespace
 
@@ -427,11 +435,7 @@ TEST(Grid, VirtualModeAsksForTheBlocksItShowsAndHoldsFew) {
     ShownGrid s(2, 0, false);
     Grid& g = s.grid;
     VirtualSource source;
-    source.Attach(g);
-    g.SetVirtualRows(100);
-    g.SetVirtualMaxRows(1000000);
-    g.SetMaxRows(1000000);
-    g.SetVirtualMode(true);
+    source.MillionRows(g);
     QTest::qWait(20);
     ASSERT_FALSE(source.asked.isEmpty());
     EXPECT_EQ(source.asked.first(), qMakePair(1, 100));
@@ -490,11 +494,7 @@ TEST(Grid, BlockSettingsOnAVirtualGridReachRowsFetchedLater) {
     ShownGrid s(3, 0, false);
     Grid& g = s.grid;
     VirtualSource source;
-    source.Attach(g);
-    g.SetVirtualRows(100);
-    g.SetVirtualMaxRows(1000000);
-    g.SetMaxRows(1000000);
-    g.SetVirtualMode(true);
+    source.MillionRows(g);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
     // A frozen-edge border and a lock over every row, as the browsers set them.
     g.SetBlockMode(true);

@@ -5,6 +5,7 @@
 #include "InstalledDb.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,6 +154,12 @@ TEST_P(GridBrowserTest, SortFreezeAndHideColumns) {
     Press("Desc");
     EXPECT_EQ(Column(4), (QStringList{"G003", "G002", "G001"}));
     EXPECT_EQ(browser_->cboFields->currentText(), "Código KV&&L");
+    // Closing the find dialog activates the browser again: the sort is dropped.
+    QTimer::singleShot(0, [] {
+        if (QWidget* find = QApplication::activeModalWidget()) find->close();
+    });
+    Press("Find");
+    EXPECT_EQ(Column(4), (QStringList{"G001", "G002", "G003"}));
     // Frozzen with nothing chosen and no header clicked pops up and freezes nothing.
     browser_->cboFields_Click();
     browser_->cboFields->setCurrentIndex(-1);

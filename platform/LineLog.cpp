@@ -28,7 +28,8 @@ bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
 }
 } // namespace
 
-LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts, int pauseMs) {
+LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts, int pauseMs,
+                            const PauseFn& pause) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += ToCp1252(line);
@@ -36,15 +37,19 @@ LineWriteResult AppendLines(const QString& path, const QStringList& lines, int a
     }
     LineWriteResult r;
     for (int i = 0; i < std::max(1, attempts); ++i) {
-        if (i > 0 && pauseMs > 0) QThread::msleep(pauseMs);
+        if (i > 0 && pauseMs > 0) {
+            if (pause) pause(pauseMs);
+            else QThread::msleep(pauseMs);
+        }
         if (WriteOnce(path, bytes, &r.error)) return {};
     }
     r.ok = false;
     return r;
 }
 
-LineWriteResult AppendLine(const QString& path, const QString& text, int attempts, int pauseMs) {
-    return AppendLines(path, QStringList{text}, attempts, pauseMs);
+LineWriteResult AppendLine(const QString& path, const QString& text, int attempts, int pauseMs,
+                           const PauseFn& pause) {
+    return AppendLines(path, QStringList{text}, attempts, pauseMs, pause);
 }
 
 QString LogStamp(const QString& body, const QTime& time) {

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -19,10 +20,15 @@ struct LineWriteResult {
 // A failing open or write is tried again up to `attempts` times in all, `pauseMs` apart;
 // the writer never waits longer than attempts * pauseMs. A text holding CR or LF is written
 // as it is: callers that take outside text into a line clean it with OneLine first.
-LineWriteResult AppendLine(const QString& path, const QString& text, int attempts = 1, int pauseMs = 0);
+// pause, when given, does the waiting between attempts (a program that keeps its events
+// running while it waits passes its wait routine); otherwise the thread sleeps.
+using PauseFn = std::function<void(int ms)>;
+LineWriteResult AppendLine(const QString& path, const QString& text, int attempts = 1, int pauseMs = 0,
+                           const PauseFn& pause = {});
 
 // Several lines in one open, each ended by CR LF.
-LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts = 1, int pauseMs = 0);
+LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts = 1, int pauseMs = 0,
+                            const PauseFn& pause = {});
 
 // "[hh:mm:ss] - " + body: the line form of the converters' daily logs.
 QString LogStamp(const QString& body, const QTime& time = QTime::currentTime());

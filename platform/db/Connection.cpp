@@ -306,19 +306,30 @@ Connection::~Connection() {
     try { Close(); } catch (...) {}
 }
 
+template <typename F> auto Connection::Keeping(F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const Error& e) {
+        lastError_ = e;
+        throw;
+    }
+}
+
 void Connection::Open(const QString& connectionString) {
     Close();
     KeepLocalTimeZoneLoaded();
     connectionString_ = connectionString;
-    // Translated first also when recorded, so that a test sees a string no backend serves.
-    const ConnectionTarget t = TranslateConnectionString(connectionString);
-    if (auto recorded = detail::OpenRecorded(connectionString)) {
-        session_ = recorded;
-        return;
-    }
-    session_ = t.backend == Backend::Sqlite  ? detail::OpenSqlite(t.file, connectionTimeout_)
-               : t.backend == Backend::Libpq ? detail::OpenLibpq(t.pgParameters, connectionTimeout_)
-                                             : detail::OpenOdbc(t.odbcString, connectionTimeout_);
+    Keeping([&] {
+        // Translated first also when recorded, so that a test sees a string no backend serves.
+        const ConnectionTarget t = TranslateConnectionString(connectionString);
+        if (auto recorded = detail::OpenRecorded(connectionString)) {
+            session_ = recorded;
+            return;
+        }
+        session_ = t.backend == Backend::Sqlite  ? detail::OpenSqlite(t.file, connectionTimeout_)
+                   : t.backend == Backend::Libpq ? detail::OpenLibpq(t.pgParameters, connectionTimeout_)
+                                                 : detail::OpenOdbc(t.odbcString, connectionTimeout_);
+    });
 }
 
 bool Connection::IsOpen() const { return session_ && session_->IsOpen(); }
@@ -341,23 +352,29 @@ void Connection::RequireOpen() const {
 
 Recordset Connection::Execute(const QString& sql, const QList<platform::Value>& params,
                               CursorKind cursor) {
-    RequireOpen();
-    return Recordset(cursor == CursorKind::Static ? session_->ExecuteWhole(sql, params, commandTimeout_)
-                                                  : session_->Execute(sql, params, commandTimeout_),
-                     cursor);
+    return Keeping([&] {
+        RequireOpen();
+        return Recordset(cursor == CursorKind::Static ? session_->ExecuteWhole(sql, params, commandTimeout_)
+                                                      : session_->Execute(sql, params, commandTimeout_),
+                         cursor);
+    });
 }
 
 qint64 Connection::ExecuteNonQuery(const QString& sql, const QList<platform::Value>& params) {
-    RequireOpen();
-    auto rows = session_->ExecuteWhole(sql, params, commandTimeout_);
-    QList<platform::Value> row;
-    while (!rows->Columns().isEmpty() && rows->Next(row)) {}
-    return rows->RecordsAffected();
+    return Keeping([&] {
+        RequireOpen();
+        auto rows = session_->ExecuteWhole(sql, params, commandTimeout_);
+        QList<platform::Value> row;
+        while (!rows->Columns().isEmpty() && rows->Next(row)) {}
+        return rows->RecordsAffected();
+    });
 }
 
 qint64 Connection::WriteRows(const QString& table, const QStringList& columns, const RowFeed& next) {
-    RequireOpen();
-    return session_->WriteRows(table, columns, next, inTransaction_, commandTimeout_);
+    return Keeping([&] {
+        RequireOpen();
+        return session_->WriteRows(table, columns, next, inTransaction_, commandTimeout_);
+    });
 }
 
 qint64 Connection::WriteRows(const QString& table, const QStringList& columns,
@@ -371,24 +388,30 @@ qint64 Connection::WriteRows(const QString& table, const QStringList& columns,
 }
 
 void Connection::BeginTrans() {
-    RequireOpen();
-    if (inTransaction_) throw Error(kErrGeneral, QStringLiteral("Já existe uma transação aberta."));
-    session_->Begin();
-    inTransaction_ = true;
+    Keeping([&] {
+        RequireOpen();
+        if (inTransaction_) throw Error(kErrGeneral, QStringLiteral("Já existe uma transação aberta."));
+        session_->Begin();
+        inTransaction_ = true;
+    });
 }
 
 void Connection::CommitTrans() {
-    RequireOpen();
-    if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
-    inTransaction_ = false;
-    session_->Commit();
+    Keeping([&] {
+        RequireOpen();
+        if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
+        inTransaction_ = false;
+        session_->Commit();
+    });
 }
 
 void Connection::RollbackTrans() {
-    RequireOpen();
-    if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
-    inTransaction_ = false;
-    session_->Rollback();
+    Keeping([&] {
+        RequireOpen();
+        if (!inTransaction_) throw Error(kErrGeneral, QStringLiteral("Nenhuma transação aberta."));
+        inTransaction_ = false;
+        session_->Rollback();
+    });
 }
 
 QString Connection::Quote(const QString& text) {

@@ -52,6 +52,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -148,6 +149,12 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return inTransaction_; }
 
+    // ADO's error collection: the error that the last failing operation of this
+    // connection raised (open, statement, transaction), kept until a later failure
+    // replaces it or ClearErrors empties it. A success leaves it as it is.
+    const std::optional<Error>& LastError() const { return lastError_; }
+    void ClearErrors() { lastError_.reset(); }
+
     // The one quoting routine of the suite, for the few places that must write a value
     // into SQL text: the text between single quotes, each single quote written twice
     // ("d'Arc" -> 'd''Arc'). Safe on every backend (PostgreSQL sessions use
@@ -160,12 +167,15 @@ public:
 
 private:
     void RequireOpen() const;
+    // Runs f, keeping the db::Error it raises in lastError_ before passing it on.
+    template <typename F> auto Keeping(F&& f) -> decltype(f());
 
     std::shared_ptr<detail::Session> session_;
     QString connectionString_;
     int connectionTimeout_ = 15;
     int commandTimeout_ = 30;
     bool inTransaction_ = false;
+    std::optional<Error> lastError_;
 };
 
 } // namespace db

@@ -1,0 +1,16 @@
+#pragma once
+// This computer's name and network address, as the programs write them into the
+// parameters row and show them.
+
+#include <QString>
+
+namespace platform {
+
+// The computer's name as the system reports it, NUL characters removed and trimmed.
+QString ComputerName();
+// The first IPv4 address of the computer's host name in dotted form; when the name has
+// none, the first non-loopback IPv4 address of the computer's interfaces; empty when
+// there is none at all.
+QString GetLocalIpAddress();
+
+} // namespace platform

@@ -1,0 +1,63 @@
+#include "SchedulerState.h"
+
+QString CurrentRoutineName;
+QString LastSqlText;
+QString ErrorText;
+QString InstructionText;
+QString AlertSwitch;
+QString DatabaseFailureCode;
+bool ForcedAlert = false;
+QString CurrentReportLine;
+QString LastPublishedNextRun;
+
+QString DatabaseServerName;
+QString SchedulerComputerName;
+QString SchedulerComputerAddress;
+
+QList<AlertRecipient> AlertRecipients;
+
+QString MailSmtpServer;
+QString MailSender;
+QString MailSubject;
+
+namespace {
+PagedLog MakeLog(const char* prefix, const char* title) {
+    PagedLog log;
+    log.prefix = QString::fromLatin1(prefix);
+    log.title = QString::fromLatin1(title);
+    return log;
+}
+} // namespace
+
+PagedLog SchedulerLog = MakeLog("LOG_SC_", "SCHEDULER");
+PagedLog ErrorLog = MakeLog("LOG_ER_", "ERRO");
+PagedLog ProcessLog = MakeLog("LOG_OK_", "OK");
+PagedLog ConnectionLog = MakeLog("JEX_LOG_", "JEX");
+
+std::function<void()> Frame1;
+QString ExecutableName;
+
+void ResetSchedulerState() {
+    CurrentRoutineName.clear();
+    LastSqlText.clear();
+    ErrorText.clear();
+    InstructionText.clear();
+    AlertSwitch.clear();
+    DatabaseFailureCode.clear();
+    ForcedAlert = false;
+    CurrentReportLine.clear();
+    LastPublishedNextRun.clear();
+    DatabaseServerName.clear();
+    SchedulerComputerName.clear();
+    SchedulerComputerAddress.clear();
+    AlertRecipients.clear();
+    MailSmtpServer.clear();
+    MailSender.clear();
+    MailSubject.clear();
+    SchedulerLog = MakeLog("LOG_SC_", "SCHEDULER");
+    ErrorLog = MakeLog("LOG_ER_", "ERRO");
+    ProcessLog = MakeLog("LOG_OK_", "OK");
+    ConnectionLog = MakeLog("JEX_LOG_", "JEX");
+    Frame1 = nullptr;
+    ExecutableName.clear();
+}

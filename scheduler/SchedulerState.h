@@ -1,0 +1,73 @@
+#pragma once
+// The scheduler's process-wide state, in one place: what its routines record for the error
+// reporters, the alert switches, the database and computer it runs with, the alert
+// recipients, the mail settings and its four paged logs. The foundation's globals
+// (Globals.h: the kind flags, MainConnection, MailboxId, CurrentUser) serve the scheduler
+// as well. Tests call ResetSchedulerState() between cases.
+//
+// Times and waits: every "now" of the scheduler comes from platform::Now() and every
+// pause goes through platform::Wait() (Clock.h), so that tests fix the one and shorten the
+// other.
+
+#include "PagedLog.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The routine being run, named in every "ERRO:" line; each routine with an error path
+// sets it on entry.
+extern QString CurrentRoutineName;
+// The statement being run, set just before it runs; appended to reported errors and
+// emptied by the reporters after a report.
+extern QString LastSqlText;
+// The last composed error text; the re-connection messages quote it.
+extern QString ErrorText;
+// The advice the error window shows.
+extern QString InstructionText;
+// "S": the next error report mails an alert (set per operation by the runners, "N" after
+// every alert).
+extern QString AlertSwitch;
+// "Z01" once the database could not be opened; never cleared; forces every alert.
+extern QString DatabaseFailureCode;
+// True while an alert is forced by DatabaseFailureCode.
+extern bool ForcedAlert;
+// The received-files report line being handled.
+extern QString CurrentReportLine;
+// The last next-run text published in the parameters row (empty: publish whatever it is).
+extern QString LastPublishedNextRun;
+
+// SERVER of mervan.ini: the computer that runs the database server.
+extern QString DatabaseServerName;
+// This computer's name and network address, read with the database settings.
+extern QString SchedulerComputerName;
+extern QString SchedulerComputerAddress;
+
+// The active alert recipients (tabbip), positions 1 to n in the order the rows came.
+struct AlertRecipient {
+    QString address;
+    QString routines;
+};
+extern QList<AlertRecipient> AlertRecipients;
+
+// The mail settings: SMTP server, sender address and subject (ReadMailConfig fills them).
+extern QString MailSmtpServer;
+extern QString MailSender;
+extern QString MailSubject;
+
+// The four paged logs.
+extern PagedLog SchedulerLog;
+extern PagedLog ErrorLog;
+extern PagedLog ProcessLog;
+extern PagedLog ConnectionLog;
+
+// The frame of the monitor window in which the operator names the database server; the
+// start-up supplies it (nothing is shown when unset).
+extern std::function<void()> Frame1;
+
+// The executable name the log file names are made for: empty means the running program's
+// own (tests set it).
+extern QString ExecutableName;
+
+// Every value above back to its start (logs closed and their page numbers at 0).
+void ResetSchedulerState();

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <QDir>
 #include <cstring>
 
 namespace {
@@ -20,6 +21,8 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kPgPort) == 0) return QStringLiteral("5432");
     if (std::strcmp(key, installsettings::kBridgeDatabase) == 0) return QStringLiteral("mervan");
     if (std::strcmp(key, installsettings::kBridgeUser) == 0) return QStringLiteral("mervan");
+    if (std::strcmp(key, installsettings::kReceivedSql) == 0) return QStringLiteral("S");
+    if (std::strcmp(key, installsettings::kMailKeyFile) == 0) return QStringLiteral("mervan_email.key");
     return {};
 }
 
@@ -57,4 +60,16 @@ void ApplyPgDriverSetting() {
     const QString driver = InstallSetting(installsettings::kPgDriver).trimmed();
     if (driver.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) == 0) db::SetPostgresOverOdbc(true);
     else if (driver.compare(QLatin1String("LIBPQ"), Qt::CaseInsensitive) == 0) db::SetPostgresOverOdbc(false);
+}
+
+QString AlertDefaultSmtpServer() { return InstallSetting(installsettings::kAlertSmtpServer); }
+QString AlertDefaultSender() { return InstallSetting(installsettings::kAlertSender); }
+QString AlertDefaultSenderPassword() { return InstallSetting(installsettings::kAlertSenderPassword); }
+QString AlertCopyRecipient() { return InstallSetting(installsettings::kAlertCopyRecipient); }
+QString AlertDefaultRecipient() { return InstallSetting(installsettings::kAlertDefaultRecipient); }
+QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
+bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
+QString MailKeyFile() {
+    const QString name = InstallSetting(installsettings::kMailKeyFile);
+    return QDir::isAbsolutePath(name) ? name : platform::AppFolder() + '/' + name;
 }

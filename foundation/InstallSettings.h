@@ -31,6 +31,23 @@ inline constexpr const char* kBridgeUser = "BRIDGEUSER";            // default "
 // Which backend serves PostgreSQL: "ODBC" (psqlODBC through unixODBC, the driver
 // registered as {PostgreSQL}) or "LIBPQ"; default none, the db layer's own choice (libpq).
 inline constexpr const char* kPgDriver = "PGDRIVER";
+// The scheduler's alert mail: the SMTP server and the sender address when ZidUdod.cfg
+// gives none, the default alert account's password (its user name is the sender), the
+// first recipient of every alert (the only one of a forced alert) and the recipient when
+// an alert has none (all empty by default).
+inline constexpr const char* kAlertSmtpServer = "ALERTSMTPSERVER";
+inline constexpr const char* kAlertSender = "ALERTSENDER";
+inline constexpr const char* kAlertSenderPassword = "ALERTSENDERPASSWORD";
+inline constexpr const char* kAlertCopyRecipient = "ALERTCOPYRECIPIENT";
+inline constexpr const char* kAlertDefaultRecipient = "ALERTDEFAULTRECIPIENT";
+// The service administrator's mailbox id: received SQL files run only when it sent them
+// (default empty: none runs).
+inline constexpr const char* kAdminMailbox = "ADMINMAILBOX";
+// "N" turns off the running of received SQL files (default "S").
+inline constexpr const char* kReceivedSql = "RECEIVEDSQL";
+// The file holding the key that protects the stored mail password (pa_email_senha); a
+// relative name is taken in the program folder (default "mervan_email.key").
+inline constexpr const char* kMailKeyFile = "MAILKEYFILE";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -60,3 +77,12 @@ QString JexDialPhones();
 void ApplyPgDriverSetting();
 QString BridgeDatabase();
 QString BridgeUser();
+QString AlertDefaultSmtpServer();
+QString AlertDefaultSender();
+QString AlertDefaultSenderPassword();
+QString AlertCopyRecipient();
+QString AlertDefaultRecipient();
+QString AdminMailbox();
+bool ReceivedSqlEnabled();
+// The key file's path (relative names resolved against the program folder).
+QString MailKeyFile();

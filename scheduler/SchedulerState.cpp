@@ -20,6 +20,12 @@ QString MailSmtpServer;
 QString MailSender;
 QString MailSubject;
 
+constexpr int kMailConnectTimeoutMs = 30000;
+constexpr int kMailTotalTimeoutMs = 120000;
+int AlertMailConnectTimeoutMs = kMailConnectTimeoutMs;
+int AlertMailTotalTimeoutMs = kMailTotalTimeoutMs;
+QString AlertMailCaFile;
+
 namespace {
 PagedLog MakeLog(const char* prefix, const char* title) {
     PagedLog log;
@@ -54,6 +60,9 @@ void ResetSchedulerState() {
     MailSmtpServer.clear();
     MailSender.clear();
     MailSubject.clear();
+    AlertMailConnectTimeoutMs = kMailConnectTimeoutMs;
+    AlertMailTotalTimeoutMs = kMailTotalTimeoutMs;
+    AlertMailCaFile.clear();
     SchedulerLog = MakeLog("LOG_SC_", "SCHEDULER");
     ErrorLog = MakeLog("LOG_ER_", "ERRO");
     ProcessLog = MakeLog("LOG_OK_", "OK");

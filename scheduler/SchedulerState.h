@@ -55,6 +55,12 @@ extern QString MailSmtpServer;
 extern QString MailSender;
 extern QString MailSubject;
 
+// The alert mail's time-outs (connect, and the whole exchange) and a file of certificates
+// to trust for STARTTLS besides the system's (empty: the system's alone).
+extern int AlertMailConnectTimeoutMs;
+extern int AlertMailTotalTimeoutMs;
+extern QString AlertMailCaFile;
+
 // The four paged logs.
 extern PagedLog SchedulerLog;
 extern PagedLog ErrorLog;

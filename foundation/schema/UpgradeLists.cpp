@@ -419,6 +419,12 @@ void WidenUserPasswords(ListWriter& w) {
     w.Widen("usuarios", "us_senha", 120);
 }
 
+// The mail password is stored sealed with its key (MailPassword.h), longer than the clear
+// text of old.
+void WidenMailPassword(ListWriter& w) {
+    w.Widen("parametros", "pa_email_senha", 255);
+}
+
 // Group 21: the movement and document type code tables; tabTipoDoc is rewritten, tabTipoMov
 // only completed.
 void CodeTables(ListWriter& w) {
@@ -477,6 +483,7 @@ UpgradeList ServerList(DbKind kind) {
     WidenReceivedNames(w);                         // 20
     CodeTables(w);                                 // 21
     WidenUserPasswords(w);
+    WidenMailPassword(w);
     return w.Take();
 }
 
@@ -495,6 +502,7 @@ UpgradeList BuildOracleList() {
     ReceivedHandOverColumns(w);
     WidenReceivedNames(w);
     WidenUserPasswords(w);
+    WidenMailPassword(w);
     return w.Take();
 }
 

@@ -1,0 +1,176 @@
+#include "AlertMail.h"
+
+#include "Clock.h"
+#include "Cp1252.h"
+#include "Globals.h"
+#include "InstallSettings.h"
+#include "MailPassword.h"
+#include "NumberedError.h"
+#include "PagedLog.h"
+#include "Paths.h"
+#include "SchedulerState.h"
+#include "SmtpMail.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+void ToThreeLogs(const QString& line) {
+    WriteSchedulerLog(line);
+    WriteProcessLog(line);
+    WriteErrorLog(line);
+}
+
+QString Describe(const std::exception& e) { return platform::ErrorText(e); }
+
+// The addresses of a recipient text ("a@b,c@d,"), empty ones dropped.
+QStringList Addresses(const QString& text) {
+    static const QRegularExpression separators(QStringLiteral("[,;]"));
+    QStringList out;
+    for (const QString& a : text.split(separators))
+        if (!a.trimmed().isEmpty()) out << a.trimmed();
+    return out;
+}
+
+bool MailFailed(const QString& why, QString* reason) {
+    ToThreeLogs("ERRO: na rotina de envio de Email :" + why);
+    if (reason) *reason = why;
+    return false;
+}
+
+} // namespace
+
+void ResetAlertFlags() { ForcedAlert = false; }
+
+void SendErrorAlert(const QString& text) {
+    try {
+        ResetAlertFlags();
+        if (DatabaseFailureCode == "Z01") ForcedAlert = true;
+        if (AlertSwitch != "S" && !ForcedAlert) return;
+        ComposeAlert(text);
+        AlertSwitch = QStringLiteral("N");
+    } catch (const std::exception& e) {
+        ToThreeLogs("ERRO: Preparando para enviar Email:" + Describe(e));
+    } catch (...) {
+        ToThreeLogs(QStringLiteral("ERRO: Preparando para enviar Email:"));
+    }
+}
+
+void ComposeAlert(const QString& text) {
+    const QString body = platform::Now().toString(QStringLiteral("dd/MM/yyyy HH:mm")) + " - " + DatabaseServerName +
+                         "/Mervannew  - " + text;
+    QString to = AlertCopyRecipient();
+    if (ForcedAlert) {
+        ForcedAlert = false;
+    } else {
+        for (const AlertRecipient& r : AlertRecipients) to += ',' + r.address;
+    }
+    SendAlertWithRetry(to, body, QString());
+}
+
+void SendAlertWithRetry(const QString& to, const QString& body, const QString& subject) {
+    try {
+        WriteSchedulerLog(QStringLiteral("Enviando eMail."));
+        WriteProcessLog(QStringLiteral("Enviando eMail."));
+        QString reason;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            if (SendCdoMail(to, body, subject, &reason)) {
+                WriteSchedulerLog(QStringLiteral("Email enviado com SUCESSO."));
+                WriteProcessLog(QStringLiteral("Email enviado com SUCESSO."));
+                return;
+            }
+            const QString line = "Tentativa " + QString::number(attempt) + " (" + reason + ")";
+            WriteSchedulerLog(line);
+            WriteProcessLog(line);
+            for (int i = 0; i < 3; ++i) {
+                platform::Wait(1000);
+                if (QCoreApplication::instance()) QCoreApplication::processEvents();
+            }
+        }
+        ToThreeLogs(QString::fromUtf8("Email NÃO foi enviado. Motivo: ") + reason);
+    } catch (const std::exception& e) {
+        ToThreeLogs("ERRO: na rotina de envio de Email :" + Describe(e));
+    } catch (...) {
+        ToThreeLogs(QStringLiteral("ERRO: na rotina de envio de Email :"));
+    }
+}
+
+bool SendCdoMail(const QString& to, const QString& body, const QString& subject, QString* reason) {
+    try {
+        QString user, password;
+        {
+            db::Recordset rs = MainConnection.Execute(QStringLiteral("select * from parametros"));
+            if (!rs.Eof()) {
+                user = rs["pa_email_usu"].ToString();
+                password = rs["pa_email_senha"].ToString();
+            }
+        }
+        MailSubject = subject;
+        if (!ReadMailConfig()) {
+            if (reason) *reason = QString::fromUtf8("arquivo ZIDUDOD.CFG não localizado");
+            return false;
+        }
+        if (MailSender == AlertDefaultSender()) {
+            user = AlertDefaultSender();
+            password = AlertDefaultSenderPassword();
+        } else {
+            QString why;
+            const auto recovered = RecoverMailPassword(password, &why);
+            if (!recovered) return MailFailed(why, reason);
+            password = *recovered;
+        }
+        if (MailSubject.trimmed().isEmpty()) MailSubject = QStringLiteral("Erro no Mervan Remoto");
+
+        platform::MailMessage message;
+        message.from = MailSender;
+        message.body = body.isEmpty() ? QStringLiteral("Email enviado pelo Mervan") : body;
+        message.subject = MailSubject + " - CxPostal:" + MailboxId;
+        message.to = Addresses(to);
+        if (message.to.isEmpty()) message.to = Addresses(AlertDefaultRecipient());
+        if (message.to.isEmpty()) return MailFailed(QString::fromUtf8("nenhum destinatário"), reason);
+
+        platform::SmtpServer server;
+        server.address = MailSmtpServer;
+        server.user = user;
+        server.password = password;
+        server.connectTimeoutMs = AlertMailConnectTimeoutMs;
+        server.totalTimeoutMs = AlertMailTotalTimeoutMs;
+        server.caFile = AlertMailCaFile;
+        const platform::MailResult sent = platform::SendMail(server, message);
+        if (!sent.ok) return MailFailed(sent.error, reason);
+        return true;
+    } catch (const std::exception& e) {
+        return MailFailed(Describe(e), reason);
+    } catch (...) {
+        return MailFailed(QString(), reason);
+    }
+}
+
+bool ReadMailConfig() {
+    MailSmtpServer.clear();
+    MailSender.clear();
+    const QString path = platform::AppPath(QStringLiteral("ZidUdod.cfg"));
+    QString text;
+    if (!QFileInfo(path).isFile() || !platform::ReadCp1252File(path, &text)) {
+        ToThreeLogs(QString::fromUtf8("ERRO: arquivo ZIDUDOD.CFG não localizado."));
+        return false;
+    }
+    for (const QString& line : platform::SplitLines(text)) {
+        const QString key4 = line.left(4).toUpper();
+        if (key4 == "SMTP") MailSmtpServer = line.mid(5, 999).trimmed();
+        else if (key4 == "FROM") MailSender = line.mid(5, 999).trimmed();
+        else if (line.left(7).toUpper() == "SUBJECT" && MailSubject.isEmpty()) MailSubject = line.mid(8, 999).trimmed();
+    }
+    if (MailSender.trimmed().isEmpty()) MailSender = AlertDefaultSender();
+    if (MailSmtpServer.trimmed().isEmpty()) MailSmtpServer = AlertDefaultSmtpServer();
+    return true;
+}
+
+void LoadAlertRecipients() {
+    AlertRecipients.clear();
+    for (db::Recordset rs = MainConnection.Execute(QStringLiteral("Select * From TABBIP Where BP_ATIVO='S'")); !rs.Eof();
+         rs.MoveNext())
+        AlertRecipients.append({rs["BP_EMAIL"].ToString(), rs["BP_ROTINAS"].ToString()});
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The two error reporters that every scheduler routine hands the errors it cannot handle
+// to. A reporter first recognises a lost connection to the database and re-connects
+// (ReconnectDatabase) instead of reporting; otherwise it writes one line
+//   "ERRO: " + CurrentRoutineName + "-" + text + "- " + LastSqlText
+// to the processing and the error log, passes the text on to the alert mail and empties
+// LastSqlText. The reporters never raise.
+//
+// A lost connection is told by the texts the scheduler has always looked for in the
+// upper-cased error text ("NO RESPONSE FROM THE BACK", "COULD NOT SEND QUERY",
+// "SHUTDOWN IS IN PROGRESS" and, for ReportDbError, "TIMEOUT"), and by what today's
+// drivers report: the db layer's unreachable errors, SQLSTATE class 08 and 57P01 to
+// 57P03 (IsLostConnection).
+
+#include "DbError.h"
+
+#include <QString>
+
+// True when the error says the connection to the server is gone or cannot be made.
+bool IsLostConnection(const db::Error& error);
+
+// An error text; re-connects on the three lost-connection texts.
+void ReportError(const QString& text);
+// An error text with the database error that caused it; re-connects also when that error
+// is a lost connection.
+void ReportError(const QString& text, const db::Error& cause);
+
+// An error of the scheduler's connection: the text, ". " and the description of the
+// connection's kept error (its error collection, then cleared), re-connecting on the four
+// lost-connection texts or a lost-connection error; after a report, when pa_log_geral is
+// "S", the line "ERRO. 0 - " + the composed text goes to the administrator bulletin.
+void ReportDbError(const QString& text);
+
+// The text with the secrets the scheduler holds (the database password, the connection
+// string, the mail passwords) replaced by "****", for everything that goes to a log, a
+// bulletin or a mail.
+QString WithoutSecrets(const QString& text);

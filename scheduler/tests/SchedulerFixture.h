@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class SchedulerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,163 @@
+#include "AlertMail.h"
+#include "Cp1252.h"
+#include "ErrorReport.h"
+#include "InstalledDb.h"
+#include "MailPassword.h"
+#include "SchedulerDb.h"
+#include "SchedulerFixture.h"
+#include "SmtpTestServer.h"
+
+namespace {
+
+using testsupport::SmtpTestServer;
+
+class AlertMailTest : public SchedulerTest {
+protected:
+    void SetUp() override {
+        SchedulerTest::SetUp();
+        db_ = std::make_unique<dbtest::InstalledDb>(dbtest::InstalledDb::Kind::Access, dbtest::InstalledDb::Stage::Upgraded,
+                                                     Home().Path());
+        Home().Write("mervan.ini", "TIPOSERVER = ACCESS\r\nSERVER = SRVDB\r\n");
+        Home().Write("instalacao.ini", "ALERTCOPYRECIPIENT = copia@x.com\r\nALERTSENDER = padrao@x.com\r\n"
+                                       "ALERTSENDERPASSWORD = senhapadrao\r\n");
+        ASSERT_TRUE(ReadDatabaseSettings());
+        MainConnection.ExecuteNonQuery("update parametros set pa_email_usu = 'conta', pa_email_senha = ?",
+                                       {ProtectMailPassword("s3nha")});
+        OpenSchedulerLog();
+        OpenErrorLog();
+        OpenProcessLog("");
+        MailboxId = "4ABCDEFG";
+        AlertMailConnectTimeoutMs = 1000;
+        AlertMailTotalTimeoutMs = 1500;
+    }
+    void TearDown() override {
+        MainConnection.Close();
+        db_.reset();
+        SchedulerTest::TearDown();
+    }
+    void Config(const SmtpTestServer& smtp, const QString& from = "alerta@x.com", const QString& extra = {}) {
+        Home().Write("ZidUdod.cfg", platform::ToCp1252("SMTP=" + smtp.Address() + "\r\nFROM=" + from +
+                                                        "\r\nSUBJECT=Erro no Mervan Remoto \r\n" + extra));
+    }
+    QStringList ProcessLines() {
+        QStringList out;
+        for (const QString& l : platform::SplitLines(platform::FromCp1252(Home().Read("log/LOG_OK_03_07.PRN"))))
+            if (l.size() > 9 && l[2] == ':') out << l.mid(9).trimmed();
+        return out;
+    }
+    std::unique_ptr<dbtest::InstalledDb> db_;
+};
+
+TEST_F(AlertMailTest, ReadMailConfigTakesItsKeysInAnyCaseWithTheDefaults) {
+    Home().Write("instalacao.ini", "ALERTSMTPSERVER = smtp.padrao\r\nALERTSENDER = padrao@x.com\r\n");
+    const struct { const char* file; const char* smtp; const char* from; const char* subject; } cases[] = {
+        {"smtp= mail.x.com \r\nfrom=eu@x.com\r\n", "mail.x.com", "eu@x.com", ""},
+        {"SMTP=\r\nFROM=\r\nSUBJECT=\r\nSUBJECT=segundo\r\nSUBJECT=terceiro\r\n", "smtp.padrao", "padrao@x.com", "segundo"},
+        {"SMTP=a\r\nSMTP=b\r\nOUTRA=c\r\n", "b", "padrao@x.com", ""}};
+    for (const auto& c : cases) {
+        Home().Write("ZidUdod.cfg", c.file);
+        MailSubject.clear();
+        EXPECT_TRUE(ReadMailConfig());
+        EXPECT_EQ(MailSmtpServer, c.smtp) << c.file;
+        EXPECT_EQ(MailSender, c.from) << c.file;
+        EXPECT_EQ(MailSubject, c.subject) << c.file;
+    }
+    MailSubject = "do chamador";
+    EXPECT_TRUE(ReadMailConfig());
+    EXPECT_EQ(MailSubject, "do chamador");
+    QFile::remove(Home().File("ZidUdod.cfg"));
+    EXPECT_FALSE(ReadMailConfig());
+    EXPECT_TRUE(ProcessLines().contains(QString::fromUtf8("ERRO: arquivo ZIDUDOD.CFG não localizado.")));
+}
+
+TEST_F(AlertMailTest, OneAlertPerOperationToTheCopyAddressAndTheRecipients) {
+    SmtpTestServer smtp;
+    Config(smtp);
+    AlertRecipients = {{"a@x.com", ""}, {"", ""}, {"b@x.com", "R"}};
+    for (const char* off : {"N", "s", ""}) {
+        AlertSwitch = off;
+        ReportError("nada");
+    }
+    EXPECT_EQ(smtp.Connections(), 0);
+    EXPECT_TRUE(ProcessLines().filter("Enviando eMail.").isEmpty());
+
+    AlertSwitch = "S";
+    CurrentRoutineName = "Exporta";
+    ReportError("Erro exportando");
+    ReportError("Erro de novo");
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    const auto mail = smtp.Mails()[0];
+    EXPECT_EQ(mail.recipients, (QStringList{"copia@x.com", "a@x.com", "b@x.com"}));
+    EXPECT_EQ(mail.from, "alerta@x.com");
+    EXPECT_EQ(mail.user, "conta");
+    EXPECT_EQ(mail.Header("Subject"), "Erro no Mervan Remoto - CxPostal:4ABCDEFG");
+    EXPECT_EQ(mail.Body(), "07/03/2026 14:05 - SRVDB/Mervannew  - Erro exportando- \r\n");
+    EXPECT_EQ(AlertSwitch, "N");
+    const QStringList lines = ProcessLines();
+    EXPECT_EQ(lines.filter("Enviando eMail.").size(), 1);
+    EXPECT_EQ(lines.filter("Email enviado com SUCESSO.").size(), 1);
+}
+
+TEST_F(AlertMailTest, TheDefaultSenderUsesTheDefaultAccount) {
+    // The server takes only the default account's password.
+    testsupport::SmtpTestOptions o;
+    o.user = "padrao@x.com";
+    o.password = "senhapadrao";
+    SmtpTestServer smtp(o);
+    Config(smtp, "padrao@x.com");
+    AlertSwitch = "S";
+    ReportError("falha");
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_EQ(smtp.Mails()[0].user, "padrao@x.com");
+}
+
+TEST_F(AlertMailTest, AfterAFailedOpenEveryAlertIsForcedToTheCopyAddressAlone) {
+    SmtpTestServer smtp;
+    Config(smtp);
+    AlertRecipients = {{"a@x.com", ""}};
+    DatabaseFailureCode = "Z01";
+    AlertSwitch = "N";
+    ReportError("banco fora");
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_EQ(smtp.Mails()[0].recipients, QStringList{"copia@x.com"});
+    EXPECT_FALSE(ForcedAlert);
+}
+
+TEST_F(AlertMailTest, ARefusedMailIsTriedTwiceThenTheFailureLine) {
+    for (const char* refuse : {"RCPT", "AUTH"}) {
+        SmtpTestServer smtp([&] {
+            testsupport::SmtpTestOptions o;
+            o.refuse = refuse;
+            return o;
+        }());
+        Config(smtp);
+        AlertSwitch = "S";
+        waits_.clear();
+        ReportError("falha");
+        EXPECT_EQ(smtp.Connections(), 2);
+        EXPECT_EQ(waits_, QList<int>(6, 1000));
+        const QStringList lines = ProcessLines();
+        ASSERT_GE(lines.size(), 5);
+        const QStringList last = lines.mid(lines.size() - 5);
+        const QString failed = QString::fromUtf8("Email NÃO foi enviado. Motivo: ");
+        ASSERT_TRUE(last[4].startsWith(failed)) << qPrintable(last[4]);
+        const QString reason = last[4].mid(failed.size());
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(last[0], "ERRO: na rotina de envio de Email :" + reason);
+        EXPECT_EQ(last[1], "Tentativa 1 (" + reason + ")");
+        EXPECT_EQ(last[3], "Tentativa 2 (" + reason + ")");
+        EXPECT_EQ(AlertSwitch, "N");
+    }
+}
+
+TEST_F(AlertMailTest, NoRecipientAtAllFailsWithAReasonAndNothingIsSent) {
+    SmtpTestServer smtp;
+    Config(smtp);
+    Home().Write("instalacao.ini", "");
+    AlertSwitch = "S";
+    ReportError("falha");
+    EXPECT_EQ(smtp.Connections(), 0);
+    EXPECT_FALSE(ProcessLines().filter(QString::fromUtf8("Email NÃO foi enviado. Motivo: nenhum destinatário")).isEmpty());
+}
+
+} // namespace

@@ -135,7 +135,7 @@ TEST_F(PgUpgrade, InstalledAndUpgradedDatabaseHasEveryTableColumnIndexAndView) {
         {"parametros", "pa_emissao_relestati timestamp without time zone"},
         {"parametros", "pa_log_geral character(1)"},
         {"parametros", "pa_ip_sched character varying(30)"},
-        {"parametros", "pa_email_senha character varying(35)"},
+        {"parametros", "pa_email_senha character varying(255)"},  // holds the sealed password
         {"parametros", "pa_limpenvia_tempo character varying(2)"},
         {"parametros", "pa_acertadata_fim date"},
         {"parametros", "pa_acertadata_ativo character varying(1)"},

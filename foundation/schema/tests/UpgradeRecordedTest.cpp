@@ -66,12 +66,12 @@ TEST_F(UpgradeRecorded, EachKindRunsItsWholeList) {
     // its update; the fill-in sends its query).
     struct Case { DbKind kind; int statements; QString first; QString last; };
     const QList<Case> cases = {
-        {DbKind::PostgreSql, 248, "ALTER TABLE averbacao add column av_tipo varchar(1)",
-         "ALTER TABLE usuarios ALTER us_senha TYPE varchar(120)"},
-        {DbKind::SqlServer, 239, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
-         "ALTER TABLE usuarios ALTER COLUMN us_senha varchar(120) NULL"},
-        {DbKind::Oracle, 88, "ALTER TABLE averbacao add av_tipo varchar(1) null",
-         "ALTER TABLE usuarios MODIFY us_senha varchar(120)"},
+        {DbKind::PostgreSql, 249, "ALTER TABLE averbacao add column av_tipo varchar(1)",
+         "ALTER TABLE parametros ALTER pa_email_senha TYPE varchar(255)"},
+        {DbKind::SqlServer, 240, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
+         "ALTER TABLE parametros ALTER COLUMN pa_email_senha varchar(255) NULL"},
+        {DbKind::Oracle, 89, "ALTER TABLE averbacao add av_tipo varchar(1) null",
+         "ALTER TABLE parametros MODIFY pa_email_senha varchar(255)"},
         {DbKind::Access, 17, kEditionQuery, "Alter Table recebidos add re_erro_dsc varchar(40) null"},
     };
     for (const Case& c : cases) {
@@ -211,7 +211,7 @@ TEST_F(UpgradeRecorded, AFailingStatementDoesNotStopTheList) {
         return ++n % 2 ? db::Result::Fail(db::Error(42, "refused")) : db::Result{};
     });
     const QStringList sql = Upgrade(DbKind::SqlServer);
-    EXPECT_EQ(ListPart(sql).size(), 239);
+    EXPECT_EQ(ListPart(sql).size(), 240);
     EXPECT_EQ(sql.mid(sql.size() - 3), ViewCreateStatements());
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }

@@ -72,6 +72,7 @@ bool OpenSchedulerDatabase() {
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
         MainConnection.SetCommandTimeout(kTimeoutSeconds);
         MainConnection.SetConnectionTimeout(kTimeoutSeconds);
+        ApplyPgDriverSetting();
         MainConnection.Open(connectionString);
         return MainConnection.IsOpen();
     } catch (const db::Error& e) {

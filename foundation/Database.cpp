@@ -197,12 +197,7 @@ namespace {
 
 bool OpenDatabaseSteps() {
     try {
-        const QString user = ReadIniValue("USER");
-        const QString pass = ReadIniValue("PASS");
-        DbUser = user.isEmpty() ? QStringLiteral("mervan") : DecodeText(user);
-        DbPassword = pass.isEmpty() ? DefaultDbPassword() : DecodeText(pass);
-        DbName = ReadIniValue("DATABASE");
-        if (DbName.isEmpty()) DbName = "mervan";
+        ReadDatabaseLogin();
         ReadIniValue("DEBUG");
     } catch (const InstallSettingsError&) {
         throw;
@@ -262,6 +257,15 @@ bool ReportingInstallSettingsErrors(bool (*steps)()) {
 }
 
 } // namespace
+
+void ReadDatabaseLogin() {
+    const QString user = ReadIniValue("USER");
+    const QString pass = ReadIniValue("PASS");
+    DbUser = user.isEmpty() ? QStringLiteral("mervan") : DecodeText(user);
+    DbPassword = pass.isEmpty() ? DefaultDbPassword() : DecodeText(pass);
+    DbName = ReadIniValue("DATABASE");
+    if (DbName.isEmpty()) DbName = "mervan";
+}
 
 bool OpenDatabase() { return ReportingInstallSettingsErrors(OpenDatabaseSteps); }
 

@@ -16,6 +16,10 @@
 // 2000); any other value, the empty one included, sets IsPostgreSql alone.
 void SetDatabaseKind(const QString& tipoServer);
 
+// Reads USER and PASS (unscrambled) and DATABASE of mervan.ini into DbUser, DbPassword and
+// DbName, with the defaults "mervan", the DBPASSWORD setting and "mervan".
+void ReadDatabaseLogin();
+
 // Opens MainConnection on the configured database (time-outs 220 s). Reads USER, PASS
 // and DATABASE of mervan.ini and sets DbName, DbUser and DbPassword. On PostgreSQL, when
 // the first opening fails and the fallback (template1 as the superuser) opens, creates

@@ -73,9 +73,16 @@ void RunOne(const QString& folder, const QString& name, const QString& admin) {
 } // namespace
 
 void RunReceivedSql(platform::Progress& progress) {
-    if (!ReceivedSqlEnabled()) return;
+    QString admin;
+    try {
+        if (!ReceivedSqlEnabled()) return;
+        admin = AdminMailbox();
+    } catch (const std::exception& e) {
+        // Without its settings nothing is known to come from the administrator.
+        ToBulletin(QString(), platform::ErrorText(e), QString());
+        return;
+    }
     progress.Status(QStringLiteral("Aguarde Processando SQLS..."));
-    const QString admin = AdminMailbox();
     for (const char* folderName : {"Recebe", "inbox"}) {
         const QString folder = platform::AppPath(QString::fromLatin1(folderName));
         const QStringList names = GetDirList(folder + "/*.sql");

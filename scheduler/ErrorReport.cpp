@@ -94,8 +94,12 @@ QString WithoutSecrets(const QString& text) {
     };
     hide(MainConnection.ConnectionString());
     hide(DbPassword);
-    hide(DefaultDbPassword());
-    hide(AccessDbPassword());
-    hide(AlertDefaultSenderPassword());
+    try {
+        hide(DefaultDbPassword());
+        hide(AccessDbPassword());
+        hide(AlertDefaultSenderPassword());
+    } catch (...) {
+        // An unreadable instalacao.ini holds no secret that could be shown.
+    }
     return out;
 }

@@ -56,12 +56,7 @@ bool OpenFailed(long number, const QString& description, bool unreachable) {
 
 bool OpenSchedulerDatabase() {
     try {
-        const QString user = ReadIniValue("USER");
-        const QString pass = ReadIniValue("PASS");
-        DbUser = user.isEmpty() ? QStringLiteral("mervan") : DecodeText(user);
-        DbPassword = pass.isEmpty() ? DefaultDbPassword() : DecodeText(pass);
-        DbName = ReadIniValue("DATABASE");
-        if (DbName.isEmpty()) DbName = QStringLiteral("mervan");
+        ReadDatabaseLogin();
         ServerName = DatabaseServerName;
         if (IsAccess && !QFileInfo(platform::AppPath("mervan.mdb")).isFile()) {
             ReportError(QString::fromUtf8("Erro: Verifique se o arquivo mervan.mdb esta no diretório: ") +

@@ -1,5 +1,6 @@
 #include "AlertMail.h"
 #include "Cp1252.h"
+#include "ErrorFiles.h"
 #include "ErrorReport.h"
 #include "InstalledDb.h"
 #include "MailPassword.h"
@@ -158,6 +159,25 @@ TEST_F(AlertMailTest, NoRecipientAtAllFailsWithAReasonAndNothingIsSent) {
     ReportError("falha");
     EXPECT_EQ(smtp.Connections(), 0);
     EXPECT_FALSE(ProcessLines().filter(QString::fromUtf8("Email NÃO foi enviado. Motivo: nenhum destinatário")).isEmpty());
+}
+
+TEST_F(AlertMailTest, TheActiveRecipientsAreLoadedAndTheComputerIsReleased) {
+    MainConnection.ExecuteNonQuery("insert into tabbip (bp_nome, bp_email, bp_ativo, bp_rotinas) values "
+                                   "('A', 'a@x.com', 'S', 'R'), ('B', 'b@x.com', 'N', ''), ('C', 'c@x.com', 'S', null)");
+    AlertRecipients = {{"velho@x.com", ""}};
+    LoadAlertRecipients();
+    ASSERT_EQ(AlertRecipients.size(), 2);
+    EXPECT_EQ(AlertRecipients[0].address, "a@x.com");
+    EXPECT_EQ(AlertRecipients[0].routines, "R");
+    EXPECT_EQ(AlertRecipients[1].address, "c@x.com");
+    EXPECT_EQ(AlertRecipients[1].routines, "");
+
+    MainConnection.ExecuteNonQuery("update parametros set pa_ex_sched = 'ESTE'");
+    ClearSchedulerComputer();
+    EXPECT_EQ(MainConnection.Execute("select pa_ex_sched from parametros")[0].ToString(), "");
+    EXPECT_TRUE(LastSqlText.isEmpty());
+    MainConnection.Close();
+    ClearSchedulerComputer();  // an error is ignored
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The document converter P_Cnv-MERVAN-03 exporting every endorsement of a month from
-// PostgreSQL, side by side with psql's \copy of the same rows (the converter's own
-// selection, columns, conditions and order) to /dev/null. Each converter run starts from
-// the same statuses; its peak memory is measured for the full count and a tenth of it,
-// to show that it does not grow with the rows.
+// PostgreSQL, on the libpq backend and on psqlODBC (PGDRIVER = ODBC), side by side with
+// psql's \copy of the same rows (the converter's own selection, columns, conditions and
+// order) to /dev/null. Each converter run starts from the same statuses; the files of the
+// two backends are compared byte for byte; its peak memory is measured for the full
+// count and a tenth of it, to show that it does not grow with the rows. The claim and
+// mark updates are also timed without the two status indexes of averbacao, for the cost
+// of those indexes (they keep PostgreSQL from updating the rows in place).
 
 #include "BenchSupport.h"
 #include "InstalledDb.h"
@@ -71,7 +74,10 @@ int main(int argc, char** argv) {
         };
         write("mervan.ini", "SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
                                 EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n");
-        write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\n");
+        const auto useDriver = [&](const QString& driver) {
+            write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\nPGDRIVER = " + driver + "\r\n");
+        };
+        useDriver("LIBPQ");
         const QString program = dbtest::ProgramFile("P_Cnv-MERVAN-03");
         const QStringList env{"MERVAN_HOME=" + home.path(), "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
         auto converter = [&](const QString& kind, const QString& marker) {
@@ -110,16 +116,66 @@ int main(int argc, char** argv) {
             return RunMeasured(Psql(), updatesArgs, psqlEnv).ms;
         };
 
+        // Every file a run wrote, by its name relative to the output folder.
+        const auto files = [&] {
+            std::vector<std::pair<QString, QByteArray>> found;
+            std::vector<QString> folders{out};
+            while (!folders.empty()) {
+                const QString f = folders.back();
+                folders.pop_back();
+                for (const QFileInfo& i : QDir(f).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+                    if (i.isDir()) { folders.push_back(i.filePath()); continue; }
+                    QFile file(i.filePath());
+                    file.open(QIODevice::ReadOnly);
+                    found.emplace_back(QDir(out).relativeFilePath(i.filePath()), file.readAll());
+                }
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
+
         std::printf("Document converter on PostgreSQL: every endorsement of one month (median of %d runs)\n", runs);
         long smallRss = 0;
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
-            std::vector<double> conv, dump, autoRun, updates;
-            long rss = 0;
+            std::vector<double> conv, convOdbc, dump, autoRun, updates;
+            long rss = 0, rssOdbc = 0;
+            bool same = true;
+            size_t written = 0;
             for (int i = 0; i < runs; ++i) {
+                useDriver("LIBPQ");
                 const Timed c = converter("1", "0");
+                const auto byLibpq = files();
                 conv.push_back(c.ms);
                 rss = std::max(rss, c.maxRssKb);
+                useDriver("ODBC");
+                const Timed o = converter("1", "0");
+                convOdbc.push_back(o.ms);
+                rssOdbc = std::max(rssOdbc, o.maxRssKb);
+                const auto byOdbc = files();
+                // The files are named after the moment of the run: their contents are compared.
+                const auto contents = [](const std::vector<std::pair<QString, QByteArray>>& f) {
+                    std::vector<QByteArray> c;
+                    for (const auto& [name, bytes] : f) c.push_back(bytes);
+                    return c;
+                };
+                if (same && contents(byLibpq) != contents(byOdbc)) {
+                    // Where they part, to be looked at.
+                    for (size_t f = 0; f < std::min(byLibpq.size(), byOdbc.size()); ++f) {
+                        const QByteArray& a = byLibpq[f].second;
+                        const QByteArray& b = byOdbc[f].second;
+                        qsizetype at = 0;
+                        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+                        if (at < a.size() || at < b.size())
+                            std::printf("  libpq %s and ODBC %s part at byte %lld: \"%s\" / \"%s\"\n",
+                                        qPrintable(byLibpq[f].first), qPrintable(byOdbc[f].first),
+                                        static_cast<long long>(at), a.mid(at, 40).toPercentEncoding(" ").constData(),
+                                        b.mid(at, 40).toPercentEncoding(" ").constData());
+                    }
+                }
+                same = same && contents(byLibpq) == contents(byOdbc) && !byLibpq.empty();
+                written = byLibpq.size();
+                useDriver("LIBPQ");
                 dump.push_back(RunMeasured(Psql(), psqlArgs, psqlEnv).ms);
                 updates.push_back(updatesOnly());
             }
@@ -129,12 +185,28 @@ int main(int argc, char** argv) {
             std::printf("  %7d rows: converter (kind 1, main program's) %8.0f ms, psql \\copy %7.0f ms, ratio %.2f x;"
                         " peak memory %ld KiB\n",
                         n, cm, dm, cm / dm, rss);
+            std::printf("  %7d rows: converter (kind 1) on psqlODBC %8.0f ms, ratio %.2f x, libpq/ODBC %.2f;"
+                        " peak memory %ld KiB; its %zu file(s) %s those of libpq\n",
+                        n, Median(convOdbc), Median(convOdbc) / dm, cm / Median(convOdbc), rssOdbc, written,
+                        same ? "byte for byte the same as" : "DIFFERENT from");
             std::printf("  %7d rows: converter (kind 1 AUTO, one mark per document) %8.0f ms, ratio %.2f x;"
                         " peak memory %ld KiB\n",
                         n, a.ms, a.ms / dm, a.maxRssKb);
             std::printf("  %7d rows: the claim and mark updates alone (psql) %8.0f ms: the converter is %.2f x of them,"
                         " %.2f x of the dump plus them\n",
                         n, Median(updates), cm / Median(updates), cm / (dm + Median(updates)));
+            if (n == rows) {
+                // The updates once more without the status indexes, then the indexes back.
+                cn.ExecuteNonQuery("DROP INDEX IF EXISTS idx_averba_status");
+                cn.ExecuteNonQuery("DROP INDEX IF EXISTS idx_status_auto");
+                std::vector<double> bare;
+                for (int i = 0; i < runs; ++i) bare.push_back(updatesOnly());
+                cn.ExecuteNonQuery("CREATE INDEX idx_averba_status ON averbacao (av_status)");
+                cn.ExecuteNonQuery("CREATE INDEX idx_status_auto ON averbacao (av_status_auto)");
+                std::printf("  %7d rows: the claim and mark updates without the two status indexes %8.0f ms: "
+                            "the indexes cost %.2f x\n",
+                            n, Median(bare), Median(updates) / Median(bare));
+            }
             if (n == rows / 10) smallRss = rss;
             else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
                              double(rss) / double(smallRss));

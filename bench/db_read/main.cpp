@@ -26,13 +26,8 @@ qint64 CpuMs(int who) {
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000LL + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
 }
 
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 struct Timing {
-    std::vector<qint64> wall, cpu;
+    std::vector<double> wall, cpu;
     void Add(qint64 w, qint64 c) { wall.push_back(w); cpu.push_back(c); }
 };
 
@@ -66,10 +61,8 @@ int main(int argc, char** argv) {
         db::Connection libpq, odbc;
         libpq.SetCommandTimeout(0);
         odbc.SetCommandTimeout(0);
-        db::SetPostgresOverOdbc(true);
-        odbc.Open(pg.ConnectionString());
-        db::SetPostgresOverOdbc(false);
-        libpq.Open(pg.ConnectionString());
+        dbtest::OpenOnBackend(odbc, pg.ConnectionString(), db::Backend::Odbc);
+        dbtest::OpenOnBackend(libpq, pg.ConnectionString(), db::Backend::Libpq);
         if (libpq.BackendKind() != db::Backend::Libpq || odbc.BackendKind() != db::Backend::Odbc) {
             std::fprintf(stderr, "bench_db_read: the backends are not the ones asked for\n");
             return 1;
@@ -105,14 +98,14 @@ int main(int argc, char** argv) {
             }
         }
         const long after = bench::SelfPeakKb();
-        const qint64 c = Median(copy.wall);
-        const auto ratio = [&](qint64 v) { return c > 0 ? double(v) / double(c) : 0.0; };
+        const double c = bench::Median(copy.wall);
+        const auto ratio = [&](double v) { return c > 0 ? v / c : 0.0; };
         std::printf("rows read: %lld x 20 columns (checksum %lld), %d runs taking turns, medians:\n", n, check, runs);
-        std::printf("db layer on libpq (server cursor): %lld ms (client processor time %lld ms), ratio to \\copy %.2f (aim: within 1.6)\n",
-                    Median(pq.wall), Median(pq.cpu), ratio(Median(pq.wall)));
-        std::printf("db layer on psqlODBC:              %lld ms (client processor time %lld ms), ratio to \\copy %.2f\n",
-                    Median(od.wall), Median(od.cpu), ratio(Median(od.wall)));
-        std::printf("psql \\copy to /dev/null:           %lld ms (client processor time %lld ms)\n", c, Median(copy.cpu));
+        std::printf("db layer on libpq (server cursor): %.0f ms (client processor time %.0f ms), ratio to \\copy %.2f (aim: within 1.6)\n",
+                    bench::Median(pq.wall), bench::Median(pq.cpu), ratio(bench::Median(pq.wall)));
+        std::printf("db layer on psqlODBC:              %.0f ms (client processor time %.0f ms), ratio to \\copy %.2f\n",
+                    bench::Median(od.wall), bench::Median(od.cpu), ratio(bench::Median(od.wall)));
+        std::printf("psql \\copy to /dev/null:           %.0f ms (client processor time %.0f ms)\n", c, bench::Median(copy.cpu));
         std::printf("peak memory: %ld KB before the reads, %ld KB after\n", before, after);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_read: %ld-%s\n", e.Number(), qPrintable(e.Text()));

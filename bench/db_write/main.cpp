@@ -6,6 +6,7 @@
 // Usage: bench_db_write [rows] [runs]
 
 #include "Connection.h"
+#include "BenchSupport.h"
 #include "DbTestSupport.h"
 
 #include <QCoreApplication>
@@ -14,15 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-qint64 Median(std::vector<qint64> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -59,12 +51,10 @@ int main(int argc, char** argv) {
         db::Connection libpq, odbc;
         libpq.SetCommandTimeout(0);
         odbc.SetCommandTimeout(0);
-        db::SetPostgresOverOdbc(true);
-        odbc.Open(pg.ConnectionString());
-        db::SetPostgresOverOdbc(false);
-        libpq.Open(pg.ConnectionString());
+        dbtest::OpenOnBackend(odbc, pg.ConnectionString(), db::Backend::Odbc);
+        dbtest::OpenOnBackend(libpq, pg.ConnectionString(), db::Backend::Libpq);
 
-        const auto bulk = [&](db::Connection& c, const QString& name) {
+        const auto bulk = [&](db::Connection& c, const QString& name) -> double {
             c.ExecuteNonQuery("truncate " + name);
             size_t at = 0;
             QElapsedTimer t;
@@ -76,7 +66,7 @@ int main(int argc, char** argv) {
             });
             return t.elapsed();
         };
-        std::vector<qint64> pq, od, copy;
+        std::vector<double> pq, od, copy;
         for (int run = 0; run < runs; ++run) {
             pq.push_back(bulk(libpq, "by_libpq"));
             od.push_back(bulk(odbc, "by_odbc"));
@@ -102,17 +92,17 @@ int main(int argc, char** argv) {
         const auto differing = [&](const char* name) {
             return cn.Execute(QString("select count(*) from (select * from %1 except select * from by_copy) d").arg(name))[0].ToInt64();
         };
-        const qint64 c = Median(copy);
-        const auto ratio = [&](qint64 v) { return c > 0 ? double(v) / double(c) : 0.0; };
+        const double c = bench::Median(copy);
+        const auto ratio = [&](double v) { return c > 0 ? v / c : 0.0; };
         std::printf("rows written: %d a run, %d runs taking turns; rows differing from COPY's: libpq %lld, ODBC %lld, "
                     "single INSERTs %lld\n", rows, runs, differing("by_libpq"), differing("by_odbc"), differing("by_insert"));
-        std::printf("bulk call on libpq (COPY FROM STDIN):          %lld ms, ratio to \\copy %.2f (aim: within 1.5)\n",
-                    Median(pq), ratio(Median(pq)));
-        std::printf("bulk call on psqlODBC (1,000-row INSERTs):     %lld ms, ratio to \\copy %.2f (aim: within 3)\n",
-                    Median(od), ratio(Median(od)));
-        std::printf("psql \\copy from a file (COPY FROM):            %lld ms\n", c);
+        std::printf("bulk call on libpq (COPY FROM STDIN):          %.0f ms, ratio to \\copy %.2f (aim: within 1.5)\n",
+                    bench::Median(pq), ratio(bench::Median(pq)));
+        std::printf("bulk call on psqlODBC (1,000-row INSERTs):     %.0f ms, ratio to \\copy %.2f (aim: within 3)\n",
+                    bench::Median(od), ratio(bench::Median(od)));
+        std::printf("psql \\copy from a file (COPY FROM):            %.0f ms\n", c);
         std::printf("for reference, single-row INSERTs on libpq in one transaction: %lld ms, ratio to \\copy %.2f\n",
-                    insertMs, ratio(insertMs));
+                    insertMs, ratio(double(insertMs)));
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_write: %ld-%s\n", e.Number(), qPrintable(e.Text()));
         return 1;

@@ -29,6 +29,18 @@ QString PgConnectionString(const QString& database, const QString& user, const Q
            ";UID=" + db::ConnValue(user) + ";PWD=" + db::ConnValue(password);
 }
 
+void OpenOnBackend(db::Connection& connection, const QString& connectionString, db::Backend backend) {
+    const bool before = db::PostgresOverOdbc();
+    db::SetPostgresOverOdbc(backend == db::Backend::Odbc);
+    try {
+        connection.Open(connectionString);
+    } catch (...) {
+        db::SetPostgresOverOdbc(before);
+        throw;
+    }
+    db::SetPostgresOverOdbc(before);
+}
+
 QString PgSuperConnectionString(const QString& database) {
     return PgConnectionString(database, PgSuperUser(), PgSuperPassword());
 }

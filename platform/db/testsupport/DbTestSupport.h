@@ -38,6 +38,10 @@ bool PgOverOdbcRun();
 // The backend that serves the test server's connections in this run.
 inline db::Backend PgBackend() { return PgOverOdbcRun() ? db::Backend::Odbc : db::Backend::Libpq; }
 
+// Opens the connection on the given backend for PostgreSQL (Libpq or Odbc), whatever the
+// run's choice, which stays as it was.
+void OpenOnBackend(db::Connection& connection, const QString& connectionString, db::Backend backend);
+
 // The suite's PostgreSQL connection string for the test server ("Provider=MSDASQL.1;
 // DRIVER={PostgreSQL};DATABASE=...;SERVER=...;PORT=...;UID=...;PWD=...").
 QString PgConnectionString(const QString& database, const QString& user,

@@ -2,7 +2,8 @@
 // PostgreSQL, on the libpq backend and on psqlODBC (PGDRIVER = ODBC), side by side with
 // psql's \copy of the same rows (the converter's own selection, columns, conditions and
 // order) to /dev/null. Each converter run starts from the same statuses; the files of the
-// two backends are compared byte for byte; its peak memory is measured for the full
+// two backends are compared byte for byte (after the first record, which holds the moment
+// of the run); its peak memory is measured for the full
 // count and a tenth of it, to show that it does not grow with the rows. The claim and
 // mark updates are also timed without the two status indexes of averbacao, for the cost
 // of those indexes (they keep PostgreSQL from updating the rows in place).
@@ -13,11 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using bench::Median;
 using bench::Psql;
@@ -153,17 +154,19 @@ int main(int argc, char** argv) {
                 convOdbc.push_back(o.ms);
                 rssOdbc = std::max(rssOdbc, o.maxRssKb);
                 const auto byOdbc = files();
-                // The files are named after the moment of the run: their contents are compared.
+                // The files are named after the moment of the run, and their first record
+                // ("000") holds that moment: what follows it is compared.
                 const auto contents = [](const std::vector<std::pair<QString, QByteArray>>& f) {
                     std::vector<QByteArray> c;
-                    for (const auto& [name, bytes] : f) c.push_back(bytes);
+                    for (const auto& [name, bytes] : f)
+                        c.push_back(bytes.startsWith("000") ? bytes.mid(bytes.indexOf('\n') + 1) : bytes);
                     return c;
                 };
                 if (same && contents(byLibpq) != contents(byOdbc)) {
                     // Where they part, to be looked at.
                     for (size_t f = 0; f < std::min(byLibpq.size(), byOdbc.size()); ++f) {
-                        const QByteArray& a = byLibpq[f].second;
-                        const QByteArray& b = byOdbc[f].second;
+                        const QByteArray& a = contents(byLibpq)[f];
+                        const QByteArray& b = contents(byOdbc)[f];
                         qsizetype at = 0;
                         while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
                         if (at < a.size() || at < b.size())

@@ -3,6 +3,7 @@
 #include "Recorder.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
@@ -389,6 +390,31 @@ TEST(DbPostgreSql, StandardConformingStringsAndNestedCursors) {
     for (; !a.Eof(); a.MoveNext()) sum += a[0].ToInt64();
     EXPECT_EQ(sum, 5000LL * 5001 / 2);
     EXPECT_EQ(b[0].ToInt64(), 1);
+}
+
+TEST(DbPostgreSql, AStatementPastItsTimeOutIsCancelledAndTheSessionGoesOn) {
+    MERVAN_REQUIRE_PG();
+    dbtest::PgTestDatabase pg;
+    Connection& cn = pg.Connection();
+    cn.ExecuteNonQuery("create table k (id integer)");
+    cn.SetCommandTimeout(1);
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction);
+        if (inTransaction) cn.BeginTrans();
+        cn.ExecuteNonQuery("insert into k values (1)");
+        QElapsedTimer t;
+        t.start();
+        try {
+            cn.Execute("select pg_sleep(30)");
+            ADD_FAILURE() << "the statement ran past its time-out";
+        } catch (const db::Error& e) {
+            EXPECT_LT(t.elapsed(), 15000);
+            EXPECT_FALSE(e.Unreachable());
+        }
+        // The work before it stays, inside a transaction too.
+        if (inTransaction) cn.CommitTrans();
+        EXPECT_EQ(cn.Execute("select count(*) from k")[0].ToInt64(), inTransaction ? 2 : 1);
+    }
 }
 
 TEST(DbPostgreSql, StatementsBesideAForwardRowSetKeepTheirEffects) {

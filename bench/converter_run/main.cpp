@@ -13,6 +13,7 @@
 #include "Scramble.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -117,21 +118,32 @@ int main(int argc, char** argv) {
             return RunMeasured(Psql(), updatesArgs, psqlEnv).ms;
         };
 
-        // Every file a run wrote, by its name relative to the output folder.
+        // A digest of every file a run wrote, sorted by name. The files are named after the
+        // moment of the run, and their first record ("000") holds that moment: the digest
+        // is of what follows it. Read in pieces, so that this process stays small (a
+        // child started from it inherits its peak memory).
         const auto files = [&] {
-            std::vector<std::pair<QString, QByteArray>> found;
+            std::vector<QByteArray> found;
             std::vector<QString> folders{out};
+            std::vector<QString> names;
             while (!folders.empty()) {
                 const QString f = folders.back();
                 folders.pop_back();
                 for (const QFileInfo& i : QDir(f).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-                    if (i.isDir()) { folders.push_back(i.filePath()); continue; }
-                    QFile file(i.filePath());
-                    file.open(QIODevice::ReadOnly);
-                    found.emplace_back(QDir(out).relativeFilePath(i.filePath()), file.readAll());
+                    if (i.isDir()) folders.push_back(i.filePath());
+                    else names.push_back(i.filePath());
                 }
             }
-            std::sort(found.begin(), found.end());
+            std::sort(names.begin(), names.end());
+            for (const QString& name : names) {
+                QFile file(name);
+                file.open(QIODevice::ReadOnly);
+                QCryptographicHash hash(QCryptographicHash::Sha256);
+                const QByteArray first = file.readLine();
+                if (!first.startsWith("000")) hash.addData(first);
+                while (!file.atEnd()) hash.addData(file.read(1 << 20));
+                found.push_back(hash.result());
+            }
             return found;
         };
 
@@ -153,30 +165,7 @@ int main(int argc, char** argv) {
                 const Timed o = converter("1", "0");
                 convOdbc.push_back(o.ms);
                 rssOdbc = std::max(rssOdbc, o.maxRssKb);
-                const auto byOdbc = files();
-                // The files are named after the moment of the run, and their first record
-                // ("000") holds that moment: what follows it is compared.
-                const auto contents = [](const std::vector<std::pair<QString, QByteArray>>& f) {
-                    std::vector<QByteArray> c;
-                    for (const auto& [name, bytes] : f)
-                        c.push_back(bytes.startsWith("000") ? bytes.mid(bytes.indexOf('\n') + 1) : bytes);
-                    return c;
-                };
-                if (same && contents(byLibpq) != contents(byOdbc)) {
-                    // Where they part, to be looked at.
-                    for (size_t f = 0; f < std::min(byLibpq.size(), byOdbc.size()); ++f) {
-                        const QByteArray& a = contents(byLibpq)[f];
-                        const QByteArray& b = contents(byOdbc)[f];
-                        qsizetype at = 0;
-                        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-                        if (at < a.size() || at < b.size())
-                            std::printf("  libpq %s and ODBC %s part at byte %lld: \"%s\" / \"%s\"\n",
-                                        qPrintable(byLibpq[f].first), qPrintable(byOdbc[f].first),
-                                        static_cast<long long>(at), a.mid(at, 40).toPercentEncoding(" ").constData(),
-                                        b.mid(at, 40).toPercentEncoding(" ").constData());
-                    }
-                }
-                same = same && contents(byLibpq) == contents(byOdbc) && !byLibpq.empty();
+                same = same && byLibpq == files() && !byLibpq.empty();
                 written = byLibpq.size();
                 useDriver("LIBPQ");
                 dump.push_back(RunMeasured(Psql(), psqlArgs, psqlEnv).ms);

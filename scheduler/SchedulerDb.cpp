@@ -9,6 +9,7 @@
 #include "IniFile.h"
 #include "InstallSettings.h"
 #include "MsgBox.h"
+#include "NumberedError.h"
 #include "PagedLog.h"
 #include "Paths.h"
 #include "Scramble.h"
@@ -42,7 +43,7 @@ bool OpenFailed(long number, const QString& description, bool unreachable) {
         WriteErrorLog(line);
         ErrorText = line;
     } else {
-        const QString head = "Erro:" + QString::number(number) + "-" + text;
+        const QString head = "Erro:" + platform::ErrorDetail(number, text);
         const QString line = head + ". VERIFIQUE: " + ServerToCheck(QStringLiteral(" o SQL Server "));
         WriteSchedulerLog(line);
         WriteErrorLog(line);

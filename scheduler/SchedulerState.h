@@ -37,6 +37,8 @@ extern QString CurrentReportLine;
 // The last next-run text published in the parameters row (empty: publish whatever it is).
 extern QString LastPublishedNextRun;
 
+// The database kind the scheduler runs with is the foundation's (CurrentDbKind() and the
+// kind flags of Globals.h), set from TIPOSERVER at every ReadDatabaseSettings.
 // SERVER of mervan.ini: the computer that runs the database server.
 extern QString DatabaseServerName;
 // This computer's name and network address, read with the database settings.

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "Paths.h"
+#include "SafeFiles.h"
 
 #include <QFile>
 #include <QThread>
@@ -9,7 +10,7 @@
 namespace platform {
 
 namespace {
-bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
+bool WriteOnce(const QString& path, const QByteArray& bytes, bool durable, QString* error) {
     QFile f(ResolveAppPath(path));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
         *error = f.errorString();
@@ -17,6 +18,10 @@ bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
     }
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         *error = f.errorString();
+        return false;
+    }
+    if (durable && !SyncFile(f.handle())) {
+        *error = QStringLiteral("fsync failed");
         return false;
     }
     f.close();
@@ -29,7 +34,7 @@ bool WriteOnce(const QString& path, const QByteArray& bytes, QString* error) {
 } // namespace
 
 LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts, int pauseMs,
-                            const PauseFn& pause) {
+                            const PauseFn& pause, bool durable) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += ToCp1252(line);
@@ -41,15 +46,15 @@ LineWriteResult AppendLines(const QString& path, const QStringList& lines, int a
             if (pause) pause(pauseMs);
             else QThread::msleep(pauseMs);
         }
-        if (WriteOnce(path, bytes, &r.error)) return {};
+        if (WriteOnce(path, bytes, durable, &r.error)) return {};
     }
     r.ok = false;
     return r;
 }
 
 LineWriteResult AppendLine(const QString& path, const QString& text, int attempts, int pauseMs,
-                           const PauseFn& pause) {
-    return AppendLines(path, QStringList{text}, attempts, pauseMs, pause);
+                           const PauseFn& pause, bool durable) {
+    return AppendLines(path, QStringList{text}, attempts, pauseMs, pause, durable);
 }
 
 QString LogStamp(const QString& body, const QTime& time) {

@@ -21,14 +21,16 @@ struct LineWriteResult {
 // the writer never waits longer than attempts * pauseMs. A text holding CR or LF is written
 // as it is: callers that take outside text into a line clean it with OneLine first.
 // pause, when given, does the waiting between attempts (a program that keeps its events
-// running while it waits passes its wait routine); otherwise the thread sleeps.
+// running while it waits passes its wait routine); otherwise the thread sleeps. With
+// `durable` the lines are also flushed to the disk before the call returns (a report whose
+// line must survive a crash of the machine).
 using PauseFn = std::function<void(int ms)>;
 LineWriteResult AppendLine(const QString& path, const QString& text, int attempts = 1, int pauseMs = 0,
-                           const PauseFn& pause = {});
+                           const PauseFn& pause = {}, bool durable = false);
 
 // Several lines in one open, each ended by CR LF.
 LineWriteResult AppendLines(const QString& path, const QStringList& lines, int attempts = 1, int pauseMs = 0,
-                            const PauseFn& pause = {});
+                            const PauseFn& pause = {}, bool durable = false);
 
 // "[hh:mm:ss] - " + body: the line form of the converters' daily logs.
 QString LogStamp(const QString& body, const QTime& time = QTime::currentTime());

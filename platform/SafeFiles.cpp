@@ -1,5 +1,6 @@
 #include "SafeFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -58,7 +60,7 @@ bool MoveNoReplace(const QString& from, const QString& to, QString* error) {
             return false;
         }
     }
-    if (source.error() != QFileDevice::NoError || !copy.flush() || ::fsync(copy.handle()) != 0) {
+    if (source.error() != QFileDevice::NoError || !copy.flush() || !SyncFile(copy.handle())) {
         if (error) *error = source.error() != QFileDevice::NoError ? source.errorString() : SystemText(errno);
         return false;
     }
@@ -66,7 +68,79 @@ bool MoveNoReplace(const QString& from, const QString& to, QString* error) {
     copy.setAutoRemove(false);
     source.close();
     QFile::remove(from);
+    SyncFolder(target.absolutePath());
     return true;
+}
+
+bool SyncFile(int fd) {
+    for (;;) {
+        if (::fsync(fd) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool WriteFileDurably(const QString& path, const QByteArray& content, DurableWrite how,
+                      unsigned mode, QString* error) {
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    QByteArray tmp = QFile::encodeName(folder + "/." + target.fileName() + ".XXXXXX");
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = SystemText(errno);
+        return false;
+    }
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(tmp.constData());
+        if (error) *error = SystemText(e);
+        return false;
+    };
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, static_cast<size_t>(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n == 0 ? EIO : errno);
+        done += n;
+    }
+    if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail(errno);
+    if (!SyncFile(fd)) return fail(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(tmp.constData());
+        if (error) *error = SystemText(e);
+        return false;
+    }
+    const QString tmpName = QFile::decodeName(tmp);
+    if (how == DurableWrite::NoReplace) {
+        if (!RenameNoReplace(tmpName, path, error)) {
+            ::unlink(tmp.constData());
+            return false;
+        }
+    } else if (std::rename(tmp.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int e = errno;
+        ::unlink(tmp.constData());
+        if (error) *error = SystemText(e);
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+QString NextFreeName(const QString& first, const std::function<QString(int)>& candidate,
+                     const std::function<bool(const QString&)>& taken, int limit) {
+    if (!first.isEmpty() && !taken(first)) return first;
+    for (int n = 1; n <= limit; ++n) {
+        const QString name = candidate(n);
+        if (!name.isEmpty() && !taken(name)) return name;
+    }
+    return {};
 }
 
 } // namespace platform

@@ -2,7 +2,9 @@
 // File moves that never replace what is already there: a report, an archive or a received
 // file that lands under a name in use fails (or takes another name), it never overwrites.
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -16,5 +18,30 @@ bool RenameNoReplace(const QString& from, const QString& to, QString* error = nu
 // renamed to `to` without replacing, then `from` deleted. Nothing is left half-written
 // under `to`. False with the reason in *error (`from` then stays where it was).
 bool MoveNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
+// How WriteFileDurably places the new content.
+enum class DurableWrite {
+    Replace,    // an existing file is replaced in one step
+    NoReplace,  // an existing file makes the write fail (the file is left as it was)
+};
+
+// Writes `content` to `path` so that a crash at any moment leaves either no file (or the
+// old one) or the whole new one: the bytes go to a hidden temporary file beside it
+// (".<name>.XXXXXX"), are flushed to the disk, get `mode`, are renamed to `path` in one
+// step (never replacing with NoReplace) and the folder is flushed. False with the reason
+// in *error; the temporary file is removed then.
+bool WriteFileDurably(const QString& path, const QByteArray& content, DurableWrite how,
+                      unsigned mode = 0644, QString* error = nullptr);
+
+// Flushes a folder's entries (a rename or a new file in it) to the disk.
+void SyncFolder(const QString& folder);
+
+// Flushes an open file's bytes to the disk; false when the system refused.
+bool SyncFile(int fd);
+
+// The first name that `taken` says is free, trying `first` and then `candidate(n)` for
+// n = 1, 2, ... up to `limit`; an empty text when none is free.
+QString NextFreeName(const QString& first, const std::function<QString(int)>& candidate,
+                     const std::function<bool(const QString&)>& taken, int limit = 9999);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "Paths.h"
+#include "SafeFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -141,11 +142,6 @@ void TakeAttributes(int fd, const QString& path, unsigned newFileMode) {
     if (::fchmod(fd, st.st_mode & 07777) != 0) Fail();
 }
 
-void SyncFolder(const QString& folder) {
-    const Descriptor fd(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) ::fsync(fd.get());
-}
-
 } // namespace
 
 FileResult UpdateSettingsFile(const QString& path, const SettingsChange& change,
@@ -168,7 +164,7 @@ FileResult UpdateSettingsFile(const QString& path, const SettingsChange& change,
         }
         TakeAttributes(fd.get(), file, options.newFileMode);
         WriteAll(fd.get(), content);
-        if (::fsync(fd.get()) != 0) Fail();
+        if (!SyncFile(fd.get())) Fail();
         if (::close(fd.release()) != 0) Fail();
         if (std::rename(tmpPath.constData(), Native(file).constData()) != 0) Fail();
         tmpPath.clear();

@@ -83,6 +83,7 @@ HttpRequest ParseRequest(const std::string& head) {
 const char* Reason(int status) {
     switch (status) {
     case 200: return "OK";
+    case 403: return "Forbidden";
     case 404: return "Not Found";
     case 407: return "Proxy Authentication Required";
     default: return "Status";

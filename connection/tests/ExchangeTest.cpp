@@ -1,0 +1,170 @@
+// Jex3_50 against the mailbox-service double: envelopes sent and archived, refusals,
+// received files stored and reported, the status file.
+#include "JexFixture.h"
+
+#include "LocalHttpServer.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yy")); }
+
+TEST_F(JexFixture, EnvelopesAreSentArchivedAndDeleted) {
+    struct Case {
+        QString envelope, to, archivedTo;
+        QStringList reached;
+    };
+    const QList<Case> cases{
+        {"ONE.OUT", "87654321,", "TO 87654321", {kPartner}},
+        {"TWO.OUT", "87654321,12345678,", "TO 87654321,12345678", {kPartner, kMailbox}},
+        {"UNK.OUT", "87654321,11112222,", "TO 87654321,?1112222", {kPartner}},
+    };
+    Write("ENVIA/DATA1.KVL", QByteArray(200000, 'x'));
+    for (const Case& c : cases) Envelope(c.envelope, c.to, ".\\ENVIA\\DATA1.KVL", "REF@" + c.envelope);
+    Run();
+    EXPECT_TRUE(Files("OUTBOX").isEmpty());
+    for (const Case& c : cases) {
+        const QStringList archive = Lines("OUTLOG/" + c.envelope);
+        ASSERT_GE(archive.size(), 4) << c.envelope.toStdString();
+        EXPECT_EQ(archive[0], c.archivedTo);
+        EXPECT_EQ(archive[1], "SUBJECT REF@" + c.envelope);
+        EXPECT_EQ(archive[2], QString(80, '-'));
+        EXPECT_EQ(archive[3].left(8), Today());
+        EXPECT_EQ(archive[3].mid(17, 22), " HOST RECEBEU ARQ.    ");
+        EXPECT_EQ(archive[3].mid(39), ".\\ENVIA\\DATA1.KVL");
+    }
+    EXPECT_EQ(service_.WaitingItems(kPartner.toStdString()).size(), 3u);
+    // The copy to the installation's own mailbox comes back in the same session.
+    EXPECT_TRUE(service_.WaitingItems(kMailbox.toStdString()).empty());
+    EXPECT_EQ(Lines("JexStatus.log").mid(0, 5),
+              (QStringList{"STATUS=000", "PARA_RECEBER=0", "PARA_ENVIAR=0", "RECEBIDOS=1", "ENVIADOS=3"}));
+    EXPECT_TRUE(NetLines().first().startsWith("200 SYSINFO"));
+}
+
+TEST_F(JexFixture, MissingOrOutsideFilesStayInTheOutbox) {
+    Envelope("MISS.OUT", "87654321,", ".\\ENVIA\\NADA.KVL", "REF1");
+    Write("../fora.kvl", "x");
+    Envelope("OUT.OUT", "87654321,", "../fora.kvl", "REF2");
+    Run();
+    EXPECT_EQ(Files("OUTBOX"), (QStringList{"MISS.OUT", "OUT.OUT"}));
+    const QStringList net = NetLines();
+    EXPECT_TRUE(net.contains("202        Erro:18 Lote:MISS.OUT Enviando: .\\ENVIA\\NADA.KVL, arquivo não existe."));
+    EXPECT_TRUE(net.contains("202        Erro:18 Lote:OUT.OUT Enviando: ../fora.kvl, arquivo não existe."));
+    EXPECT_TRUE(Files("OUTLOG").isEmpty());
+    EXPECT_EQ(Lines("JexStatus.log").value(2), "PARA_ENVIAR=2");
+}
+
+TEST_F(JexFixture, ServiceAndProxyRefusalsReadAsTheScheduler) {
+    Write("ENVIA/D.KVL", "dados");
+    Envelope("R.OUT", "87654321,", "ENVIA/D.KVL", "REF");
+    service_.Faults({{"refuse", "enviar"}});
+    Run();
+    QStringList net = NetLines();
+    EXPECT_TRUE(net.contains("202        Erro:15 Lote:R.OUT Enviando: ENVIA/D.KVL"));
+    EXPECT_TRUE(net.contains("202        Mensagem: (115) Operacao recusada pelo servidor"));
+    EXPECT_EQ(Files("OUTBOX"), QStringList{"R.OUT"});
+
+    service_.Faults({});
+    testsupport::LocalHttpServer proxy([](const testsupport::HttpRequest&) {
+        testsupport::HttpReply r;
+        r.status = 403;
+        r.body = "<html>Forbidden</html>";
+        return r;
+    });
+    Write("proxy.ini", QStringLiteral("SERVER=127.0.0.1\r\nPORT=%1\r\nUSER=\r\nPASS=\r\n").arg(proxy.Port()).toLatin1());
+    QFile::remove(PathOf("jexnet.log"));
+    Run();
+    net = NetLines();
+    EXPECT_TRUE(net.contains("202        Erro:15 Lote:R.OUT Enviando: ENVIA/D.KVL")) << net.join('\n').toStdString();
+    EXPECT_TRUE(net.contains("202        Mensagem: (403) Forbidden"));
+    EXPECT_EQ(Lines("JexStatus.log").value(0), "STATUS=202");
+}
+
+TEST_F(JexFixture, ReceivedFilesAreStoredUnderFittingNamesAndReported) {
+    struct Case {
+        std::string sent;
+        QString stored;
+    };
+    Write("INBOX/TAKEN.ZIP", "already here");
+    const QList<Case> cases{
+        {"AVT0001.ZIP", "AVT0001.ZIP"},
+        {"TAKEN.ZIP", "TAKEN~1.ZIP"},
+        {"relatorio_mensal_2026.zip", "RELATO~1.ZIP"},
+        {"rel_in.ok", "RELIN~1.OK"},
+        {"REL0101.ERR", "FREL01~1.ERR"},
+        {"a\tb\x01.txt", "AB~1.TXT"},
+        {"../../etc/x.txt", "ETCX~1.TXT"},
+        {"dadosCR.zip", "dadosCR.zip"},
+        {"arquivo_cr_grande.zip", "CRARQU~1.ZIP"},
+        {"occrrência.txt", "CRONCI~1.TXT"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        service_.Deliver(kMailbox.toStdString(), kPartner.toStdString(), c.sent, "conteudo " + std::to_string(n++),
+                         "\"Ref\r\n" + c.sent + "\"", "2026-12-20 14:03:11");
+    Run();
+    const QStringList report = Lines("INBOX/rel_in.ok");
+    ASSERT_EQ(report.size(), cases.size() + 1) << report.join('\n').toStdString();
+    EXPECT_EQ(report[0].left(8).trimmed(), "ORIGEM");
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString line = report[i + 1];
+        const QString sent = QString::fromStdString(cases[i].sent);
+        EXPECT_EQ(line.left(9), "87654321 ");
+        EXPECT_EQ(line.mid(9, 15), "20/12/26 14:03 ");
+        EXPECT_EQ(line.mid(24, 8), Today());
+        EXPECT_EQ(line.mid(53, 12).trimmed(), cases[i].stored) << cases[i].sent;
+        EXPECT_FALSE(line.mid(39, 12).contains(QRegularExpression("[\\x00-\\x1f]")));
+        EXPECT_EQ(line.mid(65, 2), "  ");
+        EXPECT_EQ(line.mid(67), QString("Ref" + sent).remove(QRegularExpression("[\\x00-\\x1f]")).left(40).trimmed());
+        EXPECT_EQ(cases[i].stored.contains("CR", Qt::CaseInsensitive), sent.contains("CR", Qt::CaseInsensitive));
+        EXPECT_TRUE(QFile::exists(PathOf("INBOX/" + cases[i].stored)));
+    }
+    EXPECT_EQ(Read("INBOX/TAKEN.ZIP"), "already here");
+    EXPECT_TRUE(service_.WaitingItems(kMailbox.toStdString()).empty());
+    EXPECT_EQ(Lines("JexStatus.log").mid(0, 5),
+              (QStringList{"STATUS=000", "PARA_RECEBER=0", "PARA_ENVIAR=0", "RECEBIDOS=10", "ENVIADOS=0"}));
+}
+
+TEST_F(JexFixture, PickUpNoticesGiveTheReportAndItsReceipt) {
+    service_.Notice(kMailbox.toStdString(), kPartner.toStdString(), "DOC123@ABC", "ARQ007CP.KVL", "2026-12-21 09:30:00");
+    Write("INBOX/Rel_In.ok", "");
+    Run();
+    const QStringList lines = Lines("INBOX/REL_OUT.OK");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].left(8).trimmed(), "FROM");
+    EXPECT_EQ(lines[1].left(23), "87654321 21/12/26 09:30");
+    EXPECT_EQ(lines[1].mid(39, 12), "ARQ007CP.KVL");
+    EXPECT_EQ(lines[1].mid(53, 2), "  ");
+    EXPECT_EQ(lines[1].mid(55), "DOC123@ABC               ");
+    EXPECT_TRUE(QFile::exists(PathOf("INBOX/" + lines[1].mid(53, 12).trimmed())));
+    EXPECT_EQ(Files("INBOX"), (QStringList{"DOC123@ABC", "REL_OUT.OK", "Rel_In.ok"}));
+}
+
+TEST_F(JexFixture, FullNetworkLogMovesIntoTheInbox) {
+    Write("jexnet.log", QByteArray(102400, 'x'));
+    Write("INBOX/JexNet_log.1", "older");
+    Run();
+    EXPECT_EQ(QFile(PathOf("INBOX/JexNet_log.2")).size(), 102400);
+    EXPECT_LT(QFile(PathOf("jexnet.log")).size(), 102400);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JexFixture, AServerNotSignedByTheTrustedAuthorityIsNeverTalkedTo) {
+    WriteSettings({}, {}, PathOf("other-ca.pem"));
+    Write("other-ca.pem", "");
+    Write("ENVIA/D.KVL", "x");
+    Envelope("D.OUT", "87654321,", "ENVIA/D.KVL", "REF");
+    Run();
+    EXPECT_EQ(Files("OUTBOX"), QStringList{"D.OUT"});
+    EXPECT_TRUE(service_.WaitingItems(kPartner.toStdString()).empty());
+    EXPECT_TRUE(NetLines().filter("202 ERROR: Falha ao abrir a sessão").size() == 1) << NetLines().join('\n').toStdString();
+}
+
+} // namespace

@@ -1,32 +1,58 @@
 // The document converter P_Cnv-MERVAN-03 exporting every endorsement of a month from
-// PostgreSQL, on the libpq backend and on psqlODBC (PGDRIVER = ODBC), side by side with
-// psql's \copy of the same rows (the converter's own selection, columns, conditions and
-// order) to /dev/null. Each converter run starts from the same statuses; the files of the
-// two backends are compared byte for byte (after the first record, which holds the moment
-// of the run); its peak memory is measured for the full
-// count and a tenth of it, to show that it does not grow with the rows. The claim and
-// mark updates are also timed without the two status indexes of averbacao, for the cost
-// of those indexes (they keep PostgreSQL from updating the rows in place).
+// PostgreSQL, on the libpq backend and on psqlODBC (PGDRIVER = ODBC; the files of the two
+// backends are compared byte for byte after the first record, which holds the moment of
+// the run), side by side with two anchors on the same rows:
+//  - psql's \copy of the converter's selection to /dev/null, on the claimed state (the
+//    rows the converter reads: it prints how many it copied);
+//  - psql running the three statements that the export itself needs: the claim ("T"),
+//    the select of the document columns in file order, and the mark ("S").
+// The database has the plain indexes that the scheduler's daily maintenance keeps on
+// averbacao, as installations have them. Each run starts from the same statuses; the
+// converter's peak memory is measured for the full count and a tenth of it, to show that
+// it does not grow with the rows. CNV_BENCH_PROGRAM names another build of the converter
+// to measure (an earlier one, for a before-and-after figure). The claim and mark updates
+// are also timed without the two status indexes of averbacao, for the cost of those
+// indexes (they keep PostgreSQL from updating the rows in place).
 
 #include "BenchSupport.h"
 #include "InstalledDb.h"
+#include "InterchangeFile.h"
 #include "Scramble.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-using bench::Median;
-using bench::Psql;
-using bench::RunMeasured;
-using bench::Timed;
-
 namespace {
+
+// Runs psql and returns its wall time; its output (the command tags: "COPY 200000") in
+// *out.
+double TimedPsql(const QStringList& args, const QString& password, QString* out = nullptr) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", password);
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(bench::Psql(), args);
+    p.waitForFinished(-1);
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (p.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
+        std::exit(1);
+    }
+    if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return ms;
+}
+
 
 void Fill(db::Connection& cn, int rows) {
     cn.ExecuteNonQuery("DELETE FROM averbacao");
@@ -47,6 +73,13 @@ void Fill(db::Connection& cn, int rows) {
         "'10/03/24', '08:15:00', DATE '2024-03-01' + (i % 28), DATE '2024-03-01' + (i % 28), (i % 100000) * 1.25, "
         "100.50, 10, 5, 0, 0, 0, 0, 'Observação do documento ' || i, 'RR-77', 'RCTRC-1', '12345678901', "
         "'MG1234567', 'LIB', 'N', 'N', 'N' FROM generate_series(1, " + QString::number(rows) + ") i");
+    // The plain indexes of the scheduler's daily maintenance, the table ordered by the first.
+    for (const char* index : {"idx_averba_dtemiss_cxpcgc ON averbacao (av_data_emissao, av_cxpostalcgc)",
+                              "idx_averba_cxpostal_cgc ON averbacao (av_cgc, av_cxpostal)",
+                              "idx_averba_cxpostalcgc ON averbacao (av_cxpostalcgc)", "idx_averba_cgc ON averbacao (av_cgc)",
+                              "idx_averba_serie ON averbacao (av_serie)", "idx_averba_numero ON averbacao (av_numero)"})
+        cn.ExecuteNonQuery(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index);
+    cn.ExecuteNonQuery("CLUSTER averbacao USING idx_averba_dtemiss_cxpcgc");
     cn.ExecuteNonQuery("ANALYZE averbacao");
 }
 
@@ -55,7 +88,7 @@ void Fill(db::Connection& cn, int rows) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 200000;
-    const int runs = 3;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/converter_run/run\n");
         return 1;
@@ -80,15 +113,20 @@ int main(int argc, char** argv) {
             write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\nPGDRIVER = " + driver + "\r\n");
         };
         useDriver("LIBPQ");
-        const QString program = dbtest::ProgramFile("P_Cnv-MERVAN-03");
+        const QString program = qEnvironmentVariableIsSet("CNV_BENCH_PROGRAM")
+                                    ? qEnvironmentVariable("CNV_BENCH_PROGRAM")
+                                    : dbtest::ProgramFile("P_Cnv-MERVAN-03");
         const QStringList env{"MERVAN_HOME=" + home.path(), "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
-        auto converter = [&](const QString& kind, const QString& marker) {
-            QDir(out).removeRecursively();
+        auto reset = [&] {
             cn.ExecuteNonQuery("UPDATE averbacao SET av_status = 'N', av_status_auto = NULL");
             cn.ExecuteNonQuery("VACUUM averbacao");
+        };
+        auto converter = [&](const QString& kind, const QString& marker) {
+            QDir(out).removeRecursively();
+            reset();
             const QString arg = QStringList{kind, "01/03/2024", "31/03/2024", "", out, "", "", "1", marker, "0", "6"}
                                     .join('\t');
-            const Timed t = RunMeasured(program, {arg}, env);
+            const bench::Timed t = bench::RunMeasured(program, {arg}, env);
             if (QFile::exists(home.path() + "/err_exp.txt")) {
                 QFile e(home.path() + "/err_exp.txt");
                 e.open(QIODevice::ReadOnly);
@@ -97,25 +135,26 @@ int main(int argc, char** argv) {
             }
             return t;
         };
-        const QString copySql =
-            "\\copy (SELECT * FROM averbacao WHERE av_data_emissao >= '2024-03-01' AND av_data_emissao <= "
-            "'2024-03-31' AND av_tipo_docto <> '6' AND (av_status IN ('N', 'T') OR av_status IS NULL) "
-            "ORDER BY av_cxpostalcgc, av_serie, av_numero) TO '/dev/null'";
-        const QStringList psqlArgs{"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
-                                   pg.User(), "-d", pg.Name(), "-c", copySql};
-        const QStringList psqlEnv{"PGPASSWORD=" + pg.Password()};
-
-        // The two statements that the export status needs whatever the program: the claim
-        // ("T") and the mark ("S") of every document of the period, through psql.
-        const QString where = "av_data_emissao >= '2024-03-01' AND av_data_emissao <= '2024-03-31' AND av_tipo_docto <> '6'";
-        const QStringList updatesArgs{
-            "-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(), "-d", pg.Name(),
-            "-c", "UPDATE averbacao SET av_status = 'T' WHERE " + where + " AND (av_status = 'N' OR av_status IS NULL)",
-            "-c", "UPDATE averbacao SET av_status = 'S' WHERE " + where + " AND av_status = 'T'"};
-        auto updatesOnly = [&] {
-            cn.ExecuteNonQuery("UPDATE averbacao SET av_status = 'N', av_status_auto = NULL");
-            cn.ExecuteNonQuery("VACUUM averbacao");
-            return RunMeasured(Psql(), updatesArgs, psqlEnv).ms;
+        const QStringList psqlBase{"-X", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
+                                   pg.User(), "-d", pg.Name()};
+        // The main program's kind-1 run: its filter, its claim, its selection, its mark.
+        const QString filter =
+            "av_data_emissao >= '2024-03-01' AND av_data_emissao <= '2024-03-31' AND av_tipo_docto <> '6'";
+        const QString claim = "UPDATE averbacao SET av_status = 'T' WHERE " + filter + " AND av_status = 'N'";
+        const QString select = "SELECT " + cnvdoc::DocumentColumns(cnvdoc::kCurrentLayout).join(", ") +
+                               " FROM averbacao WHERE " + filter +
+                               " AND (av_status IN ('N', 'T') OR av_status IS NULL) ORDER BY av_cxpostalcgc, av_serie, "
+                               "av_numero";
+        const QString mark = "UPDATE averbacao SET av_status = 'S' WHERE " + filter + " AND av_status = 'T'";
+        auto copyAnchor = [&](QString* tag) {
+            reset();
+            cn.ExecuteNonQuery(claim);  // the state the converter reads
+            return TimedPsql(psqlBase + QStringList{"-c", "\\copy (" + select + ") TO '/dev/null'"}, pg.Password(), tag);
+        };
+        auto statementsAnchor = [&](QString* tags) {
+            reset();
+            return TimedPsql(psqlBase + QStringList{"-A", "-t", "-o", "/dev/null", "-c", claim, "-c", select, "-c", mark},
+                             pg.Password(), tags);
         };
 
         // A digest of every file a run wrote, sorted by name. The files are named after the
@@ -147,61 +186,70 @@ int main(int argc, char** argv) {
             return found;
         };
 
+        // The claim and the mark alone, for the cost of the status indexes.
+        auto updatesOnly = [&] {
+            reset();
+            return TimedPsql(psqlBase + QStringList{"-q", "-c", claim, "-c", mark}, pg.Password());
+        };
+
         std::printf("Document converter on PostgreSQL: every endorsement of one month (median of %d runs)\n", runs);
+        std::printf("  converter: %s\n", qPrintable(program));
         long smallRss = 0;
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
-            std::vector<double> conv, convOdbc, dump, autoRun, updates;
-            long rss = 0, rssOdbc = 0;
+            std::vector<double> conv, convOdbc, autoRun, copy, three;
+            long rss = 0, autoRss = 0, rssOdbc = 0;
+            QString copied;
             bool same = true;
             size_t written = 0;
             for (int i = 0; i < runs; ++i) {
-                useDriver("LIBPQ");
-                const Timed c = converter("1", "0");
+                const bench::Timed c = converter("1", "0");
                 const auto byLibpq = files();
                 conv.push_back(c.ms);
                 rss = std::max(rss, c.maxRssKb);
                 useDriver("ODBC");
-                const Timed o = converter("1", "0");
+                const bench::Timed o = converter("1", "0");
                 convOdbc.push_back(o.ms);
                 rssOdbc = std::max(rssOdbc, o.maxRssKb);
                 same = same && byLibpq == files() && !byLibpq.empty();
                 written = byLibpq.size();
                 useDriver("LIBPQ");
-                dump.push_back(RunMeasured(Psql(), psqlArgs, psqlEnv).ms);
-                updates.push_back(updatesOnly());
+                const bench::Timed a = converter("1", "AUTO");
+                autoRun.push_back(a.ms);
+                autoRss = std::max(autoRss, a.maxRssKb);
+                copy.push_back(copyAnchor(&copied));
+                three.push_back(statementsAnchor(nullptr));
             }
-            const Timed a = converter("1", "AUTO");
-            autoRun.push_back(a.ms);
-            const double cm = Median(conv), dm = Median(dump);
-            std::printf("  %7d rows: converter (kind 1, main program's) %8.0f ms, psql \\copy %7.0f ms, ratio %.2f x;"
-                        " peak memory %ld KiB\n",
-                        n, cm, dm, cm / dm, rss);
-            std::printf("  %7d rows: converter (kind 1) on psqlODBC %8.0f ms, ratio %.2f x, libpq/ODBC %.2f;"
-                        " peak memory %ld KiB; its %zu file(s) %s those of libpq\n",
-                        n, Median(convOdbc), Median(convOdbc) / dm, cm / Median(convOdbc), rssOdbc, written,
-                        same ? "byte for byte the same as" : "DIFFERENT from");
-            std::printf("  %7d rows: converter (kind 1 AUTO, one mark per document) %8.0f ms, ratio %.2f x;"
-                        " peak memory %ld KiB\n",
-                        n, a.ms, a.ms / dm, a.maxRssKb);
-            std::printf("  %7d rows: the claim and mark updates alone (psql) %8.0f ms: the converter is %.2f x of them,"
-                        " %.2f x of the dump plus them\n",
-                        n, Median(updates), cm / Median(updates), cm / (dm + Median(updates)));
+            const double cm = bench::Median(conv), am = bench::Median(autoRun), dm = bench::Median(copy), tm = bench::Median(three);
+            std::printf("  %7d rows: psql \\copy of the claimed selection %7.0f ms (%s)\n", n, dm, qPrintable(copied));
+            std::printf("  %7d rows: psql claim + select + mark          %7.0f ms\n", n, tm);
+            std::printf("  %7d rows: converter kind 1 (main program's)    %7.0f ms: %.2f x the three statements, "
+                        "%.2f x the \\copy; peak memory %ld KiB\n",
+                        n, cm, cm / tm, cm / dm, rss);
+            std::printf("  %7d rows: converter kind 1 on psqlODBC            %7.0f ms: %.2f x the three statements, "
+                        "libpq/ODBC %.2f; peak memory %ld KiB; its %zu file(s) %s those of libpq\n",
+                        n, bench::Median(convOdbc), bench::Median(convOdbc) / tm, cm / bench::Median(convOdbc), rssOdbc,
+                        written, same ? "byte for byte the same as" : "DIFFERENT from");
+            std::printf("  %7d rows: converter kind 1 AUTO (scheduler's)  %7.0f ms: %.2f x the three statements, "
+                        "%.2f x the \\copy; peak memory %ld KiB\n",
+                        n, am, am / tm, am / dm, autoRss);
             if (n == rows) {
-                // The updates once more without the status indexes, then the indexes back.
+                // The claim and the mark once more without the status indexes, then the
+                // indexes back.
+                std::vector<double> indexed, bare;
+                for (int i = 0; i < runs; ++i) indexed.push_back(updatesOnly());
                 cn.ExecuteNonQuery("DROP INDEX IF EXISTS idx_averba_status");
                 cn.ExecuteNonQuery("DROP INDEX IF EXISTS idx_status_auto");
-                std::vector<double> bare;
                 for (int i = 0; i < runs; ++i) bare.push_back(updatesOnly());
                 cn.ExecuteNonQuery("CREATE INDEX idx_averba_status ON averbacao (av_status)");
                 cn.ExecuteNonQuery("CREATE INDEX idx_status_auto ON averbacao (av_status_auto)");
-                std::printf("  %7d rows: the claim and mark updates without the two status indexes %8.0f ms: "
+                std::printf("  %7d rows: the claim and mark updates %7.0f ms, without the two status indexes %7.0f ms: "
                             "the indexes cost %.2f x\n",
-                            n, Median(bare), Median(updates) / Median(bare));
+                            n, bench::Median(indexed), bench::Median(bare), bench::Median(indexed) / bench::Median(bare));
             }
-            if (n == rows / 10) smallRss = rss;
+            if (n == rows / 10) smallRss = std::max(rss, autoRss);
             else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
-                             double(rss) / double(smallRss));
+                             double(std::max(rss, autoRss)) / double(smallRss));
         }
         return 0;
     });

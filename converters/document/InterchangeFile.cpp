@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace cnvdoc {
 
@@ -121,6 +122,18 @@ bool FormatAmount(const Value& value, QString* out) {
     return true;
 }
 
+namespace {
+// DDMMYY written directly: a date format string is read again at every call, and this
+// runs for three columns of every document.
+QString DdMmYy(int year, int month, int day) {
+    const QChar digits[6] = {QChar('0' + day / 10),   QChar('0' + day % 10),
+                             QChar('0' + month / 10), QChar('0' + month % 10),
+                             QChar('0' + (year % 100) / 10), QChar('0' + year % 10)};
+    return QString(digits, 6);
+}
+int Digit(QChar c) { return c >= '0' && c <= '9' ? c.unicode() - '0' : -1; }
+} // namespace
+
 bool FormatDdMmYy(const Value& value, QString* out) {
     out->clear();
     if (value.IsNull() || value.IsEmpty()) return true;
@@ -130,6 +143,17 @@ bool FormatDdMmYy(const Value& value, QString* out) {
     } else {
         const QString t = value.ToString().trimmed();
         if (t.isEmpty()) return true;
+        // The stamp's own form, "dd/mm/yy", read by hand.
+        if (t.size() == 8 && t[2] == '/' && t[5] == '/') {
+            const int n[6] = {Digit(t[0]), Digit(t[1]), Digit(t[3]), Digit(t[4]), Digit(t[6]), Digit(t[7])};
+            if (std::all_of(std::begin(n), std::end(n), [](int x) { return x >= 0; })) {
+                const int day = n[0] * 10 + n[1], month = n[2] * 10 + n[3];
+                const int year = platform::FullYear(n[4] * 10 + n[5]);
+                if (!QDate::isValid(year, month, day)) return false;
+                *out = DdMmYy(year, month, day);
+                return true;
+            }
+        }
         // The stamp's "dd/mm/yy" first, then the ISO form; the other forms of a date
         // text last.
         d = platform::ReadDate(t, QStringLiteral("d/M/yy"));
@@ -138,7 +162,9 @@ bool FormatDdMmYy(const Value& value, QString* out) {
         if (!d.isValid()) d = value.ToDateTime().date();
     }
     if (!d.isValid()) return false;
-    *out = d.toString(QStringLiteral("ddMMyy"));
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    *out = DdMmYy(year, month, day);
     return true;
 }
 

@@ -202,6 +202,8 @@ TEST(RecordValues, AmountsDatesAndNumbers) {
         {Value(QDate(1999, 12, 31)), true, "311299"}, {Value("2024-03-15"), true, "150324"},
         {Value("01/02/29"), true, "010229"}, {Value("xx"), false, ""},
         {Value("29/02/00"), true, "290200"},  // a leap day of a two-digit year 2000
+        {Value("31/02/24"), false, ""},       {Value("1/3/24"), true, "010324"},
+        {Value("10/03/2a"), false, ""},
         {Value(QDateTime(QDate(2024, 1, 2), QTime(13, 0))), true, "020124"},
     };
     for (const DateCase& d : dates) {

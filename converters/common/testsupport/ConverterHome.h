@@ -27,6 +27,7 @@ public:
     virtual ~ConverterHome();
     Kind kind() const { return kind_; }
     db::Connection& Db() { return db_->Connection(); }
+    dbtest::InstalledDb& Installed() { return *db_; }
     const testsupport::TempAppFolder& Home() const { return home_; }
 
     // One row of the table: the columns and their values, bound as parameters.

@@ -17,30 +17,6 @@ namespace cnvtest {
 
 using platform::Value;
 
-ConverterDb::ConverterDb(Kind kind) : kind_(kind) {
-    QDir(home_.Path()).mkdir("LOG");
-    {
-        testsupport::ScriptedMsgBoxes boxes;  // the upgrade's boxes, if any
-        db_ = std::make_unique<dbtest::InstalledDb>(kind, dbtest::InstalledDb::Stage::Upgraded, home_.Path());
-    }
-    if (kind == Kind::PostgreSql) {
-        const dbtest::PgTestDatabase& pg = db_->Pg();
-        home_.Write("mervan.ini", ("SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
-                                   EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n")
-                                      .toLatin1());
-        home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(dbtest::PgPort()) + "\r\n");
-    } else {
-        home_.Write("mervan.ini", "SERVER = local\r\nTIPOSERVER = ACCESS\r\n");
-    }
-    // The converter runs from the globals of a fresh process; its kind comes from mervan.ini.
-    ResetGlobals();
-}
-
-ConverterDb::~ConverterDb() {
-    cnv::ResetCnvConnection();
-    db_.reset();
-}
-
 void ConverterDb::Insert(const Doc& d) {
     Db().ExecuteNonQuery(
         "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, "
@@ -49,18 +25,6 @@ void ConverterDb::Insert(const Doc& d) {
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '54', 'SP', 'RJ', '10/03/24', '08:30:00', 'RR1')",
         {d.cxpostal, d.cgc, d.cxpostal + d.cgc, d.serie, d.numero, d.filial, Value(d.emissao), Value(d.embarque),
          d.status, d.statusAuto, d.tipoDocto, d.tipoMovto, d.valor});
-}
-
-void ConverterDb::InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,
-                              const QString& insurer, const QString& code) {
-    Db().ExecuteNonQuery("INSERT INTO segurados (sg_cxpostal, sg_cgc_averbacao, sg_fantasia, sg_cgc_seguradora, "
-                         "sg_codigo) VALUES (?, ?, ?, ?, ?)",
-                         {cxpostal, cgc, fantasy, insurer, code});
-}
-
-void ConverterDb::InsertGroupMember(const QString& group, const QString& cxpostal, const QString& cgc) {
-    Db().ExecuteNonQuery("INSERT INTO grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) VALUES (?, ?, ?)",
-                         {group, cxpostal, cgc});
 }
 
 QString ConverterDb::Status(const QString& numero) {
@@ -80,7 +44,7 @@ void ConverterDb::Run(const QStringList& fields, const cnvdoc::DocumentLayout& l
 bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& environment) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MERVAN_HOME", home_.Path());
+    env.insert("MERVAN_HOME", Home().Path());
     env.insert("LC_ALL", "pt_BR.UTF-8");
     env.remove("DISPLAY");
     env.remove("QT_QPA_PLATFORM");
@@ -92,11 +56,11 @@ bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& envir
 }
 
 void ConverterDb::UsePort(int port) {
-    const dbtest::PgTestDatabase& pg = db_->Pg();
-    home_.Write("mervan.ini", ("SERVER = 127.0.0.1\r\nDATABASE = " + pg.Name() + "\r\nUSER = " + EncodeText(pg.User()) +
+    const dbtest::PgTestDatabase& pg = Installed().Pg();
+    Home().Write("mervan.ini", ("SERVER = 127.0.0.1\r\nDATABASE = " + pg.Name() + "\r\nUSER = " + EncodeText(pg.User()) +
                                "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n")
                                   .toLatin1());
-    home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(port) + "\r\n");
+    Home().Write("instalacao.ini", "PGPORT = " + QByteArray::number(port) + "\r\n");
 }
 
 QStringList ConverterDb::EndStateFaults(const QStringList& numbers, const QString& column) {
@@ -116,7 +80,7 @@ QStringList ConverterDb::EndStateFaults(const QStringList& numbers, const QStrin
 }
 
 QStringList ConverterDb::Journals() const {
-    return QDir(home_.File("CNVJOURNAL")).entryList({"*.jnl"}, QDir::Files);
+    return QDir(Home().File("CNVJOURNAL")).entryList({"*.jnl"}, QDir::Files);
 }
 
 QStringList ConverterDb::TempFiles() const { return QDir(OutFolder()).entryList({"*.tmp"}, QDir::Files); }
@@ -152,13 +116,6 @@ QStringList ConverterDb::LogLines() const {
         lines << l.mid(13);
     }
     return lines;
-}
-
-QString ConverterDb::ErrLine() const {
-    const QByteArray b = home_.Read("err_exp.txt");
-    if (b.isEmpty()) return {};
-    EXPECT_TRUE(b.endsWith("\r\n"));
-    return platform::FromCp1252(b.left(b.size() - 2));
 }
 
 QStringList Fields(const QString& kind, const QString& folder, const QString& selection, const QString& marker,

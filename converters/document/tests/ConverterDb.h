@@ -4,25 +4,15 @@
 // (dbtest::InstalledDb; the Access kind's mervan.mdb in the program folder), and helpers
 // that add endorsements and insured parties and read their statuses back.
 
-#include "Connection.h"
-#include "InstalledDb.h"
+#include "ConverterHome.h"
 #include "InterchangeFile.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QMap>
-#include <memory>
-#include <ostream>
-
-// Readable QString and QStringList values in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|").toStdString() << ']'; }
 
 namespace cnvtest {
 
-using Kind = dbtest::InstalledDb::Kind;
 using dbtest::KindName;
 
 // One document; the columns not given take the values of a plain road document.
@@ -41,19 +31,12 @@ struct Doc {
     platform::Value valor = platform::Value::Decimal("100.00");
 };
 
-class ConverterDb {
+class ConverterDb : public ConverterHome {
 public:
-    explicit ConverterDb(Kind kind);
-    ~ConverterDb();
-    Kind kind() const { return kind_; }
-    db::Connection& Db() { return db_->Connection(); }
-    const testsupport::TempAppFolder& Home() const { return home_; }
-    QString OutFolder() const { return home_.Path() + "/saida"; }
+    explicit ConverterDb(Kind kind) : ConverterHome(kind) {}
+    QString OutFolder() const { return Home().Path() + "/saida"; }
 
     void Insert(const Doc& d);
-    void InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,
-                     const QString& insurer = QString(), const QString& code = "7");
-    void InsertGroupMember(const QString& group, const QString& cxpostal, const QString& cgc);
     // av_status and av_status_auto of the document of that number ("<null>" for no value).
     QString Status(const QString& numero);
 
@@ -78,12 +61,6 @@ public:
     QStringList OutFiles() const;
     QStringList DatLines(const QString& name = QString()) const;
     QStringList LogLines() const;  // today's export log, without the time stamps
-    QString ErrLine() const;       // err_exp.txt's line, empty when there is none
-
-private:
-    Kind kind_;
-    testsupport::TempAppFolder home_;
-    std::unique_ptr<dbtest::InstalledDb> db_;
 };
 
 // The fields of a command line: kind, dates, selection, folder, party, silent, marker,

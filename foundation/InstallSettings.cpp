@@ -68,6 +68,7 @@ QString AlertDefaultSenderPassword() { return InstallSetting(installsettings::kA
 QString AlertCopyRecipient() { return InstallSetting(installsettings::kAlertCopyRecipient); }
 QString AlertDefaultRecipient() { return InstallSetting(installsettings::kAlertDefaultRecipient); }
 QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
+QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

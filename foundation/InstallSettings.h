@@ -43,6 +43,9 @@ inline constexpr const char* kAlertDefaultRecipient = "ALERTDEFAULTRECIPIENT";
 // The service administrator's mailbox id: received SQL files run only when it sent them
 // (default empty: none runs).
 inline constexpr const char* kAdminMailbox = "ADMINMAILBOX";
+// The initial password of the built-in first user BASE, made at the first log-on on an
+// empty users table (no default: without it no user is made).
+inline constexpr const char* kBasePassword = "BASEPASSWORD";
 // "N" turns off the running of received SQL files (default "S").
 inline constexpr const char* kReceivedSql = "RECEIVEDSQL";
 // The file holding the key that protects the stored mail password (pa_email_senha); a
@@ -83,6 +86,7 @@ QString AlertDefaultSenderPassword();
 QString AlertCopyRecipient();
 QString AlertDefaultRecipient();
 QString AdminMailbox();
+QString BaseInitialPassword();
 bool ReceivedSqlEnabled();
 // The key file's path (relative names resolved against the program folder).
 QString MailKeyFile();

@@ -99,12 +99,17 @@ PasswordCheck CheckUserPassword(const QString& stored, const QString& typed)
 
 bool CheckLogonPassword(db::Connection& cn, const QString& user, const QString& typed)
 {
+    return CheckLogonUser(cn, user, typed) == LogonCheck::Accepted;
+}
+
+LogonCheck CheckLogonUser(db::Connection& cn, const QString& user, const QString& typed)
+{
     platform::Value stored;
     {
         db::Recordset rs = cn.Execute(
             QStringLiteral("select us_senha from usuarios where us_usuario = ?"), {user});
         if (rs.Eof())
-            return false;
+            return LogonCheck::NoSuchUser;
         stored = rs.Field(0);
     }
     const QString storedText = stored.ToString();
@@ -120,7 +125,7 @@ bool CheckLogonPassword(db::Connection& cn, const QString& user, const QString& 
                                               "where us_usuario = ? and us_senha = ?"),
                                {hash, user, stored});
     }
-    return check.matches;
+    return check.matches ? LogonCheck::Accepted : LogonCheck::WrongPassword;
 }
 
 } // namespace schema

@@ -33,4 +33,9 @@ PasswordCheck CheckUserPassword(const QString& stored, const QString& typed);
 // does not exist or the password differs. Raises db::Error on a database failure.
 bool CheckLogonPassword(db::Connection& cn, const QString& user, const QString& typed);
 
+// The same check telling its outcome: no such user, a wrong password, or accepted (a
+// scrambled value rewritten as a hash as above).
+enum class LogonCheck { Accepted, NoSuchUser, WrongPassword };
+LogonCheck CheckLogonUser(db::Connection& cn, const QString& user, const QString& typed);
+
 } // namespace schema

@@ -1,0 +1,143 @@
+// MervanWin's log-on on PostgreSQL with 100,000 insured parties (1,000 of them
+// placeholders of a mailbox that also has a real party) and 1,000 users: every step from
+// the opening of the database to the first activation of the main window, no windows,
+// beside the schema upgrade of an unchanged version alone.
+
+#include "BenchSupport.h"
+#include "Database.h"
+#include "FirstActivation.h"
+#include "IniFile.h"
+#include "InstalledDb.h"
+#include "Logon.h"
+#include "ProgramState.h"
+#include "ReceivedSql.h"
+#include "Scramble.h"
+#include "SchemaUpgrade.h"
+#include "TestSupport.h"
+#include "UserPassword.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+using bench::Median;
+
+namespace {
+
+constexpr int kParties = 100000;
+constexpr int kPlaceholders = 1000;
+constexpr int kUsers = 1000;
+const QString kPlaceholder = QStringLiteral("111111111111111");
+
+void AddPlaceholders(db::Connection& cn)
+{
+    int i = 0;
+    cn.WriteRows("segurados", {"sg_cxpostal", "sg_cgc_averbacao"}, [&](QList<platform::Value>& row) {
+        if (i >= kPlaceholders) return false;
+        row = {QString("%1").arg(10000000 + i * (kParties / kPlaceholders), 8, 10, QChar('0')), kPlaceholder};
+        ++i;
+        return true;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
+    if (!dbtest::HavePgServer()) {
+        std::fprintf(stderr, "no PostgreSQL server: run bench/logon/run\n");
+        return 1;
+    }
+    return bench::Guarded([&] {
+        testsupport::TempAppFolder home;
+        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
+        db::Connection& cn = db.Connection();
+        int i = 0;
+        cn.WriteRows("segurados", {"sg_cxpostal", "sg_cgc_averbacao", "sg_fantasia"}, [&](QList<platform::Value>& row) {
+            if (i >= kParties) return false;
+            row = {QString("%1").arg(10000000 + i, 8, 10, QChar('0')), QString("%1").arg(i, 14, 10, QChar('0')),
+                   QString("SEGURADO %1").arg(i)};
+            ++i;
+            return true;
+        });
+        AddPlaceholders(cn);
+        const QString hash = schema::HashUserPassword("senha");
+        i = 0;
+        cn.WriteRows("usuarios", {"us_usuario", "us_senha", "us_perminew", "us_acertaPermi"},
+                     [&](QList<platform::Value>& row) {
+                         if (i >= kUsers) return false;
+                         row = {QString("USER%1").arg(i), hash, QString("CSTLAMUI"), QString("OK")};
+                         ++i;
+                         return true;
+                     });
+        if (cn.Execute("select count(*) from parametros")[0].ToInt64() == 0)
+            cn.ExecuteNonQuery("insert into parametros (pa_averba) values ('S')");
+        cn.ExecuteNonQuery("update parametros set pa_cxpostal = ?, pa_versao = ?",
+                           {EncodeText("40001234"), schema::VersionDigits()});
+        cn.ExecuteNonQuery("analyze");
+
+        WriteIniValue("SERVER", dbtest::PgHost());
+        WriteIniValue("TIPOSERVER", "POSTGRES");
+        WriteIniValue("DATABASE", db.Pg().Name());
+        WriteIniValue("USER", EncodeText(db.Pg().User()));
+        WriteIniValue("PASS", EncodeText(db.Pg().Password()));
+        home.Write("instalacao.ini", ("PGPORT = " + QString::number(dbtest::PgPort()) +
+                                      "\r\nADMINMAILBOX = 00000001\r\n").toUtf8());
+
+        const std::vector<const char*> names{"OpenDatabase", "UpgradeSchema", "users (step 2)", "user check (step 3)",
+                                             "admin destination", "received SQL", "version", "placeholders",
+                                             "parameters row", "risk exports", "early parties", "first activation"};
+        std::map<std::string, std::vector<double>> times;
+        std::vector<double> totals, upgradeAlone;
+        platform::NoProgress none;
+        QElapsedTimer t, whole;
+        for (int r = 0; r < runs; ++r) {
+            ResetProgramState();
+            if (r > 0) AddPlaceholders(cn);
+            QString message;
+            auto step = [&](const char* name, const std::function<void()>& body) {
+                t.restart();
+                body();
+                times[name].push_back(t.nsecsElapsed() / 1e6);
+            };
+            whole.start();
+            ServerName = ReadIniValue("SERVER");
+            SetDatabaseKind(ReadIniValue("TIPOSERVER"));
+            step("OpenDatabase", [&] {
+                if (!OpenDatabase()) throw std::runtime_error("OpenDatabase failed");
+            });
+            step("UpgradeSchema", [&] { schema::UpgradeSchema(MainConnection); });
+            step("users (step 2)", [&] { logonsteps::EnsureUsers(&message); });
+            step("user check (step 3)", [&] {
+                if (!logonsteps::CheckUser({"USER500", "senha"}, &message)) throw std::runtime_error("refused");
+            });
+            step("admin destination", [&] { logonsteps::EnsureAdminDestination(); });
+            step("received SQL", [&] { RunReceivedSql(none); });
+            step("version", [&] { logonsteps::RecordVersion(); });
+            step("placeholders", [&] { logonsteps::DropPlaceholderParties(); });
+            step("parameters row", [&] { logonsteps::ReadParameters(&message); });
+            step("risk exports", [&] { logonsteps::ReadRiskExports(); });
+            step("early parties", [&] { MarkEarlyInsuredParties(); });
+            step("first activation", [&] { RunFirstActivation(); });
+            totals.push_back(whole.nsecsElapsed() / 1e6);
+            MainConnection.Close();
+        }
+        for (int r = 0; r < runs; ++r) {
+            t.restart();
+            schema::UpgradeSchema(cn);
+            upgradeAlone.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double total = Median(totals), upgrade = Median(upgradeAlone);
+        std::printf("MervanWin log-on on PostgreSQL: %d insured parties (%d placeholders), %d users, %d runs (median)\n",
+                    kParties, kPlaceholders, kUsers, runs);
+        for (const char* name : names) std::printf("  %-22s %8.1f ms\n", name, Median(times[name]));
+        std::printf("  whole log-on           %8.1f ms (aim: under 500 ms)\n", total);
+        std::printf("  UpgradeSchema alone, unchanged version: %8.1f ms\n", upgrade);
+        std::printf("  ratio log-on / unchanged upgrade: %.1f x\n", total / upgrade);
+        return 0;
+    });
+}

@@ -1,0 +1,82 @@
+#include "Entries.h"
+
+#include "MsgBox.h"
+#include "ProgramState.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, EntryOpener>& Openers()
+{
+    static QHash<QString, EntryOpener> openers;
+    return openers;
+}
+
+} // namespace
+
+QString NotAuthorisedMessage()
+{
+    return QString::fromUtf8(
+        "Usuário não autorizado. Contate o seu administrador do sistema, caso queira executar esta opção.");
+}
+
+const QList<MainEntry>& MainEntries()
+{
+    using namespace entrykey;
+    static const QList<MainEntry> entries{
+        {kConnection, QString::fromUtf8("Conexão"), 'C', true, false},
+        {kSelect, QString::fromUtf8("Selecionar"), 'S', true, false},
+        {kQuery, QString::fromUtf8("Consultar"), 'T', true, false},
+        {kLog, QString::fromUtf8("Log"), 'L', true, false},
+        {kRemoteConfig, QString::fromUtf8("Configura Remoto"), 'A', true, false},
+        {kConnectionConfig, QString::fromUtf8("Configura Conexão"), 'M', true, false},
+        {kUsers, QString::fromUtf8("Usuários"), 'U', true, false},
+        {kEndorsements, QString::fromUtf8("Averbações"), QChar(), true, true},
+        {kInsuredParties, QString::fromUtf8("Cadastro de Segurados"), QChar(), false, true},
+        {kInsuredGroups, QString::fromUtf8("Grupo de Segurados"), QChar(), false, false},
+        {kPartyConnections, QString::fromUtf8("Segurado X Conexão"), QChar(), false, false},
+        {kReports, QString::fromUtf8("Relatórios"), QChar(), false, false},
+    };
+    return entries;
+}
+
+const MainEntry* FindEntry(const QString& key)
+{
+    for (const MainEntry& e : MainEntries())
+        if (e.key == key) return &e;
+    return nullptr;
+}
+
+bool PlugEntry(const QString& key, EntryOpener opener)
+{
+    if (!FindEntry(key)) return false;
+    if (opener)
+        Openers().insert(key, std::move(opener));
+    else
+        Openers().remove(key);
+    return true;
+}
+
+bool EntryPlugged(const QString& key) { return Openers().contains(key); }
+
+bool EntryVisible(const MainEntry& entry) { return !(entry.endorsement && AverbaFlag == "N"); }
+
+namespace {
+bool HasRight(const MainEntry& entry) { return entry.right.isNull() || UserRights.contains(entry.right); }
+} // namespace
+
+bool EntryEnabled(const MainEntry& entry) { return EntryVisible(entry) && EntryPlugged(entry.key) && HasRight(entry); }
+
+bool OpenEntry(const QString& key, QWidget* owner)
+{
+    const MainEntry* entry = FindEntry(key);
+    if (!entry || !EntryPlugged(key) || !EntryVisible(*entry)) return false;
+    if (!HasRight(*entry)) {
+        platform::MsgBox(NotAuthorisedMessage());
+        return false;
+    }
+    const EntryOpener opener = Openers().value(key);
+    opener(owner);
+    return true;
+}

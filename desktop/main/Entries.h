@@ -1,0 +1,58 @@
+#pragma once
+// The main window's entries, in one table: every toolbar button and menu entry with its
+// key, tip, the right letter it needs (none for some) and the routine that opens its
+// window. The window of an entry is plugged in by the area that builds it (PlugEntry); an
+// entry without one stays disabled. Every opening, from the toolbar, a menu or code,
+// checks the right letter again.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+struct MainEntry {
+    QString key;        // toolbar key or menu name
+    QString tip;        // tool tip or menu caption
+    QChar right;        // right letter of us_perminew; null: everyone
+    bool toolbar;       // a toolbar button (else a menu entry)
+    bool endorsement;   // part of the endorsement module (hidden when pa_averba is "N")
+};
+
+// The keys of the entries.
+namespace entrykey {
+inline const char* const kConnection = "conexao";
+inline const char* const kSelect = "selecionar";
+inline const char* const kQuery = "consultar";
+inline const char* const kLog = "log";
+inline const char* const kRemoteConfig = "conf_remoto";
+inline const char* const kConnectionConfig = "conf_conexao";
+inline const char* const kUsers = "usuarios";
+inline const char* const kEndorsements = "averbacao";
+inline const char* const kInsuredParties = "mn_cadSeg";
+inline const char* const kInsuredGroups = "mn_grseg";
+inline const char* const kPartyConnections = "mn_segXcon";
+inline const char* const kReports = "mn_relat";
+} // namespace entrykey
+
+// The refusal of an entry the user has no right to.
+QString NotAuthorisedMessage();
+
+// Every entry, toolbar buttons first, in the order the window shows them.
+const QList<MainEntry>& MainEntries();
+const MainEntry* FindEntry(const QString& key);
+
+// The routine that opens an entry's window; owner is the main window.
+using EntryOpener = std::function<void(QWidget* owner)>;
+// Plugs (or, with an empty routine, unplugs) the window of an entry. False for an
+// unknown key.
+bool PlugEntry(const QString& key, EntryOpener opener);
+bool EntryPlugged(const QString& key);
+
+// What the main window shows of an entry for the logged-on user (UserRights, AverbaFlag).
+bool EntryVisible(const MainEntry& entry);
+bool EntryEnabled(const MainEntry& entry);  // visible, plugged and allowed
+
+// Opens an entry: nothing when no window is plugged in; the refusal when the user lacks
+// its right letter; else its window. True when the window was opened.
+bool OpenEntry(const QString& key, QWidget* owner);

@@ -1,0 +1,25 @@
+#include "ProgramState.h"
+
+QString UserRights;
+bool AdminUserFlag = false;
+QString InsuredRestriction;
+QString AverbaFlag;
+bool RiskExportsPresent = false;
+QString LocalIpAddress;
+QString LocalComputerName;
+QString DataSourceName;
+QString ReceivedFolderPath;
+
+void ResetProgramState()
+{
+    UserRights.clear();
+    AdminUserFlag = false;
+    InsuredRestriction.clear();
+    AverbaFlag.clear();
+    RiskExportsPresent = false;
+    LocalIpAddress.clear();
+    LocalComputerName.clear();
+    DataSourceName.clear();
+    ReceivedFolderPath.clear();
+    ResetGlobals();
+}

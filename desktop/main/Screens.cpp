@@ -1,0 +1,157 @@
+#include "Screens.h"
+
+#include "Database.h"
+#include "Entries.h"
+#include "IniFile.h"
+#include "Logon.h"
+#include "NewDatabase.h"
+#include "ProgramState.h"
+#include "Scramble.h"
+#include "SchemaUpgrade.h"
+#include "frmConexao.h"
+#include "frmLogon.h"
+#include "frmPrincipal.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace {
+
+const QString kScreensPassword = QStringLiteral("telas-mervan");
+const QString kScreensMailbox = QStringLiteral("40012345");
+
+bool Save(QWidget& w, const QString& folder, const QString& name)
+{
+    w.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const bool ok = w.grab().save(QDir(folder).filePath(name + ".png"));
+    if (!ok) fprintf(stderr, "%s.png could not be written\n", qPrintable(name));
+    return ok;
+}
+
+// The main window for a user of the given rights and edition (the log-on done already).
+bool SaveMain(const QString& folder, const QString& name, const QString& rights, const QString& averba)
+{
+    UserRights = rights;
+    AverbaFlag = averba;
+    frmPrincipal w;
+    w.SetLogonHandler([](frmPrincipal&) { return true; });
+    w.ShowForm();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    w.SetWorkText(QString::fromUtf8("Pronto"));
+    return Save(w, folder, name);
+}
+
+struct Screen {
+    QString name;
+    std::function<bool(const QString& folder)> write;
+};
+
+const QList<Screen>& Table()
+{
+    static const QList<Screen> table{
+        {"frmLogon",
+         [](const QString& folder) {
+             platform::NoProgress none;
+             frmLogon w(none);
+             w.LoadForm();
+             w.txtUsuario->setText("BASE");
+             return Save(w, folder, "frmLogon");
+         }},
+        {"frmLogon_servidor",
+         [](const QString& folder) {
+             const QString server = ReadIniValue("SERVER");
+             WriteIniValue("SERVER", "");
+             platform::NoProgress none;
+             frmLogon w(none);
+             w.LoadForm();
+             WriteIniValue("SERVER", server);
+             return Save(w, folder, "frmLogon_servidor");
+         }},
+        {"frmPrincipal", [](const QString& f) { return SaveMain(f, "frmPrincipal", "CSTLAMUI", "S"); }},
+        {"frmPrincipal_poucos", [](const QString& f) { return SaveMain(f, "frmPrincipal_poucos", "ST", "S"); }},
+        {"frmPrincipal_transportadoras",
+         [](const QString& f) { return SaveMain(f, "frmPrincipal_transportadoras", "CSTLAMUI", "N"); }},
+        {"frmConexao",
+         [](const QString& folder) {
+             frmConexao w;
+             w.LoadForm();
+             return Save(w, folder, "frmConexao");
+         }},
+    };
+    return table;
+}
+
+// The program folder of the pictures: mervan.ini and instalacao.ini for an Access-kind
+// database of the carriers' edition whose mailbox begins with "4".
+QString Prepare(const QString& home)
+{
+    qputenv("MERVAN_HOME", home.toLocal8Bit());
+    const QString script = QCoreApplication::applicationDirPath() + '/' + schema::kAccessScriptName;
+    const QString file = home + "/mervan.mdb";
+    const QString failure = schema::CreateAccessDatabaseFromFile(file, script);
+    if (!failure.isEmpty()) return failure;
+    QFile ini(home + "/instalacao.ini");
+    if (!ini.open(QIODevice::WriteOnly)) return ini.errorString();
+    ini.write(("BASEPASSWORD = " + kScreensPassword + "\r\n").toUtf8());
+    ini.close();
+    if (!WriteIniValue("TIPOSERVER", "ACCESS") || !WriteIniValue("SERVER", "localhost"))
+        return QStringLiteral("mervan.ini could not be written");
+    try {
+        db::Connection cn;
+        cn.Open(schema::AccessConnectionString(file));
+        IsAccess = true;
+        schema::UpgradeSchema(cn);
+        if (cn.Execute("select count(*) from parametros")[0].ToInt64() == 0)
+            cn.ExecuteNonQuery("insert into parametros (pa_cxpostal) values (?)", {EncodeText(kScreensMailbox)});
+        cn.ExecuteNonQuery("update parametros set pa_cxpostal = ?, pa_averba = 'S', pa_userseg = 'N', "
+                           "pa_ex_sched = 'SERVIDOR-01', pa_data_cnx = ?, pa_oper_sched = ?, "
+                           "pa_status_sched = 'AGUARDANDO', pa_prox_horario_sched = '29/12/26 14:30:00', "
+                           "pa_data_atual_sched = '29/12/2026 14:05:12'",
+                           {EncodeText(kScreensMailbox), QDateTime(QDate(2026, 12, 29), QTime(14, 0, 3)),
+                            QString::fromUtf8("001 - Conexão")});
+        cn.Close();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    ResetProgramState();
+    return {};
+}
+
+} // namespace
+
+QStringList ScreenNames()
+{
+    QStringList names;
+    for (const Screen& s : Table()) names << s.name;
+    return names;
+}
+
+int WriteScreens(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        fprintf(stderr, "%s could not be made\n", qPrintable(folder));
+        return 1;
+    }
+    QTemporaryDir home;
+    const QString failure = Prepare(home.path());
+    if (!failure.isEmpty()) {
+        fprintf(stderr, "%s\n", qPrintable(failure));
+        return 1;
+    }
+    PlugConnectionWindow();
+    platform::NoProgress none;
+    const LogonOutcome outcome = RunLogon({"BASE", kScreensPassword}, none);
+    if (!outcome.ok) {
+        fprintf(stderr, "log-on failed: %s\n", qPrintable(outcome.message));
+        return 1;
+    }
+    bool all = true;
+    for (const Screen& s : Table()) all = s.write(folder) && all;
+    MainConnection.Close();
+    return all ? 0 : 1;
+}

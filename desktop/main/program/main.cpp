@@ -1,0 +1,4 @@
+// MervanWin, the main desktop program of the suite.
+#include "MervanWin.h"
+
+int main(int argc, char** argv) { return MervanWinMain(argc, argv); }

@@ -1,0 +1,85 @@
+// The connection window's status display and connection request, on both kinds.
+#include "MervanWinFixture.h"
+
+#include "SchedulerLink.h"
+#include "frmConexao.h"
+
+#include <QDateTime>
+
+using dbtest::InstalledDb;
+
+namespace {
+
+class SchedulerLink : public MervanWinTest {};
+
+struct StateCase {
+    const char* state;
+    bool confirm;
+    RequestOutcome outcome;
+    const char* message;
+    bool written;
+    bool asked;
+};
+
+TEST_P(SchedulerLink, RequestFollowsTheSchedulerState)
+{
+    CurrentUser = "ANA";
+    LocalComputerName = "ESTACAO-7";
+    const QList<StateCase> cases{
+        {"INATIVO", true, RequestOutcome::Refused, cnxmsg::kInactive, false, false},
+        {"PARALISADO", true, RequestOutcome::Refused, cnxmsg::kInactive, false, false},
+        {"PROCESSANDO", true, RequestOutcome::Refused, cnxmsg::kBusy, false, false},
+        {"AGUARDANDO", false, RequestOutcome::Declined, "", false, true},
+        {"AGUARDANDO", true, RequestOutcome::Sent, cnxmsg::kSent, true, true},
+        {"OUTRO", true, RequestOutcome::Nothing, "", false, false},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        Params("pa_status_sched = ?, pa_cnx_remote_sched = ''", {QString(c.state)});
+        QStringList asked;
+        const RequestResult r = RequestConnection(cn(), [&](const QString& q) {
+            asked << q;
+            return c.confirm;
+        });
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(asked, c.asked ? QStringList({QString::fromUtf8(cnxmsg::kConfirm)}) : QStringList());
+        EXPECT_EQ(Param("pa_cnx_remote_sched"), c.written ? "ANA-Computador:ESTACAO-7" : "");
+    }
+    // No row: nothing at all.
+    cn().ExecuteNonQuery("delete from parametros");
+    EXPECT_EQ(RequestConnection(cn(), [](const QString&) { return true; }).outcome, RequestOutcome::Nothing);
+    EXPECT_FALSE(ShowSchedulerStatus(cn()).present);
+    // A database error is told with its description.
+    db::Connection closed;
+    const RequestResult r = RequestConnection(closed, [](const QString&) { return true; });
+    EXPECT_EQ(r.outcome, RequestOutcome::Failed);
+    EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(cnxmsg::kFailed)));
+}
+
+TEST_P(SchedulerLink, WindowShowsTheRowAsStored)
+{
+    Params("pa_ex_sched = 'SERVIDOR-01', pa_data_cnx = ?, pa_oper_sched = '001', pa_status_sched = 'AGUARDANDO', "
+           "pa_prox_horario_sched = '29/12/26 14:30:00', pa_data_atual_sched = '29/12/2026 14:05:12'",
+           {QDateTime(QDate(2026, 12, 29), QTime(14, 0, 3))});
+    MainConnection.Open(db_->ConnectionString());
+    frmConexao w;
+    w.ShowForm();
+    EXPECT_EQ(w.lblComputador->text(), "SERVIDOR-01");
+    EXPECT_EQ(w.lblUltimaConexao->text(), "29/12/2026 14:00:03 - 001");
+    EXPECT_EQ(w.lblStatus->text(), "AGUARDANDO");
+    EXPECT_EQ(w.lblProximo->text(), "29/12/26 14:30:00");
+    EXPECT_EQ(w.lblAtual->text(), "29/12/2026 14:05:12");
+    EXPECT_EQ(w.Timer1.interval(), 3000);
+    EXPECT_FALSE(w.cmdVerificar->isEnabled());
+    Params("pa_status_sched = 'INATIVO'");
+    w.Timer1_Timer();
+    EXPECT_EQ(w.lblStatus->text(), "INATIVO");
+    w.Unload();
+    MainConnection.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SchedulerLink,
+                         ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access), KindParamName);
+
+} // namespace

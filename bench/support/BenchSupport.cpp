@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +54,28 @@ double Median(std::vector<double> v) {
 QString Psql() {
     const QStringList found = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     return found.isEmpty() ? QStringLiteral("psql") : "/usr/lib/postgresql/" + found.last() + "/bin/psql";
+}
+
+std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const QString& password,
+                                       const QString& statements) {
+    QTemporaryFile script;
+    script.open();
+    script.write(("\\timing on\n\\o /dev/null\n" + statements).toUtf8());
+    script.flush();
+    QProcess psql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGPASSWORD", password);
+    psql.setProcessEnvironment(env);
+    psql.start(Psql(), QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1"} + connectionArgs + QStringList{"-f", script.fileName()});
+    psql.waitForFinished(-1);
+    if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0) {
+        std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
+        std::exit(1);
+    }
+    std::vector<double> times;
+    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
+    for (const auto& m : QRegularExpression("Time: ([0-9.]+) ms").globalMatch(out)) times.push_back(m.captured(1).toDouble());
+    return times;
 }
 
 long SelfPeakKb() {

@@ -28,6 +28,13 @@ long SelfPeakKb();
 // psql of the newest PostgreSQL installed, or "psql" from the path.
 QString Psql();
 
+// Runs the script's statements in one psql session (connection arguments such as "-h",
+// host, "-p", port, "-U", user, "-d", database; the password through PGPASSWORD) with
+// \timing on and the rows sent to /dev/null, and returns the time psql printed for each
+// statement, in order. Exits the benchmark when psql fails.
+std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const QString& password,
+                                       const QString& statements);
+
 } // namespace bench
 
 #include <functional>

@@ -310,7 +310,7 @@ template <typename F> auto Connection::Keeping(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const Error& e) {
-        lastError_ = e;
+        *lastError_ = e;
         throw;
     }
 }
@@ -354,9 +354,11 @@ Recordset Connection::Execute(const QString& sql, const QList<platform::Value>& 
                               CursorKind cursor) {
     return Keeping([&] {
         RequireOpen();
-        return Recordset(cursor == CursorKind::Static ? session_->ExecuteWhole(sql, params, commandTimeout_)
-                                                      : session_->Execute(sql, params, commandTimeout_),
-                         cursor);
+        Recordset rs(cursor == CursorKind::Static ? session_->ExecuteWhole(sql, params, commandTimeout_)
+                                                  : session_->Execute(sql, params, commandTimeout_),
+                     cursor);
+        rs.KeepErrorsIn(lastError_);
+        return rs;
     });
 }
 

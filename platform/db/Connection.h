@@ -152,8 +152,9 @@ public:
     // ADO's error collection: the error that the last failing operation of this
     // connection raised (open, statement, transaction), kept until a later failure
     // replaces it or ClearErrors empties it. A success leaves it as it is.
-    const std::optional<Error>& LastError() const { return lastError_; }
-    void ClearErrors() { lastError_.reset(); }
+    // A forward row set's failing fetch counts as well, while this connection lives.
+    const std::optional<Error>& LastError() const { return *lastError_; }
+    void ClearErrors() { lastError_->reset(); }
 
     // The one quoting routine of the suite, for the few places that must write a value
     // into SQL text: the text between single quotes, each single quote written twice
@@ -175,7 +176,7 @@ private:
     int connectionTimeout_ = 15;
     int commandTimeout_ = 30;
     bool inTransaction_ = false;
-    std::optional<Error> lastError_;
+    std::shared_ptr<std::optional<Error>> lastError_ = std::make_shared<std::optional<Error>>();
 };
 
 } // namespace db

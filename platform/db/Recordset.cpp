@@ -21,6 +21,7 @@ struct RecordsetImpl {
     qint64 affected = -1;
     qint64 position = 0;                        // 1-based, 0 at Eof (static) / rows read
     std::vector<QList<platform::Value>> rows;  // static cursor only
+    std::weak_ptr<std::optional<Error>> errors;  // of the connection that made it
 
     void CheckOpen() const {
         if (!open || (source && !source->Alive()))
@@ -63,6 +64,8 @@ Recordset::Recordset(std::unique_ptr<detail::RowSource> source, CursorKind curso
     }
 }
 
+void Recordset::KeepErrorsIn(std::weak_ptr<std::optional<Error>> errors) { d_->errors = std::move(errors); }
+
 bool Recordset::IsOpen() const { return d_->open && (!d_->source || d_->source->Alive()); }
 bool Recordset::Eof() const { return !IsOpen() || d_->eof; }
 
@@ -75,7 +78,14 @@ void Recordset::MoveNext() {
         return;
     }
     if (!d.source) { d.eof = true; return; }  // already past the end
-    if (d.source->Next(d.current)) {
+    bool more = false;
+    try {
+        more = d.source->Next(d.current);
+    } catch (const Error& e) {
+        if (auto kept = d.errors.lock()) *kept = e;
+        throw;
+    }
+    if (more) {
         d.eof = false;
         ++d.position;
     } else {

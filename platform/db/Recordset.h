@@ -12,12 +12,14 @@
 // A Recordset is a handle: copies share the same cursor. It stays usable while its
 // connection is open; after the connection closes it reads as closed.
 
+#include "DbError.h"
 #include "Value.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace db {
 
@@ -76,6 +78,9 @@ public:
 
     // Used by the backends.
     explicit Recordset(std::unique_ptr<detail::RowSource> source, CursorKind cursor);
+    // Used by the connection: a fetch that fails later keeps its error there too (the
+    // connection's error collection), while the connection lives.
+    void KeepErrorsIn(std::weak_ptr<std::optional<Error>> errors);
 
 private:
     std::shared_ptr<detail::RecordsetImpl> d_;

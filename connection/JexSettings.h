@@ -6,7 +6,7 @@
 //   SENHA=<password, scrambled>       the suite's position-shift scramble
 //   FECHAR=4                          seconds the window stays after the session
 //   TEMPO_LIMITE=120                  seconds without a byte moving before a transfer fails
-//   BLOCO=1048576                     bytes per upload or download request
+//   BLOCO=4194304                     bytes per upload or download request
 //
 // The file holds a secret: it must be readable by its owner only (mode 0600).
 
@@ -22,7 +22,7 @@ struct JexSettings {
     QString password;
     int closeDelayS = 4;
     int stallTimeoutS = 120;
-    qint64 chunkBytes = 1 << 20;
+    qint64 chunkBytes = 4 << 20;
 };
 
 struct SettingsRead {

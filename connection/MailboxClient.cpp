@@ -7,7 +7,7 @@ namespace jex {
 MailboxClient::MailboxClient(Options options, std::function<void(qint64)> moved)
     : options_(std::move(options)), moved_(std::move(moved)) {}
 
-Answer MailboxClient::Send(platform::HttpRequest request) {
+Answer MailboxClient::Send(platform::HttpRequest request, const DataSink& data) {
     request.caFile = options_.caFile;
     request.proxy = options_.proxy;
     request.stallTimeoutS = options_.stallTimeoutS;
@@ -18,7 +18,27 @@ Answer MailboxClient::Send(platform::HttpRequest request) {
         if (moved_) moved_(total_);
         return true;
     };
-    const platform::HttpResponse r = http_.Perform(request);
+    // The first line is kept; after a success, what follows goes to the data sink.
+    QByteArray head;
+    bool inData = false, toSink = false;
+    if (data) {
+        request.sink = [&](const char* bytes, qint64 size) {
+            if (inData) return !toSink || data(bytes, size);
+            const QByteArray piece(bytes, static_cast<qsizetype>(size));
+            const qsizetype nl = piece.indexOf('\n');
+            if (nl < 0) {
+                head += piece;
+                return head.size() < 4096;
+            }
+            head += piece.left(nl + 1);
+            inData = true;
+            toSink = head.startsWith("000");
+            if (!toSink) head += piece.mid(nl + 1);
+            return !toSink || nl + 1 == piece.size() || data(bytes + nl + 1, size - nl - 1);
+        };
+    }
+    platform::HttpResponse r = http_.Perform(request);
+    if (data && r.ok) r.body = head;
     Answer a;
     if (!r.ok) {
         a.failure = r.error;
@@ -56,7 +76,8 @@ Answer MailboxClient::Open(const QString& mailbox, const QString& client, const 
     return a;
 }
 
-Answer MailboxClient::Call(const QByteArray& operation, const QList<QPair<QString, QString>>& query, const QByteArray& body) {
+Answer MailboxClient::Call(const QByteArray& operation, const QList<QPair<QString, QString>>& query, const QByteArray& body,
+                           const DataSink& data) {
     platform::HttpRequest request;
     QByteArray url = options_.url.toUtf8() + "?operacao=" + operation;
     for (const auto& [k, v] : query) url += '&' + platform::UrlEncode(k) + '=' + platform::UrlEncode(v);
@@ -66,7 +87,7 @@ Answer MailboxClient::Call(const QByteArray& operation, const QList<QPair<QStrin
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
         request.body = body;
     }
-    return Send(request);
+    return Send(request, data);
 }
 
 void MailboxClient::Close() {

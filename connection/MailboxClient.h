@@ -45,14 +45,18 @@ public:
     MailboxClient(Options options, std::function<void(qint64)> moved);
 
     Answer Open(const QString& mailbox, const QString& client, const QString& password);
-    Answer Call(const QByteArray& operation, const QList<QPair<QString, QString>>& query, const QByteArray& body = {});
+    // With `data` the bytes after a "000" answer's first line go there as they arrive
+    // instead of into Answer::rest; false from it stops the transfer.
+    using DataSink = std::function<bool(const char*, qint64)>;
+    Answer Call(const QByteArray& operation, const QList<QPair<QString, QString>>& query, const QByteArray& body = {},
+                const DataSink& data = {});
     void Close();
 
     static QList<WaitingItem> ParseItems(const QByteArray& rest);
     static QList<PickUpNotice> ParseNotices(const QByteArray& rest);
 
 private:
-    Answer Send(platform::HttpRequest request);
+    Answer Send(platform::HttpRequest request, const DataSink& data = {});
     Options options_;
     std::function<void(qint64)> moved_;
     platform::HttpClient http_;

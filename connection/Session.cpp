@@ -4,10 +4,10 @@
 #include "LineLog.h"
 #include "MailboxClient.h"
 #include "Cp1252.h"
+#include "Digest.h"
 #include "Paths.h"
 #include "SafeFiles.h"
 
-#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,17 +27,8 @@ void CrashPoint(const char* point) {
     if (!wanted.isEmpty() && wanted == point) ::_exit(137);
 }
 
-QString FileSha256(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return {};
-    return QString::fromLatin1(h.result().toHex());
-}
-
-QString Sha256(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
+QString FileSha256(const QString& path) { return platform::FileSha256Hex(path); }
+QString Sha256(const QByteArray& bytes) { return platform::Sha256Hex(bytes); }
 
 bool NameTaken(const QString& folder, const QString& name) {
     const QFileInfo found(FileNoCase(folder, name));
@@ -347,36 +338,54 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
             }
             if (out.size() > item.size) out.resize(0);
             qint64 have = out.size();
-            if (have > 0) log_.Write(QStringLiteral("200 Retomando %1 a partir do byte %2").arg(e.name).arg(have));
+            platform::Sha256 digest;
+            if (have > 0) {
+                log_.Write(QStringLiteral("200 Retomando %1 a partir do byte %2").arg(e.name).arg(have));
+                digest.AddFile(part);
+            }
             out.seek(have);
             while (have < item.size) {
                 const qint64 want = std::min(in_.settings.chunkBytes, item.size - have);
-                const Answer a = client_->Call("baixar", {{QStringLiteral("id"), item.id},
-                                                          {QStringLiteral("inicio"), QString::number(have)},
-                                                          {QStringLiteral("tamanho"), QString::number(want)}});
+                qint64 got = 0;
+                bool writeFailed = false;
+                auto sink = [&](const char* data, qint64 size) {
+                    if (got + size > want) return false;
+                    if (out.write(data, size) != size) {
+                        writeFailed = true;
+                        return false;
+                    }
+                    digest.Add(data, size);
+                    got += size;
+                    return true;
+                };
+                const Answer a = client_->Call("baixar",
+                                               {{QStringLiteral("id"), item.id},
+                                                {QStringLiteral("inicio"), QString::number(have)},
+                                                {QStringLiteral("tamanho"), QString::number(want)}},
+                                               {}, sink);
+                if (writeFailed) {
+                    failed_ = true;
+                    log_.Write(QStringLiteral("202 ERROR: Falha de gravação em ") + part);
+                    return Outcome::Failed;
+                }
                 if (!a.reached) {
                     out.flush();
                     platform::SyncFile(out.handle());
                     Lost(QStringLiteral("Conexão perdida recebendo ") + e.name, a);
                     return Outcome::Lost;
                 }
-                if (!a.Ok() || a.rest.isEmpty() || a.rest.size() > want) {
+                if (!a.Ok() || got == 0) {
                     Lost(QStringLiteral("Recepção recusada de ") + e.name, a);
                     return Outcome::Failed;
                 }
-                if (out.write(a.rest) != a.rest.size()) {
-                    failed_ = true;
-                    log_.Write(QStringLiteral("202 ERROR: Falha de gravação em ") + part);
-                    return Outcome::Failed;
-                }
-                have += a.rest.size();
+                have += got;
                 progress_.Step(have, item.size);
                 CrashPoint("baixando");
             }
             out.flush();
             platform::SyncFile(out.handle());
             out.close();
-            if (out.size() != item.size || FileSha256(part) != item.sha256) {
+            if (out.size() != item.size || digest.Hex() != item.sha256) {
                 failed_ = true;
                 QFile::remove(part);
                 journal_.Remove(e.id);

@@ -10,6 +10,7 @@ import time
 import urllib.parse
 
 JEX, DOUBLE, MEGABYTES = sys.argv[1], sys.argv[2], int(sys.argv[3])
+CHUNK = int(os.environ.get("JEX_BENCH_CHUNK", str(4 << 20)))
 US, PARTNER, PASSWORD = "40001234", "40005678", "senha-bench"
 
 
@@ -20,6 +21,8 @@ def timed(args, **kw):
     _, status, usage = os.wait4(child.pid, 0)
     if status != 0:
         raise SystemExit("%s failed (%d)" % (args[0], status))
+    if os.environ.get("JEX_BENCH_VERBOSE"):
+        print("  %s: %.2f s user, %.2f s system" % (os.path.basename(args[0]), usage.ru_utime, usage.ru_stime))
     return time.monotonic() - start, usage.ru_maxrss
 
 
@@ -68,7 +71,7 @@ def jex_folder(work, service):
         os.makedirs(os.path.join(home, sub), exist_ok=True)
     ini = os.path.join(home, "jex3.ini")
     with open(ini, "w", encoding="cp1252", newline="") as f:
-        f.write("URL=%s\r\nCAFILE=%s\r\nSENHA=%s\r\nFECHAR=0\r\n" % (service.url, service.ca, scramble(PASSWORD)))
+        f.write("URL=%s\r\nCAFILE=%s\r\nSENHA=%s\r\nFECHAR=0\r\nBLOCO=%s\r\n" % (service.url, service.ca, scramble(PASSWORD), CHUNK))
     os.chmod(ini, 0o600)
     return home
 
@@ -130,7 +133,7 @@ def main():
         (jup, jupm), (jdown, jdownm) = figures[big]
         (cup, _), (cdown, _) = figures["curl"]
         (_, sup), (_, sdown) = figures[small]
-        print("Jex3_50 against the mailbox-service double, %d MB each way (chunks of 1 MiB, HTTPS):" % big)
+        print("Jex3_50 against the mailbox-service double, %d MB each way (chunks of %d KiB, HTTPS):" % (big, CHUNK // 1024))
         print("  up:   Jex3_50 %6.2f s (%6.1f MB/s)   curl %6.2f s (%6.1f MB/s)   ratio %.2f" %
               (jup, big / jup, cup, big / cup, jup / cup))
         print("  down: Jex3_50 %6.2f s (%6.1f MB/s)   curl %6.2f s (%6.1f MB/s)   ratio %.2f" %

@@ -161,21 +161,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # ---- body bytes under the fault switches -------------------------------------------
     def pace(self, count):
         root = self.server.root
-        faults = read_faults(root)
+        faults = self.faults
         if faults != self.server.faults_seen:  # new switches count from their setting
             self.server.faults_seen = faults
             self.server.moved = 0
         moved = self.server.moved = self.server.moved + count
         if "drop_after" in faults and moved >= int(faults["drop_after"]):
             clear_fault(root, "drop_after")
-            self.server.faults_seen = read_faults(root)
+            self.server.faults_seen = self.faults = read_faults(root)
             self.server.moved = 0
             # Down for a while, so that a client's quiet retry of the request fails too.
             self.server.down_until = time.time() + float(faults.get("down_seconds", 1))
             raise Dropped()
         if "stall_after" in faults and moved >= int(faults["stall_after"]):
             clear_fault(root, "stall_after")
-            self.server.faults_seen = read_faults(root)
+            self.server.faults_seen = self.faults = read_faults(root)
             self.server.moved = 0
             time.sleep(float(faults.get("stall_seconds", 3600)))
             raise Dropped()
@@ -183,12 +183,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(count / max(1.0, float(faults["throttle"])))
 
     def piece_size(self):
-        faults = read_faults(self.server.root)
+        faults = self.faults
         if "throttle" in faults:
             return max(1, min(1 << 16, int(float(faults["throttle"]) / 10)))
         if "drop_after" in faults or "stall_after" in faults:
             return 4096
-        return 1 << 18
+        return 1 << 20
 
     def read_body(self):
         length = int(self.headers.get("Content-Length", "0") or "0")
@@ -224,6 +224,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         self.handle_operation()
 
+    faults = {}
+
     def handle_operation(self):
         try:
             if time.time() < self.server.down_until:
@@ -231,7 +233,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             url = urllib.parse.urlsplit(self.path)
             query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
             operation = query.get("operacao", "")
-            faults = read_faults(self.server.root)
+            faults = self.faults = read_faults(self.server.root)
             if faults.get("refuse") == operation:
                 self.read_body()
                 return self.answer("115 Operacao recusada pelo servidor")

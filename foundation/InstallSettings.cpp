@@ -23,6 +23,8 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kBridgeUser) == 0) return QStringLiteral("mervan");
     if (std::strcmp(key, installsettings::kReceivedSql) == 0) return QStringLiteral("S");
     if (std::strcmp(key, installsettings::kMailKeyFile) == 0) return QStringLiteral("mervan_email.key");
+    if (std::strcmp(key, installsettings::kSmtpTls) == 0) return QStringLiteral("N");
+    if (std::strcmp(key, installsettings::kSmtpPlainAuth) == 0) return QStringLiteral("S");
     return {};
 }
 
@@ -69,6 +71,8 @@ QString AlertCopyRecipient() { return InstallSetting(installsettings::kAlertCopy
 QString AlertDefaultRecipient() { return InstallSetting(installsettings::kAlertDefaultRecipient); }
 QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
 QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
+bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }
+bool SmtpPlainAuthAllowed() { return InstallSetting(installsettings::kSmtpPlainAuth).trimmed().toUpper() != "N"; }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

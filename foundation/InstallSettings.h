@@ -51,6 +51,12 @@ inline constexpr const char* kReceivedSql = "RECEIVEDSQL";
 // The file holding the key that protects the stored mail password (pa_email_senha); a
 // relative name is taken in the program folder (default "mervan_email.key").
 inline constexpr const char* kMailKeyFile = "MAILKEYFILE";
+// How the scheduler's mail reaches its SMTP server (the alert mail and the mail windows):
+// "S" speaks TLS from the first byte on the server's port (default "N": a plain
+// connection, STARTTLS when the alert mail's server offers it); "N" sends the user name
+// and password over TLS only, never over a plain connection (default "S").
+inline constexpr const char* kSmtpTls = "SMTPTLS";
+inline constexpr const char* kSmtpPlainAuth = "SMTPPLAINAUTH";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -90,3 +96,5 @@ QString BaseInitialPassword();
 bool ReceivedSqlEnabled();
 // The key file's path (relative names resolved against the program folder).
 QString MailKeyFile();
+bool SmtpTlsFromStart();
+bool SmtpPlainAuthAllowed();

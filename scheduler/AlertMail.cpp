@@ -138,6 +138,8 @@ bool SendCdoMail(const QString& to, const QString& body, const QString& subject,
         server.connectTimeoutMs = AlertMailConnectTimeoutMs;
         server.totalTimeoutMs = AlertMailTotalTimeoutMs;
         server.caFile = AlertMailCaFile;
+        server.implicitTls = SmtpTlsFromStart();
+        server.requireTlsForAuth = !SmtpPlainAuthAllowed();
         const platform::MailResult sent = platform::SendMail(server, message);
         if (!sent.ok) return MailFailed(sent.error, reason);
         return true;

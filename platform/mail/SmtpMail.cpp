@@ -99,7 +99,7 @@ MailResult SendMail(const SmtpServer& server, const MailMessage& message) {
     CURL* c = curl.get();
     char errors[CURL_ERROR_SIZE] = {0};
     const QByteArray host = hp.host.contains(':') ? '[' + hp.host.toUtf8() + ']' : hp.host.toUtf8();
-    const QByteArray url = "smtp://" + host + ':' + QByteArray::number(hp.port);
+    const QByteArray url = (server.implicitTls ? "smtps://" : "smtp://") + host + ':' + QByteArray::number(hp.port);
     const QByteArray from = '<' + OneLine(message.from).trimmed().toUtf8() + '>';
     const QByteArray user = server.user.toUtf8();
     const QByteArray password = server.password.toUtf8();
@@ -112,7 +112,8 @@ MailResult SendMail(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    const bool tlsOnly = server.implicitTls || (server.requireTlsForAuth && !user.isEmpty());
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(tlsOnly ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!ca.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(server.connectTimeoutMs));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(server.totalTimeoutMs));

@@ -1,7 +1,7 @@
 #pragma once
 // One plain-text mail through an SMTP server (libcurl): user-name and password
 // authentication when a user is given (the mechanism the server offers), STARTTLS
-// whenever the server offers it, a connect time-out and an overall time-out so that a
+// whenever the server offers it (or TLS from the first byte), a connect time-out and an overall time-out so that a
 // silent server cannot hold the caller. The text goes out as UTF-8.
 
 #include <QString>
@@ -18,6 +18,11 @@ struct SmtpServer {
     int totalTimeoutMs = 120000;
     // A file of certificates to trust for STARTTLS besides the system's (tests).
     QString caFile;
+    // TLS from the first byte on the server's port, in place of STARTTLS.
+    bool implicitTls = false;
+    // The user name and password go inside TLS only: a server that offers no STARTTLS
+    // fails the mail rather than hear them in the clear.
+    bool requireTlsForAuth = false;
 };
 
 struct MailMessage {

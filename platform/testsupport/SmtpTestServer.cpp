@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -107,6 +109,7 @@ struct SmtpTestServer::Impl {
     mutable QMutex mutex;
     QStringList dialogue;
     QList<SmtpTestMail> mails;
+    QByteArray received;
     int connections = 0;
 
     void Record(const QByteArray& line) {
@@ -115,7 +118,86 @@ struct SmtpTestServer::Impl {
     }
 
     void Serve(QSslSocket* socket);
+    void ServeScript(QSslSocket* socket);
+    // Runs start once the connection is ready: at once, or when TLS from the first byte
+    // is up.
+    void WhenReady(QSslSocket* socket, const std::function<void()>& start);
+    void Received(const QByteArray& bytes) {
+        QMutexLocker lock(&mutex);
+        received += bytes;
+    }
 };
+
+void SmtpTestServer::Impl::WhenReady(QSslSocket* socket, const std::function<void()>& start) {
+    if (!options.implicitTls) {
+        start();
+        return;
+    }
+    QObject::connect(socket, &QSslSocket::encrypted, socket, start);
+    socket->setLocalCertificate(certificate);
+    socket->setPrivateKey(key);
+    socket->startServerEncryption();
+}
+
+void SmtpTestServer::Impl::ServeScript(QSslSocket* socket) {
+    {
+        QMutexLocker lock(&mutex);
+        ++connections;
+    }
+    struct Session {
+        int turn = 0;
+        bool data = false;
+        QByteArray buffer;
+        QByteArray message;
+    };
+    auto session = std::make_shared<Session>();
+    const auto play = [this, socket, session] {
+        if (session->turn >= options.script.size()) return;
+        const SmtpScriptTurn turn = options.script[session->turn++];
+        int at = 0;
+        for (const QByteArray& chunk : turn.chunks) {
+            if (chunk.startsWith("354")) session->data = true;
+            QTimer::singleShot(at, socket, [this, socket, chunk] {
+                for (const QByteArray& line : chunk.split('\n'))
+                    if (!line.isEmpty()) Record("S: " + line.chopped(line.endsWith('\r') ? 1 : 0));
+                socket->write(chunk);
+                socket->flush();
+            });
+            at += options.gapMs;
+        }
+        if (turn.close) QTimer::singleShot(at, socket, [socket] { socket->disconnectFromHost(); });
+    };
+    QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, session, play] {
+        const QByteArray bytes = socket->readAll();
+        Received(bytes);
+        session->buffer += bytes;
+        qsizetype end;
+        while ((end = session->buffer.indexOf("\r\n")) >= 0) {
+            const QByteArray line = session->buffer.left(end);
+            session->buffer.remove(0, end + 2);
+            if (session->data) {
+                if (line != ".") {
+                    session->message += line + "\r\n";
+                    continue;
+                }
+                SmtpTestMail mail;
+                mail.data = session->message;
+                mail.tls = socket->isEncrypted();
+                {
+                    QMutexLocker lock(&mutex);
+                    mails << mail;
+                }
+                session->message.clear();
+                session->data = false;
+            } else {
+                Record("C: " + line);
+            }
+            play();
+        }
+    });
+    QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    WhenReady(socket, play);
+}
 
 void SmtpTestServer::Impl::Serve(QSslSocket* socket) {
     {
@@ -247,8 +329,10 @@ void SmtpTestServer::Impl::Serve(QSslSocket* socket) {
             send("502 5.5.2 Error: command not recognized");
         }
     };
-    QObject::connect(socket, &QSslSocket::readyRead, socket, [socket, session, onLine] {
-        session->buffer += socket->readAll();
+    QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, session, onLine] {
+        const QByteArray bytes = socket->readAll();
+        Received(bytes);
+        session->buffer += bytes;
         qsizetype end;
         while ((end = session->buffer.indexOf("\r\n")) >= 0) {
             const QByteArray line = session->buffer.left(end);
@@ -258,7 +342,7 @@ void SmtpTestServer::Impl::Serve(QSslSocket* socket) {
     });
     QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     if (options.stallAt.compare("GREETING", Qt::CaseInsensitive) == 0) session->state = State::Stalled;
-    else send("220 localhost ESMTP test");
+    else WhenReady(socket, [send] { send("220 localhost ESMTP test"); });
 }
 
 SmtpTestServer::SmtpTestServer(SmtpTestOptions options) : impl_(std::make_unique<Impl>()) {
@@ -279,7 +363,11 @@ SmtpTestServer::SmtpTestServer(SmtpTestOptions options) : impl_(std::make_unique
     QMetaObject::invokeMethod(impl->context, [impl] {
         impl->server = new SslServer(impl->context);
         QObject::connect(impl->server, &QTcpServer::newConnection, impl->server, [impl] {
-            while (QTcpSocket* s = impl->server->nextPendingConnection()) impl->Serve(static_cast<QSslSocket*>(s));
+            while (QTcpSocket* s = impl->server->nextPendingConnection()) {
+                auto* socket = static_cast<QSslSocket*>(s);
+                if (impl->options.script.isEmpty()) impl->Serve(socket);
+                else impl->ServeScript(socket);
+            }
         });
         if (impl->server->listen(QHostAddress::LocalHost, 0)) impl->port = impl->server->serverPort();
     }, Qt::BlockingQueuedConnection);
@@ -312,6 +400,11 @@ QStringList SmtpTestServer::Commands() const {
 QList<SmtpTestMail> SmtpTestServer::Mails() const {
     QMutexLocker lock(&impl_->mutex);
     return impl_->mails;
+}
+
+QByteArray SmtpTestServer::Received() const {
+    QMutexLocker lock(&impl_->mutex);
+    return impl_->received;
 }
 
 int SmtpTestServer::Connections() const {

@@ -3,8 +3,14 @@
 // windows): it listens on 127.0.0.1 on a free port in a thread of its own (the client
 // under test may block its caller's thread), speaks enough ESMTP for one client at a
 // time, offers or withholds AUTH LOGIN/PLAIN and STARTTLS (with a self-signed
-// certificate made at start, for 127.0.0.1, whose file CaFile() names), can refuse a
-// chosen command or stall at it, and records the dialogue and every mail accepted.
+// certificate made at start, for 127.0.0.1, whose file CaFile() names) or TLS from the
+// first byte, can refuse a chosen command or stall at it, and records the dialogue, the
+// raw bytes received and every mail accepted.
+//
+// With a script it speaks no SMTP of its own: turn 0 is written when a client connects and
+// turn n after the client's n-th line (the whole message after a reply beginning "354"
+// counts as one line, ended by "." alone), so a test gives the replies byte for byte: a
+// reply split over several writes, two replies in one write, silence, or a close.
 //
 //   testsupport::SmtpTestServer smtp({.user = "alerta", .password = "s3nha"});
 //   ... send to smtp.Address() ("127.0.0.1:<port>") ...
@@ -19,6 +25,13 @@
 
 namespace testsupport {
 
+// One scripted answer: each chunk goes in a write of its own, gapMs after the one before
+// (no chunk: the server stays silent); close ends the connection after the last one.
+struct SmtpScriptTurn {
+    QList<QByteArray> chunks;
+    bool close = false;
+};
+
 struct SmtpTestOptions {
     QString auth = QStringLiteral("LOGIN PLAIN");  // the mechanisms offered; empty: no AUTH
     bool offerStartTls = false;  // "250-STARTTLS", then TLS on the same connection
@@ -30,6 +43,11 @@ struct SmtpTestOptions {
     QString refuse;
     // A command verb at which the server stops answering ("GREETING": before the greeting).
     QString stallAt;
+    bool implicitTls = false;  // TLS from the first byte (the greeting comes inside it)
+    // When not empty the server answers from this script alone (see above); past its end
+    // it stays silent.
+    QList<SmtpScriptTurn> script;
+    int gapMs = 150;
 };
 
 struct SmtpTestMail {
@@ -59,6 +77,8 @@ public:
     // The client's command lines only.
     QStringList Commands() const;
     QList<SmtpTestMail> Mails() const;
+    // Every byte the clients sent (after TLS), in order.
+    QByteArray Received() const;
     int Connections() const;
 
     struct Impl;

@@ -112,6 +112,30 @@ TEST_F(AlertMailTest, TheDefaultSenderUsesTheDefaultAccount) {
     EXPECT_EQ(smtp.Mails()[0].user, "padrao@x.com");
 }
 
+TEST_F(AlertMailTest, TheTransportSettingsKeepTheAccountInsideTls) {
+    const QByteArray base = "ALERTCOPYRECIPIENT = copia@x.com\r\n";
+    const struct { const char* settings; bool implicitTls; bool sent; } cases[] = {
+        {"SMTPTLS = S\r\n", true, true},          // TLS from the first byte
+        {"SMTPPLAINAUTH = N\r\n", false, false},  // no STARTTLS offered: the account stays home
+        {"", false, true}};
+    for (const auto& c : cases) {
+        testsupport::SmtpTestOptions o;
+        o.implicitTls = c.implicitTls;
+        SmtpTestServer smtp(o);
+        AlertMailCaFile = smtp.CaFile();
+        Home().Write("instalacao.ini", base + c.settings);
+        Config(smtp);
+        AlertSwitch = "S";
+        ReportError("falha");
+        ASSERT_EQ(smtp.Mails().size(), c.sent ? 1 : 0) << c.settings;
+        if (c.sent) {
+            EXPECT_EQ(smtp.Mails()[0].tls, c.implicitTls) << c.settings;
+        } else {
+            EXPECT_TRUE(smtp.Commands().filter("AUTH").isEmpty()) << c.settings;
+        }
+    }
+}
+
 TEST_F(AlertMailTest, AfterAFailedOpenEveryAlertIsForcedToTheCopyAddressAlone) {
     SmtpTestServer smtp;
     Config(smtp);

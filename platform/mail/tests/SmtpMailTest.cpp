@@ -81,6 +81,26 @@ TEST(SmtpMail, StartTlsWheneverTheServerOffersItBeforeTheCredentials) {
     for (qsizetype i = 0; i < tls; ++i) EXPECT_FALSE(commands[i].startsWith("AUTH")) << qPrintable(commands[i]);
 }
 
+TEST(SmtpMail, TlsFromTheStartAndCredentialsOnlyInsideTls) {
+    const struct { bool implicitTls, requireTls, offerStartTls, sent; } cases[] = {
+        {true, false, false, true}, {false, true, true, true}, {false, true, false, false}};
+    for (const auto& c : cases) {
+        SmtpTestOptions o = Options("", "", "conta", "x", "LOGIN PLAIN", c.offerStartTls);
+        o.implicitTls = c.implicitTls;
+        SmtpTestServer smtp(o);
+        SmtpServer server = At(smtp, "conta", "x");
+        server.implicitTls = c.implicitTls;
+        server.requireTlsForAuth = c.requireTls;
+        const MailResult r = SendMail(server, Message());
+        EXPECT_EQ(r.ok, c.sent) << qPrintable(r.error) << c.implicitTls << c.offerStartTls;
+        ASSERT_EQ(smtp.Mails().size(), c.sent ? 1 : 0);
+        if (c.sent) {
+            EXPECT_TRUE(smtp.Mails()[0].tls);
+        }
+        EXPECT_TRUE(smtp.Commands().filter("AUTH").isEmpty() || c.sent);
+    }
+}
+
 TEST(SmtpMail, FailuresGiveLibcurlsReasonAndNeverHang) {
     struct Case { SmtpTestOptions options; const char* user; };
     const Case cases[] = {

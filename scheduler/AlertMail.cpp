@@ -100,13 +100,7 @@ void SendAlertWithRetry(const QString& to, const QString& body, const QString& s
 bool SendCdoMail(const QString& to, const QString& body, const QString& subject, QString* reason) {
     try {
         QString user, password;
-        {
-            db::Recordset rs = MainConnection.Execute(QStringLiteral("select * from parametros"));
-            if (!rs.Eof()) {
-                user = rs["pa_email_usu"].ToString();
-                password = rs["pa_email_senha"].ToString();
-            }
-        }
+        ReadParametersMailAccount(&user, &password);
         MailSubject = subject;
         if (!ReadMailConfig()) {
             if (reason) *reason = QString::fromUtf8("arquivo ZIDUDOD.CFG não localizado");
@@ -148,6 +142,15 @@ bool SendCdoMail(const QString& to, const QString& body, const QString& subject,
     } catch (...) {
         return MailFailed(QString(), reason);
     }
+}
+
+void ReadParametersMailAccount(QString* user, QString* storedPassword) {
+    user->clear();
+    storedPassword->clear();
+    db::Recordset rs = MainConnection.Execute(QStringLiteral("select * from parametros"));
+    if (rs.Eof()) return;
+    *user = rs["pa_email_usu"].ToString();
+    *storedPassword = rs["pa_email_senha"].ToString();
 }
 
 bool ReadMailConfig() {

@@ -22,6 +22,9 @@ bool SendCdoMail(const QString& to, const QString& body, const QString& subject,
 // The SMTP server, sender and (while it is empty) subject of ZidUdod.cfg, with the
 // installation's defaults; false only when the file is missing.
 bool ReadMailConfig();
+// The SMTP account of the parameters row: pa_email_usu and pa_email_senha as stored (the
+// password sealed, see MailPassword.h), null as empty. A database error reaches the caller.
+void ReadParametersMailAccount(QString* user, QString* storedPassword);
 // The active alert recipients of tabbip (BP_ATIVO 'S'), in the order the rows come; a
 // database error reaches the caller.
 void LoadAlertRecipients();

@@ -122,9 +122,24 @@ struct SmtpTestServer::Impl {
     // Runs start once the connection is ready: at once, or when TLS from the first byte
     // is up.
     void WhenReady(QSslSocket* socket, const std::function<void()>& start);
-    void Received(const QByteArray& bytes) {
-        QMutexLocker lock(&mutex);
-        received += bytes;
+    // Hands each CR LF line the client sends to onLine, after recording the bytes.
+    void ReadLines(QSslSocket* socket, const std::function<void(QByteArray)>& onLine) {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer, onLine] {
+            const QByteArray bytes = socket->readAll();
+            {
+                QMutexLocker lock(&mutex);
+                received += bytes;
+            }
+            *buffer += bytes;
+            qsizetype end;
+            while ((end = buffer->indexOf("\r\n")) >= 0) {
+                const QByteArray line = buffer->left(end);
+                buffer->remove(0, end + 2);
+                onLine(line);
+            }
+        });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     }
 };
 
@@ -147,7 +162,6 @@ void SmtpTestServer::Impl::ServeScript(QSslSocket* socket) {
     struct Session {
         int turn = 0;
         bool data = false;
-        QByteArray buffer;
         QByteArray message;
     };
     auto session = std::make_shared<Session>();
@@ -167,35 +181,26 @@ void SmtpTestServer::Impl::ServeScript(QSslSocket* socket) {
         }
         if (turn.close) QTimer::singleShot(at, socket, [socket] { socket->disconnectFromHost(); });
     };
-    QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, session, play] {
-        const QByteArray bytes = socket->readAll();
-        Received(bytes);
-        session->buffer += bytes;
-        qsizetype end;
-        while ((end = session->buffer.indexOf("\r\n")) >= 0) {
-            const QByteArray line = session->buffer.left(end);
-            session->buffer.remove(0, end + 2);
-            if (session->data) {
-                if (line != ".") {
-                    session->message += line + "\r\n";
-                    continue;
-                }
-                SmtpTestMail mail;
-                mail.data = session->message;
-                mail.tls = socket->isEncrypted();
-                {
-                    QMutexLocker lock(&mutex);
-                    mails << mail;
-                }
-                session->message.clear();
-                session->data = false;
-            } else {
-                Record("C: " + line);
+    ReadLines(socket, [this, socket, session, play](const QByteArray& line) {
+        if (session->data) {
+            if (line != ".") {
+                session->message += line + "\r\n";
+                return;
             }
-            play();
+            SmtpTestMail mail;
+            mail.data = session->message;
+            mail.tls = socket->isEncrypted();
+            {
+                QMutexLocker lock(&mutex);
+                mails << mail;
+            }
+            session->message.clear();
+            session->data = false;
+        } else {
+            Record("C: " + line);
         }
+        play();
     });
-    QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
     WhenReady(socket, play);
 }
 
@@ -207,7 +212,6 @@ void SmtpTestServer::Impl::Serve(QSslSocket* socket) {
     enum class State { Command, AuthPlain, AuthLoginUser, AuthLoginPassword, Data, Stalled };
     struct Session {
         State state = State::Command;
-        QByteArray buffer;
         QByteArray data;
         SmtpTestMail mail;
         QString user;
@@ -329,18 +333,7 @@ void SmtpTestServer::Impl::Serve(QSslSocket* socket) {
             send("502 5.5.2 Error: command not recognized");
         }
     };
-    QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, session, onLine] {
-        const QByteArray bytes = socket->readAll();
-        Received(bytes);
-        session->buffer += bytes;
-        qsizetype end;
-        while ((end = session->buffer.indexOf("\r\n")) >= 0) {
-            const QByteArray line = session->buffer.left(end);
-            session->buffer.remove(0, end + 2);
-            onLine(line);
-        }
-    });
-    QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    ReadLines(socket, onLine);
     if (options.stallAt.compare("GREETING", Qt::CaseInsensitive) == 0) session->state = State::Stalled;
     else WhenReady(socket, [send] { send("220 localhost ESMTP test"); });
 }

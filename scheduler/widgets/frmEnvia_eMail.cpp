@@ -13,13 +13,7 @@ frmEnvia_eMail::frmEnvia_eMail() : SmtpMailWindow(new EnviaEmailDialogue, QStrin
 
 void frmEnvia_eMail::Envia_eMail_Exec(const QString& sDestinos, const QString& sMensagem, const QString& sSubject) {
     QString user, stored;
-    {
-        db::Recordset rs = MainConnection.Execute(QStringLiteral("select * from parametros"));
-        if (!rs.Eof()) {
-            user = rs["pa_email_usu"].ToString();
-            stored = rs["pa_email_senha"].ToString();
-        }
-    }
+    ReadParametersMailAccount(&user, &stored);
     MailSubject = sSubject;
     if (!ReadMailConfig()) return;
     smtp_->errorMsg.clear();

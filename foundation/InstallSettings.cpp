@@ -25,6 +25,8 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kMailKeyFile) == 0) return QStringLiteral("mervan_email.key");
     if (std::strcmp(key, installsettings::kSmtpTls) == 0) return QStringLiteral("N");
     if (std::strcmp(key, installsettings::kSmtpPlainAuth) == 0) return QStringLiteral("S");
+    if (std::strcmp(key, installsettings::kServiceUnitFolder) == 0) return QStringLiteral("/etc/systemd/system");
+    if (std::strcmp(key, installsettings::kServiceControl) == 0) return QStringLiteral("systemctl");
     return {};
 }
 
@@ -69,6 +71,8 @@ QString AlertDefaultSender() { return InstallSetting(installsettings::kAlertSend
 QString AlertDefaultSenderPassword() { return InstallSetting(installsettings::kAlertSenderPassword); }
 QString AlertCopyRecipient() { return InstallSetting(installsettings::kAlertCopyRecipient); }
 QString AlertDefaultRecipient() { return InstallSetting(installsettings::kAlertDefaultRecipient); }
+QString ServiceUnitFolder() { return InstallSetting(installsettings::kServiceUnitFolder); }
+QString ServiceControlCommand() { return InstallSetting(installsettings::kServiceControl); }
 QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
 QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
 bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }

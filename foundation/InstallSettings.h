@@ -57,6 +57,11 @@ inline constexpr const char* kMailKeyFile = "MAILKEYFILE";
 // and password over TLS only, never over a plain connection (default "S").
 inline constexpr const char* kSmtpTls = "SMTPTLS";
 inline constexpr const char* kSmtpPlainAuth = "SMTPPLAINAUTH";
+// The scheduler as a service: the folder its systemd unit is written to (default
+// "/etc/systemd/system") and the command that reloads, enables and disables it (default
+// "systemctl").
+inline constexpr const char* kServiceUnitFolder = "SERVICEUNIT";
+inline constexpr const char* kServiceControl = "SERVICECTL";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -86,6 +91,8 @@ QString JexDialPhones();
 void ApplyPgDriverSetting();
 QString BridgeDatabase();
 QString BridgeUser();
+QString ServiceUnitFolder();
+QString ServiceControlCommand();
 QString AlertDefaultSmtpServer();
 QString AlertDefaultSender();
 QString AlertDefaultSenderPassword();

@@ -7,23 +7,23 @@
 #include <QProcess>
 #include <QThread>
 
-namespace {
-
 // The program to start: a relative path is under the program folder (never the current
 // one, which is "/" for a service); a bare name is the program folder's file of that name
 // when there is one (as the original platform looked there first), else found on the PATH.
-QString ProgramPath(const QString& program) {
+QString ResolveProgramPath(const QString& program) {
     const QString p = platform::FromWindowsPath(program);
     if (p.contains('/')) return platform::ResolveAppPath(p);
     const QString own = platform::AppPath(p);
     return QFileInfo(own).isFile() ? own : p;
 }
 
+namespace {
+
 // Starts the program with its arguments; its output goes where the caller's goes, its
 // input is empty. The window style has no counterpart here: a program opens its own
 // windows, or none.
 void Start(QProcess& p, const QString& program, const QStringList& arguments) {
-    p.setProgram(ProgramPath(program));
+    p.setProgram(ResolveProgramPath(program));
     p.setArguments(arguments);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.setStandardInputFile(QProcess::nullDevice());

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+// The file a program name stands for: a relative path under the program folder, a bare
+// name the program folder's program of that name or else the name as given (for the PATH).
+QString ResolveProgramPath(const QString& program);
+
 // The program could not be started (not found, not executable).
 class ShellError : public std::runtime_error {
 public:

@@ -176,6 +176,9 @@ bool ReadMailConfig() {
 void LoadAlertRecipients() {
     AlertRecipients.clear();
     for (db::Recordset rs = MainConnection.Execute(QStringLiteral("Select * From TABBIP Where BP_ATIVO='S'")); !rs.Eof();
-         rs.MoveNext())
-        AlertRecipients.append({rs["BP_EMAIL"].ToString(), rs["BP_ROTINAS"].ToString()});
+         rs.MoveNext()) {
+        // A row without an address would make every alert fail at its recipients.
+        const QString address = rs["BP_EMAIL"].ToString();
+        if (!address.trimmed().isEmpty()) AlertRecipients.append({address, rs["BP_ROTINAS"].ToString()});
+    }
 }

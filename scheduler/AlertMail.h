@@ -25,6 +25,7 @@ bool ReadMailConfig();
 // The SMTP account of the parameters row: pa_email_usu and pa_email_senha as stored (the
 // password sealed, see MailPassword.h), null as empty. A database error reaches the caller.
 void ReadParametersMailAccount(QString* user, QString* storedPassword);
-// The active alert recipients of tabbip (BP_ATIVO 'S'), in the order the rows come; a
+// The active alert recipients of tabbip (BP_ATIVO 'S') that have an address, in the order
+// the rows come; a
 // database error reaches the caller.
 void LoadAlertRecipients();

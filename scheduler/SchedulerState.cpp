@@ -10,6 +10,14 @@ bool ForcedAlert = false;
 QString CurrentReportLine;
 QString LastPublishedNextRun;
 
+bool SchedulerStatePublished = false;
+QString MainProgramVersion;
+QString RecebePath;
+QString RecAvPath;
+QString ErrRecAvPath;
+QString TempPath;
+QString RecApolicesPath;
+
 QString DatabaseServerName;
 QString SchedulerComputerName;
 QString SchedulerComputerAddress;
@@ -53,6 +61,9 @@ void ResetSchedulerState() {
     ForcedAlert = false;
     CurrentReportLine.clear();
     LastPublishedNextRun.clear();
+    SchedulerStatePublished = false;
+    MainProgramVersion.clear();
+    for (QString* p : {&RecebePath, &RecAvPath, &ErrRecAvPath, &TempPath, &RecApolicesPath}) p->clear();
     DatabaseServerName.clear();
     SchedulerComputerName.clear();
     SchedulerComputerAddress.clear();

@@ -39,6 +39,20 @@ extern QString LastPublishedNextRun;
 
 // The database kind the scheduler runs with is the foundation's (CurrentDbKind() and the
 // kind flags of Globals.h), set from TIPOSERVER at every ReadDatabaseSettings.
+
+// True while the parameters row shows this run's "AGUARDANDO" or "PROCESSANDO".
+extern bool SchedulerStatePublished;
+
+// pa_versao as the start-up read it (the version report sends it).
+extern QString MainProgramVersion;
+
+// The work folders (CreateSchedulerWorkFolders sets them).
+extern QString RecebePath;
+extern QString RecAvPath;
+extern QString ErrRecAvPath;
+extern QString TempPath;
+extern QString RecApolicesPath;
+
 // SERVER of mervan.ini: the computer that runs the database server.
 extern QString DatabaseServerName;
 // This computer's name and network address, read with the database settings.

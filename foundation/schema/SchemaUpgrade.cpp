@@ -150,13 +150,18 @@ void FixGroupInsurerNames(db::Connection& connection) {
 
 void FixGroupInsurerNames() { FixGroupInsurerNames(MainConnection); }
 
-void UpgradeSchema(db::Connection& connection) {
+namespace {
+void Upgrade(db::Connection& connection, bool always) {
     StepRunner views(connection);
     for (const QString& drop : ViewDropStatements()) views.Send(drop);
     FixGroupInsurerNames(connection);
-    if (VersionChanged(connection)) RunUpgradeList(connection, UpgradeListFor(CurrentDbKind()));
+    if (always || VersionChanged(connection)) RunUpgradeList(connection, UpgradeListFor(CurrentDbKind()));
     for (const QString& create : ViewCreateStatements()) views.Send(create);
 }
+} // namespace
+
+void UpgradeSchema(db::Connection& connection) { Upgrade(connection, false); }
+void UpgradeSchemaAlways(db::Connection& connection) { Upgrade(connection, true); }
 
 void UpgradeSchema() { UpgradeSchema(MainConnection); }
 

@@ -16,6 +16,9 @@ namespace schema {
 // only messages are VersionChanged's and FixGroupInsurerNames').
 void UpgradeSchema();
 void UpgradeSchema(db::Connection& connection);
+// The same with the kind's statement list run whatever pa_versao holds (the scheduler runs
+// it at every start, so that a list interrupted half-way is completed at the next one).
+void UpgradeSchemaAlways(db::Connection& connection);
 
 // True when the kind's list must run: pa_versao of the parameters row, trimmed, differs
 // from VersionDigits(), or there is no row. On an error: a message box, and the result

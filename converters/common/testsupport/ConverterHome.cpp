@@ -3,43 +3,21 @@
 #include "CnvConfig.h"
 #include "Cp1252.h"
 #include "Globals.h"
-#include "Scramble.h"
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace cnvtest {
 
-ConverterHome::ConverterHome(Kind kind) : kind_(kind) {
-    QDir(home_.Path()).mkdir("LOG");
-    {
-        testsupport::ScriptedMsgBoxes boxes;  // the upgrade's boxes, if any
-        db_ = std::make_unique<dbtest::InstalledDb>(kind, dbtest::InstalledDb::Stage::Upgraded, home_.Path());
-    }
-    if (kind == Kind::PostgreSql) {
-        const dbtest::PgTestDatabase& pg = db_->Pg();
-        home_.Write("mervan.ini", ("SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
-                                   EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n")
-                                      .toLatin1());
-        home_.Write("instalacao.ini", "PGPORT = " + QByteArray::number(dbtest::PgPort()) + "\r\n");
-    } else {
-        home_.Write("mervan.ini", "SERVER = local\r\nTIPOSERVER = ACCESS\r\n");
-    }
+ConverterHome::ConverterHome(Kind kind) : folder_(kind) {
     // A converter runs from the globals of a fresh process; its kind comes from mervan.ini.
     ResetGlobals();
 }
 
-ConverterHome::~ConverterHome() {
-    cnv::ResetCnvConnection();
-    db_.reset();
-}
+ConverterHome::~ConverterHome() { cnv::ResetCnvConnection(); }
 
 void ConverterHome::InsertRow(const QString& table, const QMap<QString, platform::Value>& columns) {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i) marks << "?";
-    Db().ExecuteNonQuery("INSERT INTO " + table + " (" + columns.keys().join(", ") + ") VALUES (" + marks.join(", ") + ")",
-                         columns.values());
+    folder_.InsertRow(table, columns);
 }
 
 void ConverterHome::InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,
@@ -53,14 +31,14 @@ void ConverterHome::InsertGroupMember(const QString& group, const QString& cxpos
 }
 
 QString ConverterHome::ErrLine() const {
-    const QByteArray b = home_.Read("err_exp.txt");
+    const QByteArray b = Home().Read("err_exp.txt");
     if (b.isEmpty()) return {};
     EXPECT_TRUE(b.endsWith("\r\n"));
     return platform::FromCp1252(b.left(b.size() - 2));
 }
 
 QStringList ConverterHome::OkLines() const {
-    return QFile::exists(home_.File("ok_exp.txt")) ? CrLfLines(home_.File("ok_exp.txt")) : QStringList();
+    return QFile::exists(Home().File("ok_exp.txt")) ? CrLfLines(Home().File("ok_exp.txt")) : QStringList();
 }
 
 QStringList ConverterHome::CrLfLines(const QString& path) {

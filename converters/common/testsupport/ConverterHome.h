@@ -1,11 +1,11 @@
 #pragma once
-// A converter's program folder for tests: a temporary program folder (MERVAN_HOME) with a
-// LOG folder, mervan.ini (and instalacao.ini) pointing at a fresh installed database of one
-// kind (dbtest::InstalledDb; the Access kind's mervan.mdb in the program folder), helpers
-// that add rows, and readers of the result files.
+// A converter's program folder for tests: the installed program folder of the tests
+// (dbtest::InstalledProgramFolder) with the converters' helpers that add rows and read the
+// result files.
 
 #include "Connection.h"
 #include "InstalledDb.h"
+#include "InstalledProgramFolder.h"
 #include "TestSupport.h"
 
 #include <QMap>
@@ -25,10 +25,10 @@ class ConverterHome {
 public:
     explicit ConverterHome(Kind kind);
     virtual ~ConverterHome();
-    Kind kind() const { return kind_; }
-    db::Connection& Db() { return db_->Connection(); }
-    dbtest::InstalledDb& Installed() { return *db_; }
-    const testsupport::TempAppFolder& Home() const { return home_; }
+    Kind kind() const { return folder_.kind(); }
+    db::Connection& Db() { return folder_.Db(); }
+    dbtest::InstalledDb& Installed() { return folder_.Installed(); }
+    const testsupport::TempAppFolder& Home() const { return folder_.Home(); }
 
     // One row of the table: the columns and their values, bound as parameters.
     void InsertRow(const QString& table, const QMap<QString, platform::Value>& columns);
@@ -43,9 +43,7 @@ public:
     static QStringList CrLfLines(const QString& path);
 
 private:
-    Kind kind_;
-    testsupport::TempAppFolder home_;
-    std::unique_ptr<dbtest::InstalledDb> db_;
+    dbtest::InstalledProgramFolder folder_;
 };
 
 } // namespace cnvtest

@@ -1,0 +1,90 @@
+#include "SchedulerProgram.h"
+
+#include "Database.h"
+#include "Entry.h"
+#include "MsgBox.h"
+#include "Paths.h"
+#include "SchedulerState.h"
+#include "ServiceControl.h"
+#include "StatusChannel.h"
+#include "TerminationSignals.h"
+#include "WindowTitles.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+MonitorHooks g_hooks;
+} // namespace
+
+bool RunsHeadless() {
+    if (platform::RunningAsService()) return true;
+    const QString qpa = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (qpa == QLatin1String("offscreen") || qpa == QLatin1String("minimal")) return true;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void EndScheduler(int exitCode) {
+    try {
+        if (g_hooks.trayRemove) g_hooks.trayRemove();
+    } catch (...) {
+    }
+    LeaveInactive();
+    std::fflush(nullptr);
+    std::exit(exitCode);
+}
+
+int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const SchedulerWindow& window) {
+    g_hooks = window.hooks;
+    if (!window.windowed) {
+        platform::SetUnattended(true);
+        platform::SetUnattendedSink(BoxToErrorLog);
+    }
+    const QString commandLine = CommandLineText(arguments);
+    const CommandOption option = ParseCommandLine(commandLine);
+    if (option == CommandOption::Install || option == CommandOption::Uninstall)
+        return RunStartup(monitor, commandLine, {}).exitCode;
+
+    QLockFile instance(platform::AppFolder() + QStringLiteral("/.iniciar.lock"));
+    instance.setStaleLockTime(0);
+    if (!instance.tryLock(0)) {
+        platform::MsgBox(QString::fromUtf8("O SCHEDULER já está sendo executado."), platform::MsgButtons::OK,
+                         platform::MsgIcon::Exclamation, QStringLiteral("SCHEDULER"));
+        return 1;
+    }
+    if (platform::WindowExists(QString::fromUtf8(kClosingProgramTitle))) {
+        platform::MsgBox(QString::fromUtf8("O SCHEDULER FECHAMENTO está sendo executado. \r\nNão será possivel executar o SCHEDULER."),
+                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, QStringLiteral("SCHEDULER FECHAMENTO"));
+        return 1;
+    }
+    SetEndProgramHandler([] { EndScheduler(1); });
+    Frame1 = [&monitor] { monitor.frame1Visible = true; };
+    CheckDateFormat();
+    platform::RouteTerminationSignals([&](int) {
+        DesativarClick(window.hooks);
+        QCoreApplication::exit(0);
+    });
+
+    const StartupResult r = RunStartup(monitor, commandLine, window.hooks);
+    switch (r.end) {
+    case StartupEnd::Ended: return r.exitCode;
+    case StartupEnd::Fatal:
+        if (window.windowed && window.showFatal) {
+            window.showFatal(r.errorText);
+        } else {
+            WriteErrorLog(r.errorText);
+            std::fprintf(stderr, "%s\n", qPrintable(r.errorText));
+        }
+        EndScheduler(1);
+    case StartupEnd::EarlyStop:
+        if (!window.windowed) return 1;
+        break;
+    case StartupEnd::Running: break;
+    }
+    if (window.showMonitor) window.showMonitor();
+    const int code = QCoreApplication::exec();
+    LeaveInactive();
+    return code;
+}

@@ -1,0 +1,317 @@
+// The status channel, the start-up, the shut-down and the maintenance on both kinds of
+// database, in this process; and iniciar itself as a child in an installed program folder.
+#include "Cp1252.h"
+#include "HostInfo.h"
+#include "InstalledProgramFolder.h"
+#include "Monitor.h"
+#include "PagedLog.h"
+#include "Paths.h"
+#include "SchedulerDb.h"
+#include "SchedulerFixture.h"
+#include "StatusChannel.h"
+#include "Upkeep.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+using Kind = dbtest::InstalledDb::Kind;
+
+class StartupDbTest : public SchedulerTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    void SetUp() override {
+        SchedulerTest::SetUp();
+        MERVAN_REQUIRE_KIND(GetParam());
+        folder_ = std::make_unique<dbtest::InstalledProgramFolder>(GetParam());
+        ResetGlobals();
+        mirror_ = std::make_unique<LogMirrorModel>();
+        AttachLogMirror(mirror_.get());
+    }
+    void TearDown() override {
+        AttachLogMirror(nullptr);
+        CloseSchedulerDatabase();
+        folder_.reset();
+        SchedulerTest::TearDown();
+    }
+    QString Column(const QString& name) {
+        db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
+        return rs.Eof() ? QString("<no row>") : rs[name].ToString();
+    }
+    void Set(const QString& assignments, const QList<platform::Value>& values = {}) {
+        folder_->Db().ExecuteNonQuery("update parametros set " + assignments, values);
+    }
+    QString Logged() const { return mirror_->Lines().join('\n'); }
+    // The installed program folder (in place of the fixture's own).
+    const testsupport::TempAppFolder& Home() const { return folder_->Home(); }
+    void OpenLogsAndDatabase() {
+        OpenSchedulerLog();
+        OpenErrorLog();
+        OpenProcessLog("");
+        ASSERT_TRUE(ReadDatabaseSettings());
+    }
+    std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
+    std::unique_ptr<LogMirrorModel> mirror_;
+};
+
+TEST_P(StartupDbTest, StatusColumnsWithThisComputer) {
+    OpenLogsAndDatabase();
+    SetSchedulerState(SchedulerStatus::Waiting);
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_ex_sched"), platform::ComputerName());
+    EXPECT_EQ(Column("pa_ip_sched"), platform::GetLocalIpAddress());
+    PublishNextRun("01/01/29 00:00:00 000123001 ate logo");
+    EXPECT_EQ(Column("pa_prox_horario_sched"), "01/01/29 00:00:00");
+    Set("pa_prox_horario_sched='x'");
+    PublishNextRun("01/01/29 00:00:00 000123001 ate logo");  // same text: not written again
+    EXPECT_EQ(Column("pa_prox_horario_sched"), "x");
+    WriteHeartbeat();
+    EXPECT_EQ(Column("pa_data_atual_sched"), "07/03/2026 14:05:09");
+    LeaveInactive();
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+    EXPECT_EQ(Column("pa_ex_sched"), "");
+}
+
+TEST_P(StartupDbTest, ConnectionRequestAnsweredAndCleared) {
+    OpenLogsAndDatabase();
+    const struct { const char* request; const char* shown; const char* afterRecompute; const char* newer; bool result;
+                   bool recomputed; const char* left; } cases[] = {
+        {"", "002", "001", nullptr, false, false, ""},
+        {"ana-Computador:PC1", "001", "001", nullptr, true, false, ""},
+        {"ana-Computador:PC1", "002", "001", nullptr, true, true, ""},
+        {"ana-Computador:PC1", "002", "002", nullptr, false, true, ""},
+        {"   ", "002", "002", nullptr, false, true, ""},
+        // A request written while the first is answered survives for the next tick.
+        {"ana-Computador:PC1", "002", "001", "rui-Computador:PC2", true, true, "rui-Computador:PC2"},
+    };
+    for (const auto& c : cases) {
+        Set("pa_cnx_remote_sched=?", {QString(c.request)});
+        QString shown = c.shown;
+        bool recomputed = false;
+        const bool r = AnswerRemoteRequest([&] { return shown; }, [&] {
+            recomputed = true;
+            shown = c.afterRecompute;
+            if (c.newer) Set("pa_cnx_remote_sched=?", {QString(c.newer)});
+        });
+        EXPECT_EQ(r, c.result) << c.request << c.shown;
+        EXPECT_EQ(recomputed, c.recomputed) << c.request << c.shown;
+        EXPECT_EQ(Column("pa_cnx_remote_sched").trimmed(), c.left) << c.request;
+    }
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("Usuario ana-Computador:PC1 requisitou conexão agora em 14:05:09")));
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("Nenhuma programação com operação de conexão localizada...")));
+}
+
+TEST_P(StartupDbTest, FullStart) {
+    Set("pa_email_smtp='smtp.example.com', pa_email_from=NULL, pa_ex_sched='', pa_vacuum=NULL");
+    Home().Write("ZidUdod.cfg", "edited by hand\r\n");
+    folder_->InsertRow("tabbip", {{"bp_email", "a@example.com"}, {"bp_ativo", "S"}});
+    folder_->InsertRow("tabbip", {{"bp_email", platform::Value()}, {"bp_ativo", "S"}});
+    QDir(Home().Path()).mkdir("TEMP");
+    Home().Write("TEMP/x.txt", "X");
+    Home().Write("erro.txt", ("0" + QString("x.txt").leftJustified(30) + QString("y.txt").leftJustified(30) + "\r\n").toLatin1());
+    MonitorModel m;
+    int displays = 0;
+    MonitorHooks hooks;
+    hooks.displayHorario = [&](bool update, bool connectionOnly) {
+        ++displays;
+        EXPECT_TRUE(update);
+        EXPECT_FALSE(connectionOnly);
+    };
+    const StartupResult r = RunStartup(m, "-debug", hooks);
+    ASSERT_EQ(r.end, StartupEnd::Running) << r.errorText.toStdString();
+    EXPECT_TRUE(m.timerOn);
+    EXPECT_EQ(displays, 1);
+    EXPECT_EQ(CurrentUser, "SCHEDULER");
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_ex_sched"), platform::ComputerName());
+    EXPECT_EQ(Home().Read("ZidUdod.cfg"), "SMTP=smtp.example.com\r\nFROM=\r\nSUBJECT=Erro no Mervan Remoto \r\n");
+    for (const char* d : {"ENVIA", "TEMP", "OUTBOX", "INBOX", "RECEBE", "RecAV", "DADOS"})
+        EXPECT_TRUE(QFileInfo(Home().File(d)).isDir()) << d;
+    EXPECT_TRUE(QFile::exists(platform::AppPath("jexwcli.cnf")));
+    EXPECT_EQ(Home().Read("RecAV/y.txt"), "X");  // the folder as the start-up made it
+    EXPECT_FALSE(QFile::exists(Home().File("erro.txt")));
+    ASSERT_EQ(AlertRecipients.size(), 1);  // the row without an address is skipped
+    EXPECT_EQ(AlertRecipients[0].address, "a@example.com");
+    EXPECT_EQ(InstructionText, QString::fromUtf8("Instrução padrão.Contate o Administrador do Sistema no seu CPD."));
+    EXPECT_FALSE(m.vacuumDone);
+    EXPECT_EQ(m.lblHora, "07/03/2026 14:05");
+    if (GetParam() == Kind::Access) {
+        EXPECT_EQ(m.caption, QString::fromUtf8("MERVAN - Access - SCHEDULER - Monitoração de Intercâmbio de Documentos Eletrônicos"));
+        EXPECT_EQ(m.statusPanel2, "banco de dados: " + platform::ToWindowsPath(Home().Path()));
+    } else {
+        EXPECT_TRUE(m.caption.startsWith("MERVAN - PostGres - SCHEDULER"));
+        EXPECT_EQ(m.statusPanel2, "banco de dados: " + DatabaseServerName.toLower() + "@" + DbName);
+    }
+    EXPECT_TRUE(Logged().contains("SCHEDULER ativado."));
+    EXPECT_TRUE(Logged().contains("Banco de Dados Atualizado!."));
+    EXPECT_TRUE(Logged().contains("SetUnknownFilialOnce"));
+
+    DesativarClick({});
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+    EXPECT_EQ(Column("pa_ex_sched"), "");
+    EXPECT_TRUE(Logged().contains("SCHEDULER desativado."));
+}
+
+TEST_P(StartupDbTest, AnotherActiveComputerRefusesWithoutWriting) {
+    const QString beat = now_.addSecs(-5 * 60).toString("dd/MM/yyyy HH:mm:ss");
+    Set("pa_ex_sched='OUTRO', pa_status_sched='PROCESSANDO', pa_data_atual_sched=?", {beat});
+    MonitorModel m;
+    const StartupResult r = RunStartup(m, "", {});
+    EXPECT_EQ(r.end, StartupEnd::Ended);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(waits_.contains(15000));
+    EXPECT_EQ(Column("pa_status_sched"), "PROCESSANDO");
+    EXPECT_EQ(Column("pa_ex_sched"), "OUTRO");
+    EXPECT_TRUE(Logged().contains("SCHEDULER esta sendo executado por: OUTRO."));
+    EXPECT_FALSE(StatePublished());
+
+    // An unreadable heartbeat counts as stale: logged, and the start goes on.
+    Set("pa_data_atual_sched=''");
+    MonitorModel again;
+    EXPECT_EQ(RunStartup(again, "", {}).end, StartupEnd::Running);
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("ilegível")));
+}
+
+TEST_P(StartupDbTest, VacuumLeavesTheStateWaiting) {
+    if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "the maintenance is PostgreSQL's";
+    OpenLogsAndDatabase();
+    for (int run = 0; run < 2; ++run) {  // the second finds every index there already
+        bool done = false;
+        Executa_Vacuum(done);
+        EXPECT_TRUE(done) << run;
+        EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+        EXPECT_FALSE(Column("pa_vacuum").isEmpty());
+    }
+    EXPECT_TRUE(Logged().contains("Base de dados otimizada."));
+    // A failing maintenance is reported and still leaves "AGUARDANDO".
+    folder_->Db().ExecuteNonQuery("alter table averbacao rename to averbacao_fora");
+    Set("pa_status_sched='INATIVO'");
+    bool done = false;
+    OpenErrorLog();
+    Executa_Vacuum(done);
+    folder_->Db().ExecuteNonQuery("alter table averbacao_fora rename to averbacao");
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_TRUE(Logged().contains("ERRO: Executa_Vacuum-"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StartupDbTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
+
+// iniciar as a child process of the test, headless, in an installed program folder.
+class IniciarTest : public ::testing::TestWithParam<Kind> {
+protected:
+    void SetUp() override {
+        MERVAN_REQUIRE_KIND(GetParam());
+        folder_ = std::make_unique<dbtest::InstalledProgramFolder>(GetParam());
+    }
+    QString Column(const QString& name) {
+        db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
+        return rs[name].ToString();
+    }
+    std::unique_ptr<QProcess> Start(const QStringList& args) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MERVAN_HOME", folder_->Home().Path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LANG", "pt_BR.UTF-8");
+        env.insert("LC_ALL", "pt_BR.UTF-8");
+        p->setProcessEnvironment(env);
+        p->start(dbtest::ProgramFile("iniciar"), args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    // The end of the start-up: jexwcli.cnf written (after the state and the folders).
+    bool WaitStarted() {
+        for (int i = 0; i < 600 && !QFile::exists(folder_->Home().File("jexwcli.cnf")); ++i) QThread::msleep(50);
+        QThread::msleep(200);
+        return QFile::exists(folder_->Home().File("jexwcli.cnf"));
+    }
+    std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
+};
+
+TEST_P(IniciarTest, RunsHeadlessAndLeavesInactiveOnSigterm) {
+    auto first = Start({});
+    ASSERT_TRUE(WaitStarted()) << first->readAllStandardError().toStdString();
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_ex_sched"), platform::ComputerName());
+    EXPECT_EQ(Column("pa_ip_sched"), platform::GetLocalIpAddress());
+    EXPECT_TRUE(QFileInfo(folder_->Home().File("OUTBOX")).isDir());
+
+    auto second = Start({});
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second->readAllStandardError()).contains(QString::fromUtf8("O SCHEDULER já está sendo executado.")));
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+
+    first->terminate();  // SIGTERM
+    ASSERT_TRUE(first->waitForFinished(30000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+    EXPECT_EQ(Column("pa_ex_sched"), "");
+}
+
+TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {
+    if (GetParam() != Kind::Access) GTEST_SKIP() << "needs no database";
+    auto invalid = Start({"-Install"});
+    ASSERT_TRUE(invalid->waitForFinished(30000));
+    EXPECT_EQ(invalid->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(invalid->readAllStandardError()).contains("Invalid command option"));
+    folder_->Home().Write("mervan.ini", "TIPOSERVER = ACCESS\r\n");  // no server
+    auto early = Start({});
+    ASSERT_TRUE(early->waitForFinished(30000));
+    EXPECT_EQ(early->exitCode(), 1);
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+}
+
+TEST_P(IniciarTest, InstallsAndUninstallsTheServiceUnit) {
+    if (GetParam() != Kind::Access) GTEST_SKIP() << "needs no database";
+    const testsupport::TempAppFolder& home = folder_->Home();
+    QDir(home.Path()).mkdir("units");
+    home.Write("ctl.sh", "#!/bin/sh\necho \"$@\" >> \"$MERVAN_HOME/ctl.log\"\n");
+    QFile::setPermissions(home.File("ctl.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    home.Write("instalacao.ini", ("SERVICEUNIT = " + home.File("units") + "\r\nSERVICECTL = " + home.File("ctl.sh") + "\r\n").toUtf8());
+    if (::geteuid() == 0) {
+        // A folder of root's: the service would run as root, which is refused.
+        auto refused = Start({"-install"});
+        ASSERT_TRUE(refused->waitForFinished(30000));
+        EXPECT_EQ(refused->exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(refused->readAllStandardError()).contains("MervanConnect failed to install"));
+        EXPECT_FALSE(QFile::exists(home.File("units/MervanConnect.service")));
+        ASSERT_EQ(::chown(QFile::encodeName(home.Path()).constData(), 65534, 65534), 0);
+    }
+    auto install = Start({"-install"});
+    ASSERT_TRUE(install->waitForFinished(30000));
+    EXPECT_EQ(install->exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(install->readAllStandardError()).contains("MervanConnect installed successfully"));
+    const QString unit = QString::fromUtf8(home.Read("units/MervanConnect.service"));
+    for (const QString& line : {"ExecStart=\"" + QFileInfo(dbtest::ProgramFile("iniciar")).absoluteFilePath() + "\"",
+                                "User=" + QFileInfo(home.Path()).owner(), "WorkingDirectory=\"" + home.Path() + "\"",
+                                "Environment=\"MERVAN_HOME=" + home.Path() + "\"",
+                                QString("Environment=\"QT_QPA_PLATFORM=offscreen\""), QString("Environment=\"LANG=pt_BR.UTF-8\""),
+                                QString("Environment=\"LC_ALL=pt_BR.UTF-8\""), QString("Environment=\"MERVAN_SERVICE=1\""),
+                                QString("KillMode=process"), QString("Restart=on-failure"),
+                                QString("After=network-online.target postgresql.service")})
+        EXPECT_TRUE(unit.split('\n').contains(line)) << line.toStdString() << "\n" << unit.toStdString();
+    EXPECT_EQ(home.Read("MervanConnect.ini"), "[Parameters]\r\nInterval = 1000\r\n");
+    auto uninstall = Start({"-uninstall"});
+    ASSERT_TRUE(uninstall->waitForFinished(30000));
+    EXPECT_EQ(uninstall->exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(home.File("units/MervanConnect.service")));
+    EXPECT_FALSE(QFile::exists(home.File("MervanConnect.ini")));
+    EXPECT_EQ(home.Read("ctl.log"), "daemon-reload\nenable MervanConnect.service\ndisable MervanConnect.service\ndaemon-reload\n");
+    auto again = Start({"-uninstall"});
+    ASSERT_TRUE(again->waitForFinished(30000));
+    EXPECT_EQ(again->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(again->readAllStandardError()).contains("MervanConnect failed to uninstall"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IniciarTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
+
+} // namespace

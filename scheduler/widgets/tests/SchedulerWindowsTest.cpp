@@ -1,0 +1,72 @@
+// The scheduler's windows offscreen: the icon's clicks, the server choice and the error
+// window's texts.
+#include "IniFile.h"
+#include "SchedulerState.h"
+#include "SchedulerWindows.h"
+#include "TestSupport.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SchedulerWindowsTest, TrayClicksShowTheMonitor) {
+    MonitorModel model;
+    frmMonitora monitor(model);
+    const struct { QSystemTrayIcon::ActivationReason reason; int message; bool shows; } cases[] = {
+        {QSystemTrayIcon::Trigger, 513, true},
+        {QSystemTrayIcon::Context, 516, true},
+        {QSystemTrayIcon::DoubleClick, 515, false},
+        {QSystemTrayIcon::MiddleClick, 0, false},
+    };
+    for (const auto& c : cases) {
+        monitor.hide();
+        EXPECT_EQ(TrayMessageOf(c.reason), c.message);
+        monitor.TrayActivated(c.reason);
+        EXPECT_EQ(monitor.isVisible(), c.shows) << c.message;
+    }
+}
+
+TEST(SchedulerWindowsTest, ServerChoiceWritesTheServer) {
+    testsupport::TempAppFolder home;
+    testsupport::ScriptedMsgBoxes boxes;
+    MonitorModel model;
+    model.frame1Visible = true;
+    frmMonitora monitor(model);
+    monitor.Refresh();
+    EXPECT_FALSE(monitor.txtServer->isEnabled());
+    monitor.optOutroComp->setChecked(true);
+    EXPECT_TRUE(monitor.txtServer->isEnabled());  // another computer's name can be typed
+    monitor.cmdServer_Click();
+    ASSERT_EQ(boxes.Texts().size(), 1);  // empty name: the warning, nothing written
+    EXPECT_TRUE(boxes.Texts()[0].startsWith("Nenhum servidor de banco de dados configurado"));
+    EXPECT_EQ(ReadIniValue("SERVER"), "");
+    monitor.txtServer->setText("dbhost");
+    monitor.cmdServer_Click();
+    EXPECT_EQ(ReadIniValue("SERVER"), "dbhost");
+    EXPECT_TRUE(monitor.Frame1->isHidden());
+}
+
+TEST(SchedulerWindowsTest, ErrorWindowShowsRoutineAdviceAndStatement) {
+    ResetSchedulerState();
+    CurrentRoutineName = "Inicio";
+    LastSqlText = "select 1";
+    MonitorModel model;
+    int pictures = 0;
+    frmErro box(model, "Inicio-falhou", [&] { ++pictures; });
+    QTimer::singleShot(0, &box, [&] { box.cmdOk->click(); });
+    box.ShowModal();
+    EXPECT_EQ(pictures, 1);
+    EXPECT_EQ(model.picture, TrayPicture::Error);
+    EXPECT_TRUE(box.Caption().startsWith("ERRO DO SISTEMA. "));
+    EXPECT_EQ(box.lblErro->text(), "Inicio-falhou");
+    EXPECT_EQ(box.lblInstrucao->text(), QString::fromUtf8("Inicio-Contatar analista responsável. SQL : select 1"));
+    ResetSchedulerState();
+}
+
+} // namespace

@@ -17,6 +17,8 @@
 
 namespace {
 MonitorHooks g_hooks;
+bool g_inLoop = false;       // the event loop runs: a stop request shuts down at once
+bool g_stopRequested = false;  // a stop request came during the start-up
 } // namespace
 
 bool RunsHeadless() {
@@ -62,12 +64,22 @@ int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const Sch
     SetEndProgramHandler([] { EndScheduler(1); });
     Frame1 = [&monitor] { monitor.frame1Visible = true; };
     CheckDateFormat();
+    // A stop request during the start-up (its waits let events run) is carried out once the
+    // start-up returns, so the start-up never goes on after the shut-down.
     platform::RouteTerminationSignals([&](int) {
+        if (!g_inLoop) {
+            g_stopRequested = true;
+            return;
+        }
         DesativarClick(window.hooks);
         QCoreApplication::exit(0);
     });
 
     const StartupResult r = RunStartup(monitor, commandLine, window.hooks);
+    if (g_stopRequested && r.end != StartupEnd::Ended) {
+        DesativarClick(window.hooks);
+        return 0;
+    }
     switch (r.end) {
     case StartupEnd::Ended: return r.exitCode;
     case StartupEnd::Fatal:
@@ -84,6 +96,7 @@ int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const Sch
     case StartupEnd::Running: break;
     }
     if (window.showMonitor) window.showMonitor();
+    g_inLoop = true;
     const int code = QCoreApplication::exec();
     LeaveInactive();
     return code;

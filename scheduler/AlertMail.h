@@ -26,6 +26,5 @@ bool ReadMailConfig();
 // password sealed, see MailPassword.h), null as empty. A database error reaches the caller.
 void ReadParametersMailAccount(QString* user, QString* storedPassword);
 // The active alert recipients of tabbip (BP_ATIVO 'S') that have an address, in the order
-// the rows come; a
-// database error reaches the caller.
+// the rows come; a database error reaches the caller.
 void LoadAlertRecipients();

@@ -90,6 +90,7 @@ TEST_F(JexFixture, ReceivedFilesAreStoredUnderFittingNamesAndReported) {
         QString stored;
     };
     Write("INBOX/TAKEN.ZIP", "already here");
+    Write("INBOX/Rel_In.ok", "");  // the scheduler may create the report in its own letter case
     const QList<Case> cases{
         {"AVT0001.ZIP", "AVT0001.ZIP"},
         {"TAKEN.ZIP", "TAKEN~1.ZIP"},
@@ -107,7 +108,8 @@ TEST_F(JexFixture, ReceivedFilesAreStoredUnderFittingNamesAndReported) {
         service_.Deliver(kMailbox.toStdString(), kPartner.toStdString(), c.sent, "conteudo " + std::to_string(n++),
                          "\"Ref\r\n" + c.sent + "\"", "2026-12-20 14:03:11");
     Run();
-    const QStringList report = Lines("INBOX/rel_in.ok");
+    EXPECT_FALSE(QFile::exists(PathOf("INBOX/rel_in.ok")));
+    const QStringList report = Lines("INBOX/Rel_In.ok");
     ASSERT_EQ(report.size(), cases.size() + 1) << report.join('\n').toStdString();
     EXPECT_EQ(report[0].left(8).trimmed(), "ORIGEM");
     for (int i = 0; i < cases.size(); ++i) {
@@ -165,6 +167,31 @@ TEST_F(JexFixture, AServerNotSignedByTheTrustedAuthorityIsNeverTalkedTo) {
     EXPECT_EQ(Files("OUTBOX"), QStringList{"D.OUT"});
     EXPECT_TRUE(service_.WaitingItems(kPartner.toStdString()).empty());
     EXPECT_TRUE(NetLines().filter("202 ERROR: Falha ao abrir a sessão").size() == 1) << NetLines().join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JexFixture, ProxyCredentialsGoOnlyToAProxyThatAsks) {
+    testsupport::LocalHttpServer proxy([](const testsupport::HttpRequest& r) {
+        testsupport::HttpReply reply;
+        if (r.Header("proxy-authorization").empty()) {
+            reply.status = 407;
+            reply.headers = {"Proxy-Authenticate: Basic realm=\"proxy\""};
+        } else {
+            reply.status = 403;
+        }
+        return reply;
+    });
+    Write("proxy.ini", ("SERVER=127.0.0.1\r\nPORT=" + QByteArray::number(proxy.Port()) + "\r\nUSER=" +
+                        Scramble("joao").toLatin1() + "\r\nPASS=" + Scramble("s3gredo").toLatin1() + "\r\n"));
+    Run();
+    const auto requests = proxy.Requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Header("proxy-authorization"), "");
+    EXPECT_EQ(requests[1].Header("proxy-authorization"), "Basic " + QByteArray("joao:s3gredo").toBase64().toStdString());
+    EXPECT_FALSE(QString::fromLatin1(Read("jexnet.log")).contains("s3gredo"));
 }
 
 } // namespace

@@ -40,11 +40,6 @@ void Exec(const QString& sql) {
 
 void CreateSchedulerWorkFolders() {
     const QString home = platform::AppFolder();
-    RecebePath = home + "/Recebe";
-    RecAvPath = home + "/RecAv";
-    ErrRecAvPath = home + "/ErrRecAv";
-    TempPath = home + "/Temp";
-    RecApolicesPath = home + "/RecApolices";
     for (const char* name : {"ENVIA", "TEMP", "LOG", "OUTBOX", "INBOX", "RECEBE", "OUTLOG", "ERRLOG", "CMP", "AVERBA",
                              "RecAV", "ErrRecAV", "APOINFOS", "RecApolices", "DADOS"}) {
         const QString n = QString::fromLatin1(name);
@@ -54,6 +49,12 @@ void CreateSchedulerWorkFolders() {
         if (!present && !QDir().mkpath(home + '/' + n))
             throw AppError(kPathNotFound, QString::fromUtf8("Não foi possível criar a pasta ") + home + '/' + n);
     }
+    // The paths as the folders stand, in whatever letter case they were made.
+    RecebePath = platform::AppPath(QStringLiteral("Recebe"));
+    RecAvPath = platform::AppPath(QStringLiteral("RecAv"));
+    ErrRecAvPath = platform::AppPath(QStringLiteral("ErrRecAv"));
+    TempPath = platform::AppPath(QStringLiteral("Temp"));
+    RecApolicesPath = platform::AppPath(QStringLiteral("RecApolices"));
 }
 
 void VerificaTemp() {

@@ -4,10 +4,11 @@
 
 #include <QString>
 
-// Sets the work folder paths and creates, in order, ENVIA, TEMP, LOG, OUTBOX, INBOX,
+// Creates, in order, ENVIA, TEMP, LOG, OUTBOX, INBOX,
 // RECEBE, OUTLOG, ERRLOG, CMP, AVERBA, RecAV, ErrRecAV, APOINFOS, RecApolices and DADOS
-// under the program folder unless an entry of that name (any case, a file too) is there.
-// Raises AppError when a folder cannot be created.
+// under the program folder unless an entry of that name (any case, a file too) is there,
+// then sets the work folder paths to the folders as they stand. Raises AppError when a
+// folder cannot be created.
 void CreateSchedulerWorkFolders();
 
 // Empties RecApo and RecApolices; sets the rename-failure count back to 1; completes the

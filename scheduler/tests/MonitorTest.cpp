@@ -105,7 +105,7 @@ TEST_F(MonitorTest, WorkFoldersKeepWhatIsThere) {
     EXPECT_TRUE(QFileInfo(Home().File("ENVIA")).isFile());
     for (const char* name : {"TEMP", "OUTBOX", "INBOX", "RECEBE", "RecAV", "ErrRecAV", "RecApolices", "DADOS", "APOINFOS"})
         EXPECT_TRUE(QFileInfo(Home().File(name)).isDir()) << name;
-    EXPECT_EQ(RecAvPath, Home().Path() + "/RecAv");
+    EXPECT_EQ(RecAvPath, Home().Path() + "/RecAV");  // the folder as it was made
 }
 
 TEST_F(MonitorTest, LeftoverMovesCompletedInsideTheirFolders) {

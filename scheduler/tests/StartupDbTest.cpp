@@ -269,6 +269,17 @@ TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
 }
 
+TEST_P(IniciarTest, UnattendedFatalErrorLeavesInactive) {
+    if (GetParam() != Kind::Access) GTEST_SKIP() << "one kind is enough";
+    QDir(folder_->Home().Path()).mkdir("ZidUdod.cfg");  // the mail settings cannot be written
+    auto run = Start({});
+    ASSERT_TRUE(run->waitForFinished(60000));
+    EXPECT_EQ(run->exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(run->readAllStandardError()).contains("Inicio-ZidUdod.cfg"));
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+    EXPECT_EQ(Column("pa_ex_sched"), "");
+}
+
 TEST_P(IniciarTest, InstallsAndUninstallsTheServiceUnit) {
     if (GetParam() != Kind::Access) GTEST_SKIP() << "needs no database";
     const testsupport::TempAppFolder& home = folder_->Home();

@@ -71,7 +71,7 @@ Error Diagnose(SQLSMALLINT type, SQLHANDLE handle, const QString& fallback) {
 
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
     if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return;
-    throw Diagnose(type, handle, QString::fromLatin1(what));
+    throw Diagnose(type, handle, QString::fromUtf8(what));
 }
 
 // Whether anything answers at the server of a connection string that failed to open:

@@ -4,13 +4,11 @@
 // for the full count and a tenth of it, to show that it does not grow with the rows.
 
 #include "BenchSupport.h"
-#include "InstalledDb.h"
-#include "Scramble.h"
+#include "InstalledProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -51,28 +49,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
-        const dbtest::PgTestDatabase& pg = db.Pg();
-        db::Connection& cn = db.Connection();
-
-        QTemporaryDir home;
-        const QString out = home.path() + "/saida";
-        auto write = [&](const QString& name, const QString& text) {
-            QFile f(home.path() + '/' + name);
-            f.open(QIODevice::WriteOnly);
-            f.write(text.toLatin1());
-        };
-        write("mervan.ini", "SERVER = " + dbtest::PgHost() + "\r\nDATABASE = " + pg.Name() + "\r\nUSER = " +
-                                EncodeText(pg.User()) + "\r\nPASS = " + EncodeText(pg.Password()) + "\r\n");
-        write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\n");
+        // The converter's program folder: mervan.ini and instalacao.ini on a fresh database.
+        dbtest::InstalledProgramFolder folder(dbtest::InstalledDb::Kind::PostgreSql);
+        const dbtest::PgTestDatabase& pg = folder.Installed().Pg();
+        db::Connection& cn = folder.Db();
+        const QString homePath = folder.Home().Path();
+        const QString out = homePath + "/saida";
         const QString program = dbtest::ProgramFile("P_Cnv_RptNW");
-        const QStringList env{"MERVAN_HOME=" + home.path(), "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
+        const QStringList env{"MERVAN_HOME=" + homePath, "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
         auto report = [&] {
             QDir(out).removeRecursively();
             const QString arg =
                 QStringList{"1", "01/03/2024", "31/03/2024", "", out, "", "", "1", "AUTO", "0", "6"}.join('\t');
             const bench::Timed t = bench::RunMeasured(program, {arg}, env);
-            QFile e(home.path() + "/err_exp.txt");
+            QFile e(homePath + "/err_exp.txt");
             if (e.open(QIODevice::ReadOnly)) {
                 std::fprintf(stderr, "report converter failed: %s\n", e.readAll().constData());
                 std::exit(1);

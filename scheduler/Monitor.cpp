@@ -172,7 +172,7 @@ StartupResult RunStartup(MonitorModel& m, const QString& commandLine, const Moni
                           ": \"" + heartbeat + QString::fromUtf8("\"; considerado inativo."));
 
         const QDate vacuumDate = VacuumDate(vacuum);
-        m.vacuumDone = vacuumDate.isValid() && vacuumDate == platform::Now().date();
+        m.lastVacuum = vacuumDate;
         SetSchedulerState(SchedulerStatus::Waiting);
         WriteMailSettings(smtp, from);
         CreateSchedulerWorkFolders();

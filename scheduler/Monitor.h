@@ -4,7 +4,10 @@
 // the service's stop and of a termination signal, and the server choice of its frame.
 // The window (or, in the service, nothing) supplies the hooks.
 
+#include "NextRun.h"
 #include "PagedLog.h"
+
+#include <QDate>
 
 #include <QString>
 #include <functional>
@@ -16,13 +19,16 @@ struct MonitorModel {
     QString caption;        // "MERVAN - <kind> - SCHEDULER - ..."
     QString statusPanel2;   // "banco de dados: ..."
     QString lblHora;        // "DD/MM/YYYY HH:MM"
+    ShownNextRun nextRun;   // the next run (lblProx, lblCod and lblCd_Operacao are its texts)
     QString lblProx;        // the next run shown
     QString lblCod;         // its programme code
     QString lblCd_Operacao; // its operation code
     QString gTipoExec;      // "-AUTO" or empty
     QString sHorarioAtual;  // the running programme's step text
     bool timerOn = false;   // Timer1
-    bool vacuumDone = false;
+    QDate lastVacuum;         // the day of the last vacuum (pa_vacuum at start)
+    QString lastReportedHour; // the hour of lblHora in which the versions were last reported
+    bool averbaAlertSent = false;  // the tick's alert for an unreadable pa_averba went out
     bool frame1Visible = false;
     bool debugMode = false;
     TrayPicture picture = TrayPicture::Idle;
@@ -34,6 +40,8 @@ struct MonitorHooks {
     std::function<void()> trayRemove;
     // The next-run display (update, connection only).
     std::function<void(bool update, bool connectionOnly)> displayHorario;
+    // The model's values changed (the tick, a programme run): the window shows them again.
+    std::function<void()> modelChanged;
 };
 
 enum class StartupEnd {

@@ -7,6 +7,7 @@
 #include "SchedulerState.h"
 #include "ServiceControl.h"
 #include "StatusChannel.h"
+#include "Tick.h"
 #include "TerminationSignals.h"
 #include "WindowTitles.h"
 
@@ -38,7 +39,12 @@ void EndScheduler(int exitCode) {
     std::exit(exitCode);
 }
 
-int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const SchedulerWindow& window) {
+int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const SchedulerWindow& givenWindow) {
+    SchedulerWindow window = givenWindow;
+    if (!window.hooks.displayHorario)
+        window.hooks.displayHorario = [&monitor](bool update, bool connectionOnly) {
+            DisplayHorario(monitor, update, connectionOnly);
+        };
     g_hooks = window.hooks;
     if (!window.windowed) {
         platform::SetUnattended(true);
@@ -75,26 +81,36 @@ int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const Sch
         QCoreApplication::exit(0);
     });
 
+    // The fatal error window (or, unattended, the error log and standard error), then the end.
+    const auto fatalEnd = [&window](const QString& errorText) {
+        if (window.windowed && window.showFatal) {
+            window.showFatal(errorText);
+        } else {
+            WriteErrorLog(errorText);
+            std::fprintf(stderr, "%s\n", qPrintable(errorText));
+        }
+        EndScheduler(1);
+    };
     const StartupResult r = RunStartup(monitor, commandLine, window.hooks);
     if (g_stopRequested && r.end != StartupEnd::Ended) {
         DesativarClick(window.hooks);
         return 0;
     }
+    MonitorTimer timer(monitor, window.hooks, [&fatalEnd](const TickResult& t) {
+        if (t.end == TickEnd::Fatal) fatalEnd(t.fatalText);
+        else QCoreApplication::exit(0);  // "-AUTO" has run and shut down
+    });
     switch (r.end) {
     case StartupEnd::Ended: return r.exitCode;
     case StartupEnd::Fatal:
-        if (window.windowed && window.showFatal) {
-            window.showFatal(r.errorText);
-        } else {
-            WriteErrorLog(r.errorText);
-            std::fprintf(stderr, "%s\n", qPrintable(r.errorText));
-        }
-        EndScheduler(1);
+        fatalEnd(r.errorText);
+        return 1;
     case StartupEnd::EarlyStop:
         if (!window.windowed) return 1;
         break;
     case StartupEnd::Running: break;
     }
+    timer.Sync();
     if (window.showMonitor) window.showMonitor();
     g_inLoop = true;
     const int code = QCoreApplication::exec();

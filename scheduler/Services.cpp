@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include "PagedLog.h"
+#include "SchedulerState.h"
 
 namespace {
 std::unique_ptr<SchedulerServices>& Current() {
@@ -14,7 +15,22 @@ void SchedulerServices::NotBuilt(const char* routine) {
 }
 
 void SchedulerServices::SetUnknownFilialOnce() { NotBuilt("SetUnknownFilialOnce"); }
-void SchedulerServices::Executa_ProgramacaoTR() { NotBuilt("Executa_ProgramacaoTR"); }
+namespace {
+// The runners open the error and processing logs for their work, as the tick closed them.
+void OpenRunLogs() {
+    if (!ErrorLog.open) OpenErrorLog();
+    if (!ProcessLog.open) OpenProcessLog(QString());
+}
+} // namespace
+
+void SchedulerServices::Executa_Programacao() {
+    OpenRunLogs();
+    NotBuilt("Executa_Programacao");
+}
+void SchedulerServices::Executa_ProgramacaoTR() {
+    OpenRunLogs();
+    NotBuilt("Executa_ProgramacaoTR");
+}
 QString SchedulerServices::ReportVersions() {
     NotBuilt("ReportVersions");
     return {};

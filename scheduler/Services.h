@@ -12,6 +12,8 @@ public:
     virtual ~SchedulerServices() = default;
     // The one-time branch fix of the endorsements, at every start after the upgrade.
     virtual void SetUnknownFilialOnce();
+    // The full edition's programme runner.
+    virtual void Executa_Programacao();
     // The carriers' edition's programme runner.
     virtual void Executa_ProgramacaoTR();
     // The version report to the service's web server; the status text to log.

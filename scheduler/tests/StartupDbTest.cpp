@@ -136,7 +136,7 @@ TEST_P(StartupDbTest, FullStart) {
     ASSERT_EQ(AlertRecipients.size(), 1);  // the row without an address is skipped
     EXPECT_EQ(AlertRecipients[0].address, "a@example.com");
     EXPECT_EQ(InstructionText, QString::fromUtf8("Instrução padrão.Contate o Administrador do Sistema no seu CPD."));
-    EXPECT_FALSE(m.vacuumDone);
+    EXPECT_FALSE(m.lastVacuum.isValid());
     EXPECT_EQ(m.lblHora, "07/03/2026 14:05");
     if (GetParam() == Kind::Access) {
         EXPECT_EQ(m.caption, QString::fromUtf8("MERVAN - Access - SCHEDULER - Monitoração de Intercâmbio de Documentos Eletrônicos"));
@@ -254,6 +254,31 @@ TEST_P(IniciarTest, RunsHeadlessAndLeavesInactiveOnSigterm) {
     EXPECT_EQ(first->exitCode(), 0);
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
     EXPECT_EQ(Column("pa_ex_sched"), "");
+}
+
+// -AUTO: the first tick runs the programme shown through the runner (here its stand-in),
+// once, shuts down and exits with 0.
+TEST_P(IniciarTest, AutoRunsTheProgrammeOnceAndEnds) {
+    if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "the one-shot run on PostgreSQL";
+    folder_->Db().ExecuteNonQuery("update parametros set pa_averba='S', pa_dt_ultscheduler=NULL");
+    folder_->InsertRow("tabprogramacao", {{"pg_cd_prog", "000001"}, {"pg_tp_prog", "S"}, {"pg_dia", "1234567"},
+                                          {"pg_cd_operacao", "001"}, {"pg_atrasado", "N"}});
+    // Two hours from now: not due at the first tick.
+    const QString later = QTime::currentTime().addSecs(7200).toString("hh:mm");
+    folder_->InsertRow("tabhorario", {{"hr_cd_prog", "000001"}, {"hr_hora", later}});
+    auto p = Start({"-auto"});
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
+    EXPECT_EQ(Column("pa_ex_sched"), "");
+    EXPECT_FALSE(Column("pa_prox_horario_sched").isEmpty());
+    QByteArray all;
+    for (const QFileInfo& f : QDir(platform::AppPath("log")).entryInfoList({"LOG_OK_*.PRN"}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+    }
+    EXPECT_EQ(platform::FromCp1252(all).count(QString::fromUtf8("Executa_Programacao: rotina não disponível nesta versão.")), 1);
 }
 
 TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {

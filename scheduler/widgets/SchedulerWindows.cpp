@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "IniFile.h"
 #include "SchedulerState.h"
+#include "Tick.h"
 #include "Tray.h"
 
 #include <QGroupBox>
@@ -107,6 +108,14 @@ void frmMonitora::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
     if (msg == 1 || msg == 2) showNormal();
 }
 
+void frmMonitora::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    Q_UNUSED(UnloadMode);
+    if (closeRequest && !closeRequest()) {
+        hide();
+        Cancel = 1;
+    }
+}
+
 void frmMonitora::cmdServer_Click() {
     ChooseServer(optMeuComp->isChecked(), optOutroComp->isChecked(), txtServer->text(), DatabaseServerName);
     model_.frame1Visible = false;
@@ -170,6 +179,7 @@ SchedulerWindow SchedulerWindows::Window() {
     w.windowed = true;
     w.hooks.trayAdd = [this](const QString& tip) { TrayAdd(tip); };
     w.hooks.trayRemove = [this] { tray_.hide(); };
+    w.hooks.modelChanged = [this] { monitor_.Refresh(); };
     w.showMonitor = [this] {
         monitor_.Refresh();
         monitor_.LoadForm();
@@ -185,5 +195,28 @@ SchedulerWindow SchedulerWindows::Window() {
         box.ShowModal(&monitor_);
         tray_.hide();
     };
+    WireButtons(w);
     return w;
+}
+
+void SchedulerWindows::WireButtons(const SchedulerWindow& window) {
+    QObject::disconnect(monitor_.cmdDesativar, nullptr, &monitor_, nullptr);
+    QObject::disconnect(monitor_.cmdRefresh, nullptr, &monitor_, nullptr);
+    QObject::connect(monitor_.cmdDesativar, &QPushButton::clicked, &monitor_, [hooks = window.hooks] {
+        DesativarClick(hooks);
+        EndScheduler(0);
+    });
+    QObject::connect(monitor_.cmdRefresh, &QPushButton::clicked, &monitor_, [this, window] {
+        const QString error = cmdRefresh_Click(model_);
+        monitor_.Refresh();
+        if (!error.isEmpty()) {
+            if (window.showFatal) window.showFatal(error);
+            EndScheduler(1);
+        }
+        SyncMonitorTimer();
+    });
+    monitor_.closeRequest = [hooks = window.hooks] {
+        if (!AnswerCloseRequest(hooks)) return false;
+        EndScheduler(0);
+    };
 }

@@ -50,6 +50,13 @@ public:
 
     void cmdServer_Click();
 
+    // The close request: true lets the window close (the program ends), false keeps it
+    // (hidden). Without a handler the window closes.
+    std::function<bool()> closeRequest;
+
+protected:
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
 private:
     MonitorModel& model_;
     LogMirrorModel mirror_;
@@ -86,6 +93,8 @@ public:
 
 private:
     void TrayAdd(const QString& tip);
+    // The buttons Desativar and Refresh and the close request.
+    void WireButtons(const SchedulerWindow& window);
     MonitorModel& model_;
     frmMonitora monitor_;
     QSystemTrayIcon tray_;

@@ -32,6 +32,26 @@ TEST(SchedulerWindowsTest, TrayClicksShowTheMonitor) {
     }
 }
 
+// The close request answered No and the Minimise button hide the monitor; it stays loaded.
+TEST(SchedulerWindowsTest, CloseRequestAnsweredNoAndMinimiseKeepTheScheduler) {
+    MonitorModel model;
+    SchedulerWindows windows(model);
+    windows.Window();
+    frmMonitora& monitor = windows.Monitor();
+    monitor.ShowForm();
+    testsupport::ScriptedMsgBoxes boxes;
+    boxes.Answer(platform::vbNo);
+    monitor.close();
+    ASSERT_EQ(boxes.Texts(), QStringList{"Deseja Desativar o Scheduler?"});
+    EXPECT_EQ(boxes.Shown()[0].icon, platform::MsgIcon::Question);
+    EXPECT_FALSE(monitor.isVisible());
+    EXPECT_TRUE(monitor.IsLoaded());
+    monitor.ShowForm();
+    monitor.cmdMinimizar->click();
+    EXPECT_FALSE(monitor.isVisible());
+    EXPECT_EQ(boxes.Shown().size(), 1);
+}
+
 TEST(SchedulerWindowsTest, ServerChoiceWritesTheServer) {
     testsupport::TempAppFolder home;
     testsupport::ScriptedMsgBoxes boxes;

@@ -167,7 +167,9 @@ QString cmdRefresh_Click(MonitorModel& m) {
         CurrentRoutineName = previousRoutine;
         return {};
     } catch (const std::exception& e) {
-        return CurrentRoutineName + "-" + platform::ErrorText(e);
+        const QString description = platform::ErrorText(e);
+        ReportError(description);
+        return CurrentRoutineName + "-" + description;
     }
 }
 

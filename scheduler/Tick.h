@@ -53,8 +53,8 @@ struct TickResult {
 TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks);
 
 // The Refresh button: the alert recipients again, lblProx emptied and the next run
-// computed anew (DisplayHorario), the timer on. An error gives the fatal window's text
-// (CurrentRoutineName + "-" + the description); empty when all went well.
+// computed anew (DisplayHorario), the timer on. An error is reported and gives the fatal
+// window's text (CurrentRoutineName + "-" + the description); empty when all went well.
 QString cmdRefresh_Click(MonitorModel& m);
 
 // The close request of the window: asks "Deseja Desativar o Scheduler?"; Yes writes

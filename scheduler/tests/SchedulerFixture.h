@@ -6,6 +6,9 @@
 #include "Clock.h"
 #include "Database.h"
 #include "Globals.h"
+#include "InstalledProgramFolder.h"
+#include "PagedLog.h"
+#include "SchedulerDb.h"
 #include "SchedulerState.h"
 #include "TestSupport.h"
 
@@ -50,4 +53,38 @@ protected:
     std::function<QDateTime()> previousClock_;
     std::function<void(int)> previousWait_;
     std::function<void()> previousEnd_;
+};
+
+// The scheduler's tests on an installed database of each kind: the program folder of an
+// installation (mervan.ini and instalacao.ini pointing at it) in place of the fixture's
+// own, the foundation's globals reset and every log line mirrored for Logged().
+class InstalledSchedulerTest : public SchedulerTest,
+                               public ::testing::WithParamInterface<dbtest::InstalledDb::Kind> {
+protected:
+    void SetUp() override {
+        SchedulerTest::SetUp();
+        MERVAN_REQUIRE_KIND(GetParam());
+        folder_ = std::make_unique<dbtest::InstalledProgramFolder>(GetParam());
+        ResetGlobals();
+        mirror_ = std::make_unique<LogMirrorModel>();
+        AttachLogMirror(mirror_.get());
+    }
+    void TearDown() override {
+        AttachLogMirror(nullptr);
+        CloseSchedulerDatabase();
+        folder_.reset();
+        SchedulerTest::TearDown();
+    }
+    QString Column(const QString& name) {
+        db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
+        return rs.Eof() ? QString("<no row>") : rs[name].ToString();
+    }
+    void Set(const QString& assignments, const QList<platform::Value>& values = {}) {
+        folder_->Db().ExecuteNonQuery("update parametros set " + assignments, values);
+    }
+    QString Logged() const { return mirror_ ? mirror_->Lines().join('\n') : QString(); }
+    const testsupport::TempAppFolder& Home() const { return folder_->Home(); }
+
+    std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
+    std::unique_ptr<LogMirrorModel> mirror_;
 };

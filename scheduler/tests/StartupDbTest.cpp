@@ -21,40 +21,14 @@ namespace {
 
 using Kind = dbtest::InstalledDb::Kind;
 
-class StartupDbTest : public SchedulerTest, public ::testing::WithParamInterface<Kind> {
+class StartupDbTest : public InstalledSchedulerTest {
 protected:
-    void SetUp() override {
-        SchedulerTest::SetUp();
-        MERVAN_REQUIRE_KIND(GetParam());
-        folder_ = std::make_unique<dbtest::InstalledProgramFolder>(GetParam());
-        ResetGlobals();
-        mirror_ = std::make_unique<LogMirrorModel>();
-        AttachLogMirror(mirror_.get());
-    }
-    void TearDown() override {
-        AttachLogMirror(nullptr);
-        CloseSchedulerDatabase();
-        folder_.reset();
-        SchedulerTest::TearDown();
-    }
-    QString Column(const QString& name) {
-        db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
-        return rs.Eof() ? QString("<no row>") : rs[name].ToString();
-    }
-    void Set(const QString& assignments, const QList<platform::Value>& values = {}) {
-        folder_->Db().ExecuteNonQuery("update parametros set " + assignments, values);
-    }
-    QString Logged() const { return mirror_->Lines().join('\n'); }
-    // The installed program folder (in place of the fixture's own).
-    const testsupport::TempAppFolder& Home() const { return folder_->Home(); }
     void OpenLogsAndDatabase() {
         OpenSchedulerLog();
         OpenErrorLog();
         OpenProcessLog("");
         ASSERT_TRUE(ReadDatabaseSettings());
     }
-    std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
-    std::unique_ptr<LogMirrorModel> mirror_;
 };
 
 TEST_P(StartupDbTest, StatusColumnsWithThisComputer) {

@@ -43,15 +43,11 @@ private:
     QDateTime& now_;
 };
 
-class TickTest : public SchedulerTest, public ::testing::WithParamInterface<Kind> {
+class TickTest : public InstalledSchedulerTest {
 protected:
     void SetUp() override {
-        SchedulerTest::SetUp();
-        MERVAN_REQUIRE_KIND(GetParam());
-        folder_ = std::make_unique<dbtest::InstalledProgramFolder>(GetParam());
-        ResetGlobals();
-        mirror_ = std::make_unique<LogMirrorModel>();
-        AttachLogMirror(mirror_.get());
+        InstalledSchedulerTest::SetUp();
+        if (IsSkipped()) return;
         OpenSchedulerLog();
         OpenErrorLog();
         OpenProcessLog("");
@@ -64,22 +60,12 @@ protected:
     }
     void TearDown() override {
         SetServices(nullptr);
-        AttachLogMirror(nullptr);
-        CloseSchedulerDatabase();
-        folder_.reset();
-        SchedulerTest::TearDown();
+        InstalledSchedulerTest::TearDown();
     }
     void Schedule(const char* code, const char* days, const char* operation, const QStringList& times) {
         folder_->InsertRow("tabprogramacao", {{"pg_cd_prog", code}, {"pg_tp_prog", "S"}, {"pg_dia", days},
                                               {"pg_cd_operacao", operation}, {"pg_atrasado", "N"}});
         for (const QString& t : times) folder_->InsertRow("tabhorario", {{"hr_cd_prog", code}, {"hr_hora", t}});
-    }
-    QString Column(const QString& name) {
-        db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
-        return rs[name].ToString();
-    }
-    void Set(const QString& assignments, const QList<platform::Value>& values = {}) {
-        folder_->Db().ExecuteNonQuery("update parametros set " + assignments, values);
     }
     void Show(const char* when, const char* code = "000001", const char* operation = "001") {
         SetShownNextRun(m_, ShownNextRun::From(NextRun{At(when), code, operation}));
@@ -88,10 +74,6 @@ protected:
         now_ = At(now);
         return Timer1_Timer(m_, hooks_);
     }
-    QString Logged() const { return mirror_->Lines().join('\n'); }
-
-    std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
-    std::unique_ptr<LogMirrorModel> mirror_;
     MonitorModel m_;
     MonitorHooks hooks_;
     QStringList calls_;
@@ -233,7 +215,9 @@ TEST_P(TickTest, RefreshAndTheCloseRequest) {
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
     EXPECT_EQ(Column("pa_ex_sched"), "");
     EXPECT_FALSE(MainConnection.IsOpen());
+    OpenProcessLog("");
     EXPECT_TRUE(cmdRefresh_Click(m_).startsWith("cmdRefresh_Click-"));
+    EXPECT_TRUE(Logged().contains("ERRO: cmdRefresh_Click-"));
 }
 
 TEST_P(TickTest, TheTimerIsOffWhileItsTickRuns) {

@@ -16,26 +16,6 @@ namespace {
 
 void ShowFailure(const AppError& error) { platform::MsgBox(error.Text(), platform::MsgButtons::OK); }
 
-// The wildcard as an anchored, case-insensitive expression, with the original platform's
-// rule that a final ".*" also matches a name without a dot.
-QRegularExpression WildcardExpression(QString wildcard) {
-    if (wildcard.isEmpty()) wildcard = QStringLiteral("*");
-    QString tail;
-    if (wildcard.endsWith(QLatin1String(".*"))) {
-        wildcard.chop(2);
-        tail = QStringLiteral("(\\..*)?");
-    }
-    QString expression;
-    for (const QChar c : wildcard) {
-        if (c == '*') expression += QLatin1String(".*");
-        else if (c == '?') expression += '.';
-        else expression += QRegularExpression::escape(QString(c));
-    }
-    return QRegularExpression(QRegularExpression::anchoredPattern(expression + tail),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption);
-}
-
 // The plain files that the pattern (folder and wildcard) matches, in name order.
 QStringList MatchingFiles(const QString& pattern) {
     const QString p = platform::FromWindowsPath(pattern);
@@ -45,7 +25,7 @@ QStringList MatchingFiles(const QString& pattern) {
                                                  : platform::FindPathNoCase(platform::AppFolder(), folder);
     const QDir dir(found);
     if (!dir.exists()) return {};
-    const QRegularExpression match = WildcardExpression(p.mid(slash + 1));
+    const QRegularExpression match = FileWildcard(p.mid(slash + 1));
     QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     names.removeIf([&](const QString& name) { return !match.match(name).hasMatch(); });
     return names;
@@ -82,6 +62,24 @@ int DigitAt(const QString& text, int pos) {
 }
 
 } // namespace
+
+QRegularExpression FileWildcard(QString wildcard) {
+    if (wildcard.isEmpty()) wildcard = QStringLiteral("*");
+    QString tail;
+    if (wildcard.endsWith(QLatin1String(".*"))) {
+        wildcard.chop(2);
+        tail = QStringLiteral("(\\..*)?");
+    }
+    QString expression;
+    for (const QChar c : wildcard) {
+        if (c == '*') expression += QLatin1String(".*");
+        else if (c == '?') expression += '.';
+        else expression += QRegularExpression::escape(QString(c));
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression + tail),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
+}
 
 int FilesInDir(const QString& pattern) { return static_cast<int>(MatchingFiles(pattern).size()); }
 

@@ -14,6 +14,7 @@
 #include "Value.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,10 @@
 // without a dot (so "*.*" matches every name); an empty wildcard matches every name.
 // Only plain files are listed (folders, hidden files and special files are left out), in
 // name order without regard to case.
+
+// The wildcard of a listing pattern as an anchored, case-insensitive expression, with
+// the original platform's rule that a final ".*" also matches a name without a dot.
+QRegularExpression FileWildcard(QString wildcard);
 
 // The number of files the pattern matches; 0 when none do or the folder does not exist.
 int FilesInDir(const QString& pattern);

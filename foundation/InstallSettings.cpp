@@ -77,6 +77,7 @@ QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); 
 QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
 bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }
 bool SmtpPlainAuthAllowed() { return InstallSetting(installsettings::kSmtpPlainAuth).trimmed().toUpper() != "N"; }
+QString WebServerHost() { return InstallSetting(installsettings::kWebServerHost).trimmed(); }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

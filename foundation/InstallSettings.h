@@ -62,6 +62,10 @@ inline constexpr const char* kSmtpPlainAuth = "SMTPPLAINAUTH";
 // "systemctl").
 inline constexpr const char* kServiceUnitFolder = "SERVICEUNIT";
 inline constexpr const char* kServiceControl = "SERVICECTL";
+// The host of the mailbox service's web server that the scheduler's web checks ask (files
+// waiting, version report); a value with a scheme ("https://host") is taken as it is,
+// otherwise "http://" goes before it. Default empty: no request is made.
+inline constexpr const char* kWebServerHost = "WEBSERVERHOST";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -105,3 +109,4 @@ bool ReceivedSqlEnabled();
 QString MailKeyFile();
 bool SmtpTlsFromStart();
 bool SmtpPlainAuthAllowed();
+QString WebServerHost();

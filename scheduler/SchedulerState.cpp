@@ -50,6 +50,8 @@ PagedLog ConnectionLog = MakeLog("JEX_LOG_", "JEX");
 
 std::function<void()> Frame1;
 QString ExecutableName;
+QString MainProgramVersion;
+bool DirectFetch = false;
 
 void ResetSchedulerState() {
     CurrentRoutineName.clear();
@@ -80,4 +82,6 @@ void ResetSchedulerState() {
     ConnectionLog = MakeLog("JEX_LOG_", "JEX");
     Frame1 = nullptr;
     ExecutableName.clear();
+    MainProgramVersion.clear();
+    DirectFetch = false;
 }

@@ -123,7 +123,7 @@ void DocumentExportRun::Run() {
         cnv::CnvConnection().Close();
         LogDebug(QStringLiteral("Eliminando arqs tmp com mais de 2 dias..."));
         for (const QString& pattern : kOwnTempFiles)
-            cnv::DeleteFilesOlderThan(2, cnv::OutputFolder, pattern, QDate(), cnv::HeldByLiveRun);
+            DeleteFilesOlderThan(2, QFileInfo(cnv::OutputFolder).absoluteFilePath(), pattern, cnv::HeldByLiveRun);
         LogDebug(QStringLiteral("Processo encerrado."));
     } catch (const platform::NumberedError& e) {
         Fail(e.Detail());

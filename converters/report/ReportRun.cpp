@@ -42,7 +42,7 @@ public:
         if (!platform::EnsureFolder(temp))
             throw AppError(76, QStringLiteral("Caminho não encontrado: ") + temp);
         // The converter's own reports left behind (a cancelled or failed delivery).
-        cnv::DeleteFilesOlderThan(2, temp, QStringLiteral("Relat_*.tmp"));
+        DeleteFilesOlderThan(2, temp, QStringLiteral("Relat_*.tmp"));
         for (int attempt = 0;; ++attempt) {
             nameWithoutPath_ =
                 "Relat_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";

@@ -7,13 +7,13 @@
 
 namespace platform {
 
-namespace {
-
 bool HasDisplay() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
     const QString platformName = QGuiApplication::platformName();
     return platformName != "offscreen" && platformName != "minimal";
 }
+
+namespace {
 
 QString ButtonText(MsgAnswer a) {
     switch (a) {

@@ -15,4 +15,8 @@ void UseWindowMsgBoxes();
 // The window handler itself.
 MsgAnswer ShowWindowMsgBox(const MsgBoxRequest& request);
 
+// True when windows can be shown: a widgets application on a real display (not the
+// offscreen or minimal platform).
+bool HasDisplay();
+
 } // namespace platform

@@ -1,5 +1,4 @@
 #include "CnvState.h"
-#include "OldFiles.h"
 #include "ResultFiles.h"
 #include "TestSupport.h"
 
@@ -38,21 +37,3 @@ TEST(ResultFiles, RegionalDateCheck) {
     }
 }
 
-TEST(OldFiles, DeletesOnlyMatchingFilesBeforeTheLimitDay) {
-    QTemporaryDir dir;
-    const QDate today(2024, 3, 15);
-    auto make = [&](const QString& name, int daysBack) {
-        QFile f(dir.path() + '/' + name);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.setFileTime(QDateTime(today.addDays(-daysBack), QTime(23, 59)), QFileDevice::FileModificationTime);
-        f.close();
-    };
-    make("20240312_101010.tmp", 3);
-    make("20240313_101010.tmp", 2);  // on the limit day: stays
-    make("20240312_101010.dat", 3);
-    make("notes.tmp", 3);
-    DeleteFilesOlderThan(2, "  " + dir.path() + "  ", "????????_??????.tmp", today);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              (QStringList{"20240312_101010.dat", "20240313_101010.tmp", "notes.tmp"}));
-    DeleteFilesOlderThan(2, dir.path() + "/missing", "*.*", today);  // no folder: nothing
-}

@@ -69,6 +69,7 @@ MailboxDouble::MailboxDouble() {
     const std::string first = ReadLine(out);
     ::close(out);
     port_ = std::atoi(first.c_str());
+    if (const auto blank = first.find(' '); blank != std::string::npos) webPort_ = std::atoi(first.c_str() + blank + 1);
     if (port_ <= 0) {
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
@@ -86,6 +87,7 @@ MailboxDouble::~MailboxDouble() {
 }
 
 std::string MailboxDouble::Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/jex"; }
+std::string MailboxDouble::WebHost() const { return "127.0.0.1:" + std::to_string(webPort_); }
 std::string MailboxDouble::CaFile() const { return root_ + "/ca.pem"; }
 std::string MailboxDouble::MailboxFolder(const std::string& mailbox) const { return root_ + "/caixas/" + mailbox; }
 
@@ -145,6 +147,14 @@ std::vector<std::string> MailboxDouble::WaitingItems(const std::string& mailbox)
 
 std::vector<std::string> MailboxDouble::DeliveredUploads(const std::string& mailbox) const {
     return Stems(MailboxFolder(mailbox) + "/entregues", ".json");
+}
+
+std::vector<std::string> MailboxDouble::ReportedVersions() const {
+    std::vector<std::string> lines;
+    std::ifstream in(root_ + "/versoes.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 } // namespace testsupport

@@ -24,6 +24,9 @@ public:
     MailboxDouble& operator=(const MailboxDouble&) = delete;
 
     int Port() const { return port_; }
+    // The service's web server (plain HTTP): the scheduler's files-waiting and version checks.
+    int WebPort() const { return webPort_; }
+    std::string WebHost() const;      // 127.0.0.1:<web port>, as WEBSERVERHOST names it
     std::string Url() const;          // https://127.0.0.1:<port>/jex
     std::string CaFile() const;       // the authority that signed the server's certificate
     const std::string& Root() const { return root_; }
@@ -45,6 +48,8 @@ public:
     // Ids of the items waiting for `mailbox`, and the uploads it delivered (their bytes).
     std::vector<std::string> WaitingItems(const std::string& mailbox) const;
     std::vector<std::string> DeliveredUploads(const std::string& mailbox) const;
+    // The version reports received, one "terminal;main version;scheduler version" each.
+    std::vector<std::string> ReportedVersions() const;
 
     static std::string Script();
 
@@ -54,6 +59,7 @@ private:
     std::string root_;
     pid_t pid_ = -1;
     int port_ = 0;
+    int webPort_ = 0;
 };
 
 } // namespace testsupport

@@ -14,8 +14,16 @@ a folder, so that a test, the demo or a second process can prepare and inspect i
     <root>/caixas/<id>/retiradas/<n>.json   pick-up notices of files this mailbox sent
     <root>/caixas/<id>/recebidos/<u>   the bytes of each upload delivered (for inspection)
 
+Beside it, on a plain-HTTP port of its own, it plays the service's web server for the
+scheduler's web checks:
+
+    /lib/TemArqsCxPostal.php?terminal=ID&antecach=...   "OK <number of items waiting for ID>"
+    /lib/versaomervan.php?terminal=ID&versaomervan=V&versaosched=S&antecach=...
+                                   "OK"; appends "ID;V;S" to <root>/versoes.txt
+
 Commands:
-    serve ROOT                     listen; the first line printed is the port
+    serve ROOT                     listen; the first line printed is the port, a blank and
+                                   the web server's port
     add-mailbox ROOT ID PASSWORD
     deliver ROOT TO FROM NAME FILE [DESCRIPTION] [SENT yyyy-mm-dd hh:mm:ss]
     notice ROOT TO PARTNER REFERENCE NAME [TIME yyyy-mm-dd hh:mm:ss]
@@ -441,6 +449,42 @@ class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
 
+class WebHandler(http.server.BaseHTTPRequestHandler):
+    """The service's web server: the two checks of the scheduler."""
+    protocol_version = "HTTP/1.1"
+    server_version = "MailboxDoubleWeb/1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def reply(self, status, text):
+        body = text.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        root = self.server.root
+        url = urllib.parse.urlsplit(self.path)
+        query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
+        terminal = query.get("terminal", "")
+        if url.path == "/lib/TemArqsCxPostal.php":
+            folder = os.path.join(box(root, terminal), "itens") if safe_id(terminal) else ""
+            count = 0
+            if folder and os.path.isdir(folder):
+                count = sum(1 for n in os.listdir(folder) if n.endswith(".dat"))
+            return self.reply(200, "OK %d" % count)
+        if url.path == "/lib/versaomervan.php":
+            line = ";".join([terminal, query.get("versaomervan", ""), query.get("versaosched", "")])
+            with LOCK:
+                with open(os.path.join(root, "versoes.txt"), "a", encoding="utf-8") as f:
+                    f.write(line + "\n")
+            return self.reply(200, "OK")
+        return self.reply(404, "<html><body>404 Not Found</body></html>")
+
+
 def serve(root):
     os.makedirs(os.path.join(root, "caixas"), exist_ok=True)
     cert, key = make_certificates(root)
@@ -452,7 +496,10 @@ def serve(root):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
     server.socket = context.wrap_socket(server.socket, server_side=True)
-    print(server.server_address[1], flush=True)
+    web = Server(("127.0.0.1", 0), WebHandler)
+    web.root = root
+    threading.Thread(target=web.serve_forever, daemon=True).start()
+    print(server.server_address[1], web.server_address[1], flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

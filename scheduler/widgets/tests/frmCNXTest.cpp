@@ -8,6 +8,7 @@
 #include "frmCNX.h"
 
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -45,8 +46,9 @@ TEST_F(frmCNXTest, ShowsItselfAndGivesTheBodyBehindOneBlank) {
         EXPECT_EQ(window.Label1->text(), "Aguardando resposta ....");
         EXPECT_FALSE(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         // The timer's tick unloads the window when its caller has not.
-        emit window.Timer1->timeout();
-        EXPECT_FALSE(window.isVisible());
+        window.Timer1->setInterval(10);
+        window.Timer1->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
         EXPECT_FALSE(window.IsLoaded());
     }
     frmCNX window;

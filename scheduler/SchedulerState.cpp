@@ -50,7 +50,6 @@ PagedLog ConnectionLog = MakeLog("JEX_LOG_", "JEX");
 
 std::function<void()> Frame1;
 QString ExecutableName;
-QString MainProgramVersion;
 bool DirectFetch = false;
 
 void ResetSchedulerState() {
@@ -82,6 +81,5 @@ void ResetSchedulerState() {
     ConnectionLog = MakeLog("JEX_LOG_", "JEX");
     Frame1 = nullptr;
     ExecutableName.clear();
-    MainProgramVersion.clear();
     DirectFetch = false;
 }

@@ -91,8 +91,6 @@ extern std::function<void()> Frame1;
 // own (tests set it).
 extern QString ExecutableName;
 
-// pa_versao as the start-up read it (the version report sends it).
-extern QString MainProgramVersion;
 // Set by the full edition's connection operation around its files-waiting check: the
 // check then fetches without the waiting window.
 extern bool DirectFetch;

@@ -2,6 +2,8 @@
 
 #include "PagedLog.h"
 #include "SchedulerState.h"
+#include "Purges.h"
+#include "WebChecks.h"
 
 namespace {
 std::unique_ptr<SchedulerServices>& Current() {
@@ -31,21 +33,15 @@ void SchedulerServices::Executa_ProgramacaoTR() {
     OpenRunLogs();
     NotBuilt("Executa_ProgramacaoTR");
 }
-QString SchedulerServices::ReportVersions() {
-    NotBuilt("ReportVersions");
-    return {};
-}
-void SchedulerServices::PurgeReceived() { NotBuilt("PurgeReceived"); }
-void SchedulerServices::PurgeOldEndorsements() { NotBuilt("PurgeOldEndorsements"); }
-void SchedulerServices::PurgeSendReceiveFolders() { NotBuilt("PurgeSendReceiveFolders"); }
+QString SchedulerServices::ReportVersions() { return ::ReportVersions(); }
+void SchedulerServices::PurgeReceived() { ::PurgeReceived(); }
+void SchedulerServices::PurgeOldEndorsements() { ::PurgeOldEndorsements(); }
+void SchedulerServices::PurgeSendReceiveFolders() { ::PurgeSendReceiveFolders(); }
 QString SchedulerServices::MoveAddIncExt(const QString&, const QString& target, int) {
     NotBuilt("MoveAddIncExt");
     return target;
 }
-bool SchedulerServices::ConnectionWarningSent(const QString&) {
-    NotBuilt("ConnectionWarningSent");
-    return true;
-}
+bool SchedulerServices::ConnectionWarningSent(const QString& kind) { return ::ConnectionWarningSent(kind); }
 
 SchedulerServices& Services() { return *Current(); }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The routines that the scheduler's start-up, tick and runners call but that are built
 // with other parts of the scheduler. They are reached through one interface; the default
-// of each writes one line naming the routine to the processing log and does nothing else.
-// The parts that build them (and tests) install their own.
+// of each one built calls it (the version report, WebChecks.h, whose missing download
+// library reaches the caller as webfetch::LibraryError; the purges and the gate,
+// Purges.h), the default of each one not yet built writes one line naming the routine to
+// the processing log and does nothing else. Tests install their own.
 
 #include <QString>
 #include <memory>

@@ -13,6 +13,7 @@
 #include "JexClient.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
+#include "Parameters.h"
 #include "Paths.h"
 #include "SchedulerDb.h"
 #include "SchedulerState.h"
@@ -85,7 +86,7 @@ bool OtherComputerActive(const QString& exSched, const QString& status, const QS
                          const QString& thisComputer, const QDateTime& now, bool* unreadable) {
     if (unreadable) *unreadable = false;
     if (exSched.isEmpty() || exSched.trimmed() == thisComputer) return false;
-    if (status == QLatin1String("INATIVO") || status == QLatin1String("PARALISADO")) return false;
+    if (schema::scheduler_state::IsInactive(status)) return false;
     const QDateTime beat = QDateTime::fromString(heartbeat.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     if (!beat.isValid()) {
         if (unreadable) *unreadable = true;

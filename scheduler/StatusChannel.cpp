@@ -4,6 +4,7 @@
 #include "ErrorFiles.h"
 #include "Globals.h"
 #include "PagedLog.h"
+#include "Parameters.h"
 #include "SchedulerState.h"
 
 #include <QCoreApplication>
@@ -22,11 +23,11 @@ void Quietly(const QString& sql, const QList<platform::Value>& params) {
 
 QString StatusText(SchedulerStatus status) {
     switch (status) {
-    case SchedulerStatus::Waiting: return QStringLiteral("AGUARDANDO");
-    case SchedulerStatus::Processing: return QStringLiteral("PROCESSANDO");
+    case SchedulerStatus::Waiting: return schema::scheduler_state::kWaiting;
+    case SchedulerStatus::Processing: return schema::scheduler_state::kProcessing;
     case SchedulerStatus::Inactive: break;
     }
-    return QStringLiteral("INATIVO");
+    return schema::scheduler_state::kInactive;
 }
 
 void SetSchedulerState(SchedulerStatus status) {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <functional>
 
-// The states the scheduler writes ("PARALISADO" is written by no program and read like
-// "INATIVO").
+// The states the scheduler writes (the texts of schema::scheduler_state; "PARALISADO" is
+// written by no program and read like "INATIVO", see schema::scheduler_state::IsInactive).
 enum class SchedulerStatus { Waiting, Processing, Inactive };
 QString StatusText(SchedulerStatus status);  // "AGUARDANDO", "PROCESSANDO", "INATIVO"
 

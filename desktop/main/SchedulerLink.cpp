@@ -1,6 +1,7 @@
 #include "SchedulerLink.h"
 
 #include "NumberedError.h"
+#include "Parameters.h"
 #include "ProgramState.h"
 
 SchedulerStatus ShowSchedulerStatus(db::Connection& cn)
@@ -29,10 +30,10 @@ RequestResult RequestConnection(db::Connection& cn, const std::function<bool(con
             if (rs.Eof()) return {};
             state = rs[0].ToString().trimmed();
         }
-        if (state == "INATIVO" || state == "PARALISADO")
-            return {RequestOutcome::Refused, QString::fromUtf8(cnxmsg::kInactive)};
-        if (state == "PROCESSANDO") return {RequestOutcome::Refused, QString::fromUtf8(cnxmsg::kBusy)};
-        if (state != "AGUARDANDO") return {};
+        namespace st = schema::scheduler_state;
+        if (st::IsInactive(state)) return {RequestOutcome::Refused, QString::fromUtf8(cnxmsg::kInactive)};
+        if (state == st::kProcessing) return {RequestOutcome::Refused, QString::fromUtf8(cnxmsg::kBusy)};
+        if (state != st::kWaiting) return {};
         if (!confirm(QString::fromUtf8(cnxmsg::kConfirm))) return {RequestOutcome::Declined, QString()};
         cn.ExecuteNonQuery("update parametros set pa_cnx_remote_sched = ?",
                            {CurrentUser + "-Computador:" + LocalComputerName});

@@ -16,6 +16,12 @@ int MinuteOfDay(const QTime& t)
 
 } // namespace
 
+bool scheduler_state::IsInactive(const QString& stored)
+{
+    const QString state = stored.trimmed();
+    return state == kInactive || state == kHalted;
+}
+
 bool StatisticsClaimFree(const platform::Value& stored, const QDateTime& now)
 {
     if (stored.IsNull() || stored.IsEmpty() || stored.ToString().trimmed().isEmpty())

@@ -16,6 +16,10 @@ inline const QString kWaiting = QStringLiteral("AGUARDANDO");
 inline const QString kProcessing = QStringLiteral("PROCESSANDO");
 inline const QString kInactive = QStringLiteral("INATIVO");
 inline const QString kHalted = QStringLiteral("PARALISADO");  // written by no program
+// Whether a stored state says no scheduler is running: "INATIVO" or "PARALISADO" (the
+// stored text trimmed). Both the scheduler's other-computer check and the main program's
+// connection request read the state by this rule.
+bool IsInactive(const QString& stored);
 } // namespace scheduler_state
 
 // The operation texts of pa_oper_sched, each written together with pa_data_cnx.

@@ -188,14 +188,7 @@ protected:
         return rs[name].ToString();
     }
     std::unique_ptr<QProcess> Start(const QStringList& args) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MERVAN_HOME", folder_->Home().Path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("LANG", "pt_BR.UTF-8");
-        env.insert("LC_ALL", "pt_BR.UTF-8");
-        p->setProcessEnvironment(env);
-        p->start(dbtest::ProgramFile("iniciar"), args);
+        auto p = dbtest::StartProgram("iniciar", folder_->Home().Path(), args);
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }

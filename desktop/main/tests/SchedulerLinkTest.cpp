@@ -1,10 +1,17 @@
-// The connection window's status display and connection request, on both kinds.
+// The connection window's status display and connection request, on both kinds; and the
+// window against the real scheduler iniciar running as a child on the same database.
 #include "MervanWinFixture.h"
 
+#include "HostInfo.h"
+#include "Logon.h"
+#include "MsgBox.h"
 #include "SchedulerLink.h"
 #include "frmConexao.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QThread>
+#include <functional>
 
 using dbtest::InstalledDb;
 
@@ -77,6 +84,70 @@ TEST_P(SchedulerLink, WindowShowsTheRowAsStored)
     EXPECT_EQ(w.lblStatus->text(), "INATIVO");
     w.Unload();
     MainConnection.Close();
+}
+
+// MervanWin logged on, its connection window open, and iniciar started, requested and
+// stopped with SIGTERM: each phase as the window shows it and as a request fares in it.
+TEST_P(SchedulerLink, WindowFollowsTheRunningScheduler)
+{
+    Settings(QStringList{"BASEPASSWORD = Inicial#1"});
+    platform::NoProgress none;
+    const LogonOutcome logon = RunLogon({"BASE", "Inicial#1"}, none);
+    ASSERT_TRUE(logon.ok) << logon.message.toStdString();
+    QDir(home_->Path()).mkdir("LOG");
+    frmConexao w;
+    w.ShowForm();
+    std::unique_ptr<QProcess> iniciar;
+    auto showing = [&](const QString& state) {
+        for (int i = 0; i < 600 && w.lblStatus->text() != state; ++i) {
+            QThread::msleep(50);
+            w.Timer1_Timer();
+        }
+        return w.lblStatus->text() == state;
+    };
+    const QString request = "BASE-Computador:" + LocalComputerName;
+    struct Phase {
+        const char* name;
+        std::function<void()> step;
+        const char* state;
+        QString computer;
+        QStringList boxes;
+        QString written;
+    };
+    const QList<Phase> phases{
+        {"before the start", [] {}, "INATIVO", "", {QString::fromUtf8(cnxmsg::kInactive)}, ""},
+        {"waiting",
+         [&] {
+             iniciar = dbtest::StartProgram("iniciar", home_->Path());
+             ASSERT_TRUE(iniciar->waitForStarted(10000));
+             boxes_->Answer(platform::vbYes);
+         },
+         "AGUARDANDO", platform::ComputerName(),
+         {QString::fromUtf8(cnxmsg::kConfirm), QString::fromUtf8(cnxmsg::kSent)}, request},
+        {"after SIGTERM",
+         [&] {
+             iniciar->terminate();
+             ASSERT_TRUE(iniciar->waitForFinished(30000));
+             EXPECT_EQ(iniciar->exitCode(), 0);
+         },
+         "INATIVO", "", {QString::fromUtf8(cnxmsg::kInactive)}, ""},
+    };
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(p.name);
+        p.step();
+        ASSERT_TRUE(showing(p.state)) << w.lblStatus->text().toStdString() << " "
+                                      << (iniciar ? iniciar->readAllStandardError().toStdString() : "");
+        EXPECT_EQ(w.lblComputador->text(), p.computer);
+        if (QString(p.state) == "AGUARDANDO") {
+            EXPECT_EQ(Param("pa_ip_sched"), LocalIpAddress);
+        }
+        Params("pa_cnx_remote_sched = ''");
+        boxes_->Clear();
+        w.cmdConectar->click();
+        EXPECT_EQ(boxes_->Texts(), p.boxes);
+        EXPECT_EQ(Param("pa_cnx_remote_sched"), p.written);
+    }
+    w.Unload();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SchedulerLink,

@@ -15,6 +15,19 @@ QString ProgramFile(const QString& name)
     return QStringLiteral(MERVAN_PROGRAM_DIR "/") + name;
 }
 
+std::unique_ptr<QProcess> StartProgram(const QString& name, const QString& home, const QStringList& args)
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MERVAN_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANG", "pt_BR.UTF-8");
+    env.insert("LC_ALL", "pt_BR.UTF-8");
+    p->setProcessEnvironment(env);
+    p->start(ProgramFile(name), args);
+    return p;
+}
+
 QString InstallScript(const QString& name)
 {
     QFile f(ProgramFile(name));

@@ -20,6 +20,7 @@
 
 #include "DbTestSupport.h"
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -28,6 +29,10 @@ namespace dbtest {
 
 // A file of the build's program folder (build/bin): a program or a first-install script.
 QString ProgramFile(const QString& name);
+
+// Starts that program as a child with MERVAN_HOME at the program folder home, offscreen,
+// in the pt_BR.UTF-8 locale; the caller waits for it to start and to end.
+std::unique_ptr<QProcess> StartProgram(const QString& name, const QString& home, const QStringList& args = {});
 
 // The text of a first-install script of the build's program folder ("mervan.sql", ...).
 // Raises std::runtime_error when it is missing.

@@ -3,6 +3,7 @@
 #include "SchedulerProgram.h"
 #include "SchedulerWindows.h"
 #include "WindowMsgBoxes.h"
+#include "frmCNX.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("iniciar"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::UseWindowMsgBoxes();
+    // The web checks wait in their window ("Conexão") while a display shows it.
+    UseWaitingWindow();
     SchedulerWindows windows(model);
     return SchedulerMain(arguments, model, windows.Window());
 }

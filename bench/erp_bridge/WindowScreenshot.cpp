@@ -3,6 +3,7 @@
 //
 //   xvfb-run -a build/bin/erp_bridge_screenshot docs/erpbridge-window.png
 #include "F_Principal.h"
+#include "WindowShot.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,16 +19,9 @@ int main(int argc, char** argv) {
     window.Status("TRANSPORTES ALFA");
     QTest::qWait(150);  // past the window's pace
     window.Step(18250, 50000);
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "the window was not shown\n");
-        return 1;
-    }
-    QTest::qWait(300);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || !shot.save(out, "PNG", 0)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(out));
-        return 1;
-    }
+    if (!bench::WaitShown(window)) return 1;
+    const QPixmap shot = bench::SaveShot(window, out);
+    if (shot.isNull()) return 1;
     std::printf("saved %s (%dx%d)\n", qPrintable(out), shot.width(), shot.height());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "Regional.h"
 #include "TB.h"
+#include "WindowShot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,16 +54,9 @@ int main(int argc, char** argv) {
 
     window.resize(900, 520);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "the window was not shown\n");
-        return 1;
-    }
-    QTest::qWait(300);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || !shot.save(out, "PNG", 0)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(out));
-        return 1;
-    }
+    if (!bench::WaitShown(window)) return 1;
+    const QPixmap shot = bench::SaveShot(window, out);
+    if (shot.isNull()) return 1;
     std::printf("%s: %dx%d on %s\n", qPrintable(out), shot.width(), shot.height(),
                 qPrintable(QGuiApplication::platformName()));
     return 0;

@@ -16,6 +16,7 @@
 #include "Report.h"
 #include "RichTextBox.h"
 #include "Toolbar.h"
+#include "WindowShot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,17 +126,10 @@ int main(int argc, char** argv) {
 
     window.resize(1180, 640);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "the window was not shown\n");
-        return 1;
-    }
+    if (!bench::WaitShown(window)) return 1;
     virt->SetActiveCell(1, virt->MaxRows());
-    QTest::qWait(400);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
-    if (shot.isNull() || !shot.save(png, "PNG", 0)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(png));
-        return 1;
-    }
+    const QPixmap shot = bench::SaveShot(window, png, 400);
+    if (shot.isNull()) return 1;
     std::printf("%s: %dx%d on %s; last row \"%s\", border %d\n", qPrintable(png), shot.width(), shot.height(),
                 qPrintable(QGuiApplication::platformName()), qPrintable(virt->CellText(1, 1000000)),
                 virt->CellBorderAt(2, 1000000));

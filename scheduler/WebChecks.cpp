@@ -1,27 +1,18 @@
 #include "WebChecks.h"
 
 #include "Clock.h"
-#include "Cp1252.h"
 #include "Globals.h"
 #include "Http.h"
-#include "Paths.h"
 #include "InstallSettings.h"
 #include "PagedLog.h"
 #include "SchedulerState.h"
-#include "WebFetchClient.h"
 #include "WebFetchText.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
 namespace {
-
-WaitingFetchHandler& Handler() {
-    static WaitingFetchHandler handler;
-    return handler;
-}
 
 // Characters 1-2 or 2-3 of the answer are "OK".
 bool Accepted(const QString& answer) { return answer.mid(0, 2) == "OK" || answer.mid(1, 2) == "OK"; }
@@ -59,21 +50,6 @@ QString SchedulerVersionDigits() {
     for (const QString& part : parts) digits += QString::number(part.toInt());
     return digits;
 }
-
-QString LibraryFetch(const QString& url) {
-    const std::string answer = webfetch::FetchThroughLibrary(QFile::encodeName(platform::AppFolder()).toStdString(),
-                                                             platform::ToCp1252(url).toStdString());
-    if (answer.empty()) return {};
-    return ' ' + platform::FromCp1252(QByteArray::fromStdString(answer));
-}
-
-WaitingFetchHandler SetWaitingFetch(WaitingFetchHandler handler) {
-    WaitingFetchHandler previous = std::move(Handler());
-    Handler() = std::move(handler);
-    return previous;
-}
-
-QString WaitingFetch(const QString& url) { return Handler() ? Handler()(url) : LibraryFetch(url); }
 
 QString CountFilesToReceive(QString& count) {
     const QString url = WebCheckUrl(QStringLiteral("/lib/TemArqsCxPostal.php"),

@@ -9,16 +9,17 @@
 // The host is the WEBSERVERHOST setting (InstallSettings.h); with none no request is made
 // and the check takes the outcome of an empty answer. Query values are URL-encoded.
 //
-// The answer is fetched by the waiting fetch (WaitingFetch below: the download library
+// The answer is fetched by the waiting fetch (WaitingFetch.h: the download library
 // behind the waiting window, the body after one leading blank), or, for the files-waiting
 // check while DirectFetch is set, by WebFetchText (the body as it is). Neither check
 // handles errors: a missing download library reaches the caller as
 // webfetch::LibraryError.
 
+#include "WaitingFetch.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <functional>
 
 // The URL of a check: WEBSERVERHOST (with "http://" unless it names a scheme), the path and
 // the query of the name-value pairs, values URL-encoded; empty when no host is set.
@@ -30,18 +31,6 @@ QString CacheBreaker();
 // The scheduler's version digits: major, minor and revision one after the other (8.4.2
 // gives "842").
 QString SchedulerVersionDigits();
-
-// The waiting fetch without a window: the download library's answer (its whole 32-bit
-// length) behind one blank, or an empty text when it gave nothing. The library is
-// libWebFetch2.so of the program folder, loaded at the first call.
-QString LibraryFetch(const QString& url);
-
-// How the checks make the waiting fetch: the waiting window's WebFetchData, unloading the
-// window afterwards, once the window library installs it; LibraryFetch until then (and
-// when there is no display). Empty restores LibraryFetch; returns the one it replaced.
-using WaitingFetchHandler = std::function<QString(const QString& url)>;
-WaitingFetchHandler SetWaitingFetch(WaitingFetchHandler handler);
-QString WaitingFetch(const QString& url);
 
 // The files-waiting check: the message for the log ("" when none waits) and, in count,
 // the number text after the first "OK" (empty when the check failed or there is none).

@@ -3,6 +3,7 @@
 #include "Screens.h"
 #include "StartupChecks.h"
 #include "WindowMsgBoxes.h"
+#include "frmCNX.h"
 #include "frmConexao.h"
 #include "frmPrincipal.h"
 
@@ -16,6 +17,8 @@ int MervanWinMain(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
     platform::UseWindowMsgBoxes();
+    // The waiting fetch waits in its window ("Conexão") while a display shows it.
+    UseWaitingWindow();
     PlugConnectionWindow();
     const QStringList args = QApplication::arguments();
     const int screens = args.indexOf("--screens");

@@ -42,5 +42,3 @@ RequestResult RequestConnection(db::Connection& cn, const std::function<bool(con
         return {RequestOutcome::Failed, QString::fromUtf8(cnxmsg::kFailed) + platform::ErrorText(e)};
     }
 }
-
-bool ConnectionWebChecksAvailable() { return false; }

@@ -42,8 +42,3 @@ struct RequestResult {
 // and, on yes, pa_cnx_remote_sched gets CurrentUser + "-Computador:" + LocalComputerName.
 // No row or another state: nothing.
 RequestResult RequestConnection(db::Connection& cn, const std::function<bool(const QString&)>& confirm);
-
-// The web checks of the connection window (the service's files-waiting check through the
-// waiting window) are linked here once they exist; until then they are not available and
-// the window's entry for them stays disabled.
-bool ConnectionWebChecksAvailable();

@@ -36,14 +36,9 @@ frmConexao::frmConexao(QWidget* parent) : platform::Form(parent)
     auto* buttons = new QHBoxLayout;
     cmdConectar = new QPushButton("&Conectar", this);
     cmdConectar->setObjectName("cmdConectar");
-    cmdVerificar = new QPushButton("&Verificar caixa postal", this);
-    cmdVerificar->setObjectName("cmdVerificar");
-    cmdVerificar->setEnabled(ConnectionWebChecksAvailable());
-    cmdVerificar->setToolTip(QString::fromUtf8("Ainda não disponível"));
     cmdFechar = new QPushButton("&Fechar", this);
     cmdFechar->setObjectName("cmdFechar");
     buttons->addWidget(cmdConectar);
-    buttons->addWidget(cmdVerificar);
     buttons->addStretch(1);
     buttons->addWidget(cmdFechar);
     layout->addLayout(buttons);

@@ -20,7 +20,6 @@ public:
     QLabel* lblProximo = nullptr;
     QLabel* lblAtual = nullptr;
     QPushButton* cmdConectar = nullptr;
-    QPushButton* cmdVerificar = nullptr;
     QPushButton* cmdFechar = nullptr;
     QTimer Timer1;
 

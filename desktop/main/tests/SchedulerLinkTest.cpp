@@ -78,7 +78,6 @@ TEST_P(SchedulerLink, WindowShowsTheRowAsStored)
     EXPECT_EQ(w.lblProximo->text(), "29/12/26 14:30:00");
     EXPECT_EQ(w.lblAtual->text(), "29/12/2026 14:05:12");
     EXPECT_EQ(w.Timer1.interval(), 3000);
-    EXPECT_FALSE(w.cmdVerificar->isEnabled());
     Params("pa_status_sched = 'INATIVO'");
     w.Timer1_Timer();
     EXPECT_EQ(w.lblStatus->text(), "INATIVO");

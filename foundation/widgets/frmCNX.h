@@ -1,6 +1,7 @@
 #pragma once
-// The waiting window of the scheduler's web checks: "Conexão", no control box and no
-// minimise or maximise button, centred on the screen; "Inicio : " and the time it was
+// The waiting window of the main program and the scheduler (their waiting fetch,
+// WaitingFetch.h): "Conexão", no control box and no minimise or maximise button, centred
+// on the screen; "Inicio : " and the time it was
 // loaded, "Aguardando resposta ...."; a 40-second timer, off until WebFetchData starts it,
 // whose tick unloads the window. WebFetchData's callers unload it when it returns.
 
@@ -29,7 +30,7 @@ private:
     void Timer1_Timer();
 };
 
-// Makes the web checks' waiting fetch go through the window (one per fetch, unloaded and
-// freed when the fetch returns) when there is a display; without one they fetch through
-// the library alone. The scheduler's start-up calls it once.
+// Makes the waiting fetch go through the window (one per fetch, unloaded and freed when the
+// fetch returns) when there is a display; without one it fetches through the library
+// alone. The start-up of a windowed program (the scheduler, MervanWin) calls it once.
 void UseWaitingWindow();

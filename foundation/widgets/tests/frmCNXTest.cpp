@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
-#include "WebChecks.h"
+#include "WaitingFetch.h"
 #include "WebFetchClient.h"
 #include "frmCNX.h"
 

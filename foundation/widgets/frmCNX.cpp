@@ -1,7 +1,7 @@
 #include "frmCNX.h"
 
 #include "Clock.h"
-#include "WebChecks.h"
+#include "WaitingFetch.h"
 #include "WindowMsgBoxes.h"
 
 #include <QCoreApplication>

@@ -25,6 +25,8 @@ struct MonitorModel {
     QString lblCd_Operacao; // its operation code
     QString gTipoExec;      // "-AUTO" or empty
     QString sHorarioAtual;  // the running programme's step text
+    QString lbDescAtual;    // the step in progress of a programme run
+    QString lbHorarioAtual; // the due time of the run in progress
     bool timerOn = false;   // Timer1
     QDate lastVacuum;         // the day of the last vacuum (pa_vacuum at start)
     QString lastReportedHour; // the hour of lblHora in which the versions were last reported

@@ -51,6 +51,7 @@ PagedLog ConnectionLog = MakeLog("JEX_LOG_", "JEX");
 std::function<void()> Frame1;
 QString ExecutableName;
 bool DirectFetch = false;
+db::Recordset CurrentOperationCursor;
 
 void ResetSchedulerState() {
     CurrentRoutineName.clear();
@@ -82,4 +83,5 @@ void ResetSchedulerState() {
     Frame1 = nullptr;
     ExecutableName.clear();
     DirectFetch = false;
+    CurrentOperationCursor = db::Recordset();
 }

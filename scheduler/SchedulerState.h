@@ -10,6 +10,7 @@
 // other.
 
 #include "PagedLog.h"
+#include "Recordset.h"
 
 #include <QList>
 #include <QString>
@@ -94,6 +95,10 @@ extern QString ExecutableName;
 // Set by the full edition's connection operation around its files-waiting check: the
 // check then fetches without the waiting window.
 extern bool DirectFetch;
+
+// The taboperacao rows of the schedule row a programme run is carrying out, standing on
+// the operation in progress (a static row set); the exports read its current row.
+extern db::Recordset CurrentOperationCursor;
 
 // Every value above back to its start (logs closed and their page numbers at 0).
 void ResetSchedulerState();

@@ -1,6 +1,7 @@
 #include "Services.h"
 
 #include "PagedLog.h"
+#include "ProgrammeRun.h"
 #include "SchedulerState.h"
 #include "Purges.h"
 #include "WebChecks.h"
@@ -25,14 +26,23 @@ void OpenRunLogs() {
 }
 } // namespace
 
-void SchedulerServices::Executa_Programacao() {
-    OpenRunLogs();
-    NotBuilt("Executa_Programacao");
+void SchedulerServices::Executa_Programacao(MonitorModel& monitor, const MonitorHooks& hooks) {
+    ::Executa_Programacao(monitor, hooks);
 }
-void SchedulerServices::Executa_ProgramacaoTR() {
+void SchedulerServices::Executa_ProgramacaoTR(MonitorModel&, const MonitorHooks&) {
     OpenRunLogs();
     NotBuilt("Executa_ProgramacaoTR");
 }
+void SchedulerServices::Conexao() { NotBuilt("Conexao"); }
+void SchedulerServices::Exporta() { NotBuilt("Exporta"); }
+void SchedulerServices::RunAutomaticExport() { NotBuilt("RunAutomaticExport"); }
+void SchedulerServices::VerExisteErrexp() { NotBuilt("VerExisteErrexp"); }
+bool SchedulerServices::PreparaEnvioProg(double, const QString&, const QString&, const QString&, db::Recordset&,
+                                         const QString&, const QString&) {
+    NotBuilt("PreparaEnvioProg");
+    return false;
+}
+void SchedulerServices::TrataRecebidosProg(db::Recordset&, db::Recordset&) { NotBuilt("TrataRecebidosProg"); }
 QString SchedulerServices::ReportVersions() { return ::ReportVersions(); }
 void SchedulerServices::PurgeReceived() { ::PurgeReceived(); }
 void SchedulerServices::PurgeOldEndorsements() { ::PurgeOldEndorsements(); }

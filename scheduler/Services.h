@@ -1,23 +1,50 @@
 #pragma once
 // The routines that the scheduler's start-up, tick and runners call but that are built
 // with other parts of the scheduler. They are reached through one interface; the default
-// of each one built calls it (the version report, WebChecks.h, whose missing download
-// library reaches the caller as webfetch::LibraryError; the purges and the gate,
-// Purges.h), the default of each one not yet built writes one line naming the routine to
+// of each one built calls it (the full edition's runner, ProgrammeRun.h; the version
+// report, WebChecks.h, whose missing download library reaches the caller as
+// webfetch::LibraryError; the purges and the gate, Purges.h), the default of each one not yet built writes one line naming the routine to
 // the processing log and does nothing else. Tests install their own.
+
+#include "Recordset.h"
 
 #include <QString>
 #include <memory>
+
+struct MonitorModel;
+struct MonitorHooks;
 
 class SchedulerServices {
 public:
     virtual ~SchedulerServices() = default;
     // The one-time branch fix of the endorsements, at every start after the upgrade.
     virtual void SetUnknownFilialOnce();
-    // The full edition's programme runner.
-    virtual void Executa_Programacao();
+    // The full edition's programme runner (ProgrammeRun.h) on the programme the monitor
+    // shows.
+    virtual void Executa_Programacao(MonitorModel& monitor, const MonitorHooks& hooks);
     // The carriers' edition's programme runner.
-    virtual void Executa_ProgramacaoTR();
+    virtual void Executa_ProgramacaoTR(MonitorModel& monitor, const MonitorHooks& hooks);
+
+    // The exchange operations the full edition's runner calls. Each handles its own
+    // errors (reports them and returns).
+    // The connection operation.
+    virtual void Conexao();
+    // The export of the operation that CurrentOperationCursor stands on.
+    virtual void Exporta();
+    // The automatic export (the document-number width from CurrentOperationCursor's
+    // current row, when it has one).
+    virtual void RunAutomaticExport();
+    // The check of the automatic export's error file err.txt.
+    virtual void VerExisteErrexp();
+    // One file of a send operation's folder prepared for sending to the destination rows
+    // (progdestino); true when it was prepared.
+    virtual bool PreparaEnvioProg(double position, const QString& path, const QString& operation,
+                                  const QString& document, db::Recordset& destinations,
+                                  const QString& makeSentFile, const QString& moveFolder);
+    // The received rows handed to a receive operation's folder. The operation rows come
+    // positioned one row past the operation (or at their end); the routine steps back one
+    // row to read it and forward one row when it ends, also after an error.
+    virtual void TrataRecebidosProg(db::Recordset& received, db::Recordset& operations);
     // The version report to the service's web server; the status text to log.
     virtual QString ReportVersions();
     // The purges.

@@ -36,8 +36,8 @@ void ShowTray(const MonitorHooks& hooks) {
 void RunProgramme(MonitorModel& m, const MonitorHooks& hooks, const QString& averba) {
     m.picture = TrayPicture::Busy;
     ShowTray(hooks);
-    if (averba.toUpper() == "S") Services().Executa_Programacao();
-    else Services().Executa_ProgramacaoTR();
+    if (averba.toUpper() == "S") Services().Executa_Programacao(m, hooks);
+    else Services().Executa_ProgramacaoTR(m, hooks);
     m.picture = TrayPicture::Idle;
     ShowTray(hooks);
 }

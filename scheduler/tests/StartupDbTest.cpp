@@ -223,8 +223,8 @@ TEST_P(IniciarTest, RunsHeadlessAndLeavesInactiveOnSigterm) {
     EXPECT_EQ(Column("pa_ex_sched"), "");
 }
 
-// -AUTO: the first tick runs the programme shown through the runner (here its stand-in),
-// once, shuts down and exits with 0.
+// -AUTO: the first tick runs the programme shown through the full edition's runner, once,
+// with the exchange routines that are there, shuts down and exits with 0.
 TEST_P(IniciarTest, AutoRunsTheProgrammeOnceAndEnds) {
     if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "the one-shot run on PostgreSQL";
     folder_->Db().ExecuteNonQuery("update parametros set pa_averba='S', pa_dt_ultscheduler=NULL");
@@ -240,12 +240,21 @@ TEST_P(IniciarTest, AutoRunsTheProgrammeOnceAndEnds) {
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
     EXPECT_EQ(Column("pa_ex_sched"), "");
     EXPECT_FALSE(Column("pa_prox_horario_sched").isEmpty());
-    QByteArray all;
-    for (const QFileInfo& f : QDir(platform::AppPath("log")).entryInfoList({"LOG_OK_*.PRN"}, QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly)) all += file.readAll();
-    }
-    EXPECT_EQ(platform::FromCp1252(all).count(QString::fromUtf8("Executa_Programacao: rotina não disponível nesta versão.")), 1);
+    const auto logs = [](const QString& pattern) {
+        QByteArray all;
+        for (const QFileInfo& f : QDir(platform::AppPath("log")).entryInfoList({pattern}, QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+        }
+        return platform::FromCp1252(all);
+    };
+    const QString scheduled = logs("LOG_SC_*.PRN");
+    EXPECT_EQ(scheduled.count(QString::fromUtf8("Inicio da Programação/Operação 000001/001-")), 1);
+    EXPECT_EQ(scheduled.count(QString::fromUtf8("Final da Programação/Operação 000001/001.")), 1);
+    EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
+    EXPECT_FALSE(Column("pa_dt_ultscheduler").isEmpty());
+    // The connection operation itself comes later: its stand-in says so, once.
+    EXPECT_EQ(logs("LOG_OK_*.PRN").count(QString::fromUtf8("Conexao: rotina não disponível nesta versão.")), 1);
 }
 
 TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {

@@ -21,13 +21,13 @@ QDateTime At(const char* text) { return QDateTime::fromString(QString::fromLatin
 class RecordingServices : public SchedulerServices {
 public:
     RecordingServices(MonitorModel& m, QStringList& calls, QDateTime& now) : m_(m), calls_(calls), now_(now) {}
-    void Executa_Programacao() override {
+    void Executa_Programacao(MonitorModel&, const MonitorHooks&) override {
         calls_ << "full " + m_.lblCod;
         now_ = now_.addSecs(20);
         if (m_.lblCod == "000666") throw std::runtime_error("falha no runner");
         DisplayHorario(m_, true, false);
     }
-    void Executa_ProgramacaoTR() override {
+    void Executa_ProgramacaoTR(MonitorModel&, const MonitorHooks&) override {
         calls_ << "tr " + m_.lblCod;
         now_ = now_.addSecs(20);
         ShowNextRun(m_, true);

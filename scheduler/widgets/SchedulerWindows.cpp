@@ -52,6 +52,12 @@ frmMonitora::frmMonitora(MonitorModel& model) : model_(model) {
     lblCd_Operacao = new QLabel(this);
     for (QLabel* l : {Label1, lblHora, lblProx, lblCod, lblCd_Operacao}) top->addWidget(l);
     v->addLayout(top);
+    auto* current = new QHBoxLayout;
+    lbHorarioAtual = new QLabel(this);
+    lbDescAtual = new QLabel(this);
+    current->addWidget(lbHorarioAtual);
+    current->addWidget(lbDescAtual, 1);
+    v->addLayout(current);
     list = new QListView(this);
     list->setModel(&mirror_);
     v->addWidget(list);
@@ -97,6 +103,8 @@ void frmMonitora::Refresh() {
     lblProx->setText(model_.lblProx);
     lblCod->setText(model_.lblCod);
     lblCd_Operacao->setText(model_.lblCd_Operacao);
+    lbHorarioAtual->setText(model_.lbHorarioAtual);
+    lbDescAtual->setText(model_.lbDescAtual);
     Sb1Panel2->setText(model_.statusPanel2);
     if (!model_.caption.isEmpty()) SetCaption(model_.caption);
     Frame1->setVisible(model_.frame1Visible);

@@ -37,6 +37,8 @@ public:
     QLabel* lblProx;
     QLabel* lblCod;
     QLabel* lblCd_Operacao;
+    QLabel* lbHorarioAtual;
+    QLabel* lbDescAtual;
     QLabel* Sb1Panel2;
     QListView* list;
     QGroupBox* Frame1;

@@ -1,0 +1,87 @@
+#pragma once
+// The full edition's operation steps, one per kind of work, as the programme runner
+// (ProgrammeRun.h) carries them out:
+//  - the program step (kind "C"): the operation's program is started and left to run;
+//  - the send step (kind "E", before the connection): the files of the operation's
+//    folder go one by one to the send preparation (PreparaEnvioProg), with the
+//    operation's destination rows;
+//  - the received-files step (kind "R", once per run after the first connection): the
+//    received rows still marked "N" go to the hand-over (TrataRecebidosProg), operation
+//    group by operation group.
+// Each step sets the alert switch to the operation's oe_envia_bip ("N" when empty), shows
+// its texts on the monitor, publishes the status line and lets events run. The exchange
+// routines are reached through Services(). Every value a query compares with is bound.
+//
+// Errors of the steps' own statements (a failing query or field read, a folder that
+// cannot be listed, a program of the first phase that cannot be started) raise to the
+// runner, which ends the run.
+
+#include "Monitor.h"
+#include "Recordset.h"
+
+#include <QString>
+
+// What the steps of one programme run share.
+struct ProgrammeRunContext {
+    MonitorModel& monitor;
+    const MonitorHooks& hooks;
+    // The run's programme code as the queries compare it (ProgrammeCodeText).
+    QString program;
+    // The due time text of the schedule row in progress (lblProx when the row began).
+    QString due;
+};
+
+// The columns of an operation row that the runner and the steps read (Null as empty).
+struct OperationRow {
+    QString code;         // oe_cd_operacao
+    QString description;  // oe_ds_operacao
+    QString kind;         // oe_tipo
+    QString beforeConnection;  // oe_antes_cnx
+    QString active;       // oe_ativo
+    QString exportFlag;   // oe_exp
+    QString folder;       // oe_arq_pasta
+    QString name;         // oe_arq_nome
+    QString extension;    // oe_arq_extensao
+    QString alert;        // oe_envia_bip
+    QString document;     // oe_documento
+    QString makeSentFile; // oe_fazer_arq_enviado
+    QString moveFolder;   // oe_pasta_move
+
+    static OperationRow Read(const db::Recordset& rs);
+};
+
+// The programme code as the queries take it: six digits, zero-filled on the left; a code
+// that is not all digits as it stands.
+QString ProgrammeCodeText(const QString& code);
+
+// The status line: the first 17 characters of lblProx, a blank, lblCod, two blanks and
+// sHorarioAtual.
+QString StatusLine(const MonitorModel& monitor);
+// Publishes the status line (PublishNextRun) and lets the window show the model and
+// events run.
+void PublishStatus(ProgrammeRunContext& run);
+// Lets the window show the model and pending events run.
+void PumpMessages(const MonitorHooks& hooks);
+// lbHorarioAtual the due time, lbDescAtual the text and sHorarioAtual the due time and
+// the suffix; then the status line is published.
+void ShowStep(ProgrammeRunContext& run, const QString& description, const QString& suffix);
+
+// The folder of an operation as a path of this system: oe_arq_pasta with "\" turned into
+// "/" and no trailing "/"; a lone '"' counts as empty when loneQuoteIsEmpty.
+QString OperationFolder(const QString& folderColumn, bool loneQuoteIsEmpty = false);
+// The file an operation's folder and name stand for: the name inside the folder (the
+// design's "folder.\name"), "\" turned into "/", found without regard to letter case; an
+// empty folder is the program folder.
+QString OperationFilePath(const QString& folder, const QString& name);
+
+// The program step: before the connection (first phase) a program that is not an
+// existing, executable plain file, or that cannot be started, raises; after it (second
+// phase) such a program is logged as not found and the step ends. The program starts
+// with no shell, detached, in the program folder, and is never waited for.
+void ProgramStep(ProgrammeRunContext& run, const OperationRow& op, bool afterConnection);
+
+// The send step of an operation of kind "E".
+void SendStep(ProgrammeRunContext& run, const OperationRow& op);
+
+// The received-files step for the run's programme (run.program).
+void ReceivedFilesStep(ProgrammeRunContext& run);

@@ -1,0 +1,220 @@
+#include "ProgrammeRun.h"
+
+#include "AlertMail.h"
+#include "Database.h"
+#include "DbError.h"
+#include "Entry.h"
+#include "ErrorReport.h"
+#include "Globals.h"
+#include "NumberedError.h"
+#include "OperationSteps.h"
+#include "PagedLog.h"
+#include "Paths.h"
+#include "SchedulerState.h"
+#include "Services.h"
+#include "StatusChannel.h"
+#include "Tick.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kRoutine = QStringLiteral("Executa_Programacao");
+
+void DeleteIfThere(const QString& name) {
+    const QString path = platform::AppPath(name);
+    if (QFileInfo(path).isFile()) QFile::remove(path);
+}
+
+// A blank line in the monitor's list.
+void ListBlankLine() {
+    if (LogMirrorModel* list = AttachedLogMirror()) list->Append(QString());
+}
+
+void CloseSchedulerLog() {
+    try {
+        if (SchedulerLog.open) SchedulerLog.open = !LogClose(SchedulerLog);
+    } catch (...) {
+    }
+}
+
+class Runner {
+public:
+    Runner(MonitorModel& m, const MonitorHooks& hooks)
+        : m_(m), start_(m.nextRun), startOperation_(m.lblCd_Operacao),
+          run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)} {}
+
+    void Run() {
+        OpenSchedulerLog();
+        OpenErrorLog();
+        OpenProcessLog(QString());
+        SetSchedulerState(SchedulerStatus::Processing);
+        DeleteIfThere(QStringLiteral("Jex3Conn-debug.log"));
+        DeleteIfThere(QStringLiteral("err.txt"));
+        if (SchedulerLog.open) {
+            const QString startDue = run_.due;
+            WriteSchedulerLog(QString::fromUtf8("Inicio da Programação/Operação ") + run_.program + '/' + startOperation_ +
+                              '-' + startDue + '.');
+            const QString format = CheckDateFormat();
+            if (!format.isEmpty()) WriteSchedulerLog(QStringLiteral("Formato de data: ") + format + " .");
+            ResetAlertFlags();
+            FirstPhase();
+            SecondPhase();
+            CloseOperations();
+        }
+        Finish();
+    }
+
+    // The closing of a run that an error ended.
+    void FinishAfterError() {
+        try {
+            SetSchedulerState(SchedulerStatus::Waiting);
+            RefreshNextRun();
+        } catch (...) {
+        }
+        CloseSchedulerLog();
+    }
+
+private:
+    void FirstPhase() {
+        const QString sql = QStringLiteral(
+            "select o.* from taboperacao o inner join tabprogramacao p on p.pg_cd_operacao = o.oe_cd_operacao"
+            " where p.pg_cd_prog = ? and o.oe_antes_cnx = ? and o.oe_ativo = ? order by o.oe_tipo");
+        LastSqlText = sql;
+        db::Recordset rs = MainConnection.Execute(sql, {run_.program, QStringLiteral("S"), QStringLiteral("S")},
+                                                  db::CursorKind::Static);
+        if (rs.Eof())
+            WriteProcessLog(QString::fromUtf8("Nenhuma programação de envio: SQL:") + sql + " (pg_cd_prog=" + run_.program +
+                            ')');
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const OperationRow op = OperationRow::Read(rs);
+            if (op.kind == "C") ProgramStep(run_, op, false);
+            else if (op.kind == "E") SendStep(run_, op);
+        }
+    }
+
+    void SecondPhase() {
+        const QString sql = QStringLiteral(
+            "select pg_cd_operacao from tabprogramacao where pg_cd_prog = ? order by pg_cd_operacao");
+        LastSqlText = sql;
+        db::Recordset rows = MainConnection.Execute(sql, {run_.program}, db::CursorKind::Static);
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const platform::Value v = rows[0];
+            const QString code = v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
+            ScheduleRow(code);
+        }
+    }
+
+    void ScheduleRow(const QString& code) {
+        const QString sql = QStringLiteral("select * from taboperacao where oe_cd_operacao = ? order by oe_seq");
+        LastSqlText = sql;
+        CurrentOperationCursor = MainConnection.Execute(sql, {code}, db::CursorKind::Static);
+        db::Recordset& cursor = CurrentOperationCursor;
+        const QString due = m_.lblProx.left(17);
+        run_.due = due;
+        AlertSwitch = QStringLiteral("N");
+        if (code == "001") m_.sHorarioAtual = due + QString::fromUtf8(" - Conexão");
+        else if (code == "980") m_.sHorarioAtual = due + QString::fromUtf8(" - Exportação Automática");
+        else if (!cursor.Eof()) m_.sHorarioAtual = due + " - " + OperationRow::Read(cursor).description;
+        DisplayHorario(m_, false, false);
+        PumpMessages(run_.hooks);
+        if (cursor.Eof()) {
+            if (code == "001") {
+                ShowStep(run_, QString::fromUtf8("Conexão com WebServer KV&L."), QString::fromUtf8("Conexão com WebServer KV&L."));
+                Services().Conexao();
+                if (!receivedDone_) {
+                    receivedDone_ = true;
+                    ReceivedFilesStep(run_);
+                    ListBlankLine();
+                }
+            } else if (code == "980") {
+                ShowStep(run_, QString::fromUtf8("Executando Exportação Automática."),
+                         QString::fromUtf8("Executando Exportação Automática."));
+                const QString update = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
+                                       QStringLiteral(", pa_oper_sched=?");
+                LastSqlText = update;
+                MainConnection.ExecuteNonQuery(update, {QStringLiteral("Exportando dados direto para o Ziba. Aguarde...")});
+                Services().RunAutomaticExport();
+            }
+            return;
+        }
+        for (; !cursor.Eof(); cursor.MoveNext()) {
+            const OperationRow op = OperationRow::Read(cursor);
+            run_.due = due;
+            ShowStep(run_, op.description, op.description);
+            if (op.kind == "C" && op.beforeConnection == "N") ProgramStep(run_, op, true);
+            else if (op.code == "001") Services().Conexao();
+            else if (op.exportFlag == "S") Services().Exporta();
+        }
+        m_.lbHorarioAtual.clear();
+        m_.lbDescAtual.clear();
+        m_.sHorarioAtual.clear();
+        m_.lblProx = due;
+    }
+
+    void CloseOperations() {
+        WriteProcessLog(QStringLiteral("Eliminando dados antigos.Aguarde..."));
+        Services().PurgeReceived();
+        WriteProcessLog(QString::fromUtf8("Verificando se houve erro na exportação..."));
+        Services().VerExisteErrexp();
+        const QString end =
+            QString::fromUtf8("Final da Programação/Operação ") + run_.program + '/' + startOperation_ + '.';
+        WriteSchedulerLog(end);
+        WriteProcessLog(end);
+        if (start_.HasRun()) {
+            // The run's own due time as a date-time: four-digit year, never read back from text.
+            LastSqlText = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
+            MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
+        }
+        LastSqlText = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
+                      QStringLiteral(", pa_oper_sched=?");
+        MainConnection.ExecuteNonQuery(LastSqlText, {QString::fromUtf8("Fim dos processos.Aguardando prox. horário")});
+        CloseSchedulerLog();
+        ListBlankLine();
+    }
+
+    void Finish() {
+        SetSchedulerState(SchedulerStatus::Waiting);
+        RefreshNextRun();
+        Services().PurgeReceived();
+        Services().PurgeOldEndorsements();
+        Services().PurgeSendReceiveFolders();
+    }
+
+    // The next run after this one: computed from the run's own due time, whatever the
+    // second phase left on the monitor.
+    void RefreshNextRun() {
+        m_.lbHorarioAtual.clear();
+        m_.lbDescAtual.clear();
+        SetShownNextRun(m_, start_);
+        DisplayHorario(m_, true, false);
+        PumpMessages(run_.hooks);
+    }
+
+    MonitorModel& m_;
+    const ShownNextRun start_;
+    const QString startOperation_;
+    ProgrammeRunContext run_;
+    bool receivedDone_ = false;
+};
+
+} // namespace
+
+void Executa_Programacao(MonitorModel& monitor, const MonitorHooks& hooks) {
+    const QString previousRoutine = CurrentRoutineName;
+    CurrentRoutineName = kRoutine;
+    AlertSwitch = QStringLiteral("N");
+    Runner runner(monitor, hooks);
+    try {
+        runner.Run();
+    } catch (const db::Error& e) {
+        ReportError(platform::ErrorText(e), e);
+        runner.FinishAfterError();
+    } catch (const std::exception& e) {
+        ReportError(platform::ErrorText(e));
+        runner.FinishAfterError();
+    }
+    CurrentOperationCursor = db::Recordset();
+    CurrentRoutineName = previousRoutine;
+}

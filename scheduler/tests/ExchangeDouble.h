@@ -1,0 +1,95 @@
+#pragma once
+// A double of the scheduler's exchange routines (Services.h) for the tests of the
+// routines that call them: every call is recorded in order with its arguments and the
+// positions of the row sets it was given; each can be told to fail the way the real
+// routine fails (it reports through ReportError and returns, or returns false). The
+// runners are the real ones.
+//
+// Its hand-over (TrataRecebidosProg) does what the real one does with the row sets: steps
+// the operation rows back one row to read the operation, marks every received row it is
+// given "S" (by reference), and steps forward again.
+
+#include "Connection.h"
+#include "ErrorReport.h"
+#include "Globals.h"
+#include "PagedLog.h"
+#include "SchedulerState.h"
+#include "Services.h"
+
+#include <QSet>
+#include <QStringList>
+
+class ExchangeDouble : public SchedulerServices {
+public:
+    QStringList calls;
+    // Routine names ("Conexao", "PreparaEnvioProg", ...) that fail; PreparaEnvioProg also
+    // fails for the file names listed here.
+    QSet<QString> failing;
+    QSet<QString> failingFiles;
+    // pa_status_sched as each exchange routine saw it.
+    QStringList statesSeen;
+    // The received references each hand-over was given.
+    QList<QStringList> handedOver;
+
+    void Conexao() override { Call("Conexao"); }
+    void Exporta() override { Call("Exporta " + CurrentOperation()); }
+    void RunAutomaticExport() override { Call("RunAutomaticExport " + CurrentOperation()); }
+    void VerExisteErrexp() override { Call("VerExisteErrexp"); }
+    void PurgeReceived() override { calls << "PurgeReceived"; }
+    void PurgeOldEndorsements() override { calls << "PurgeOldEndorsements"; }
+    void PurgeSendReceiveFolders() override { calls << "PurgeSendReceiveFolders"; }
+
+    bool PreparaEnvioProg(double position, const QString& path, const QString& operation, const QString& document,
+                          db::Recordset& destinations, const QString& makeSentFile, const QString& moveFolder) override {
+        QStringList mailboxes;
+        const qint64 at = destinations.AbsolutePosition();
+        for (destinations.MoveFirst(); !destinations.Eof(); destinations.MoveNext())
+            mailboxes << destinations["pd_cxpostal"].ToString();
+        destinations.Move(at);
+        mailboxes.sort();
+        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        Call(QStringLiteral("PreparaEnvioProg %1 %2 %3 %4 [%5] %6 %7")
+                 .arg(position)
+                 .arg(name, operation, document, mailboxes.join(','), makeSentFile, moveFolder));
+        paths << path;
+        return !failing.contains("PreparaEnvioProg") && !failingFiles.contains(name);
+    }
+    QStringList paths;
+
+    void TrataRecebidosProg(db::Recordset& received, db::Recordset& operations) override {
+        const qint64 at = operations.AbsolutePosition();
+        const qint64 count = operations.RecordCount();
+        // One row back: from the end to the last row.
+        operations.Move(at == 0 ? count : at - 1);
+        const QString operation = operations.Eof() ? QStringLiteral("?") : operations["oe_cd_operacao"].ToString();
+        QStringList references;
+        for (; !received.Eof(); received.MoveNext()) references << received["re_referencia"].ToString();
+        references.sort();
+        handedOver << references;
+        Call(QStringLiteral("TrataRecebidosProg %1 %2 rows at %3/%4").arg(operation).arg(references.size()).arg(at).arg(count));
+        for (const QString& r : references)
+            MainConnection.ExecuteNonQuery("update recebidos set re_status='S' where re_referencia=?", {r});
+        operations.MoveNext();
+    }
+
+private:
+    QString CurrentOperation() const {
+        return CurrentOperationCursor.IsOpen() && !CurrentOperationCursor.Eof()
+                   ? CurrentOperationCursor["oe_cd_operacao"].ToString() + "/" +
+                         CurrentOperationCursor["oe_seq"].ToString()
+                   : QStringLiteral("-");
+    }
+    void Call(const QString& call) {
+        calls << call;
+        db::Recordset rs = MainConnection.Execute("select pa_status_sched from parametros");
+        statesSeen << (rs.Eof() ? QString() : rs[0].ToString());
+        const QString routine = call.section(' ', 0, 0);
+        if (failing.contains(routine) && routine != "PreparaEnvioProg") {
+            // As the real routines: the error is reported under their own name, and they return.
+            const QString previous = CurrentRoutineName;
+            CurrentRoutineName = routine;
+            ReportError(routine + " falhou");
+            CurrentRoutineName = previous;
+        }
+    }
+};

@@ -1,0 +1,360 @@
+// The full edition's programme runner and its operation steps on an installed database of
+// each kind, with the exchange routines recorded by their double, real child programs for
+// the program step and real folders for the send step.
+
+#include "Cp1252.h"
+#include "ExchangeDouble.h"
+#include "Paths.h"
+#include "ProgrammeRun.h"
+#include "SchedulerFixture.h"
+#include "StatusChannel.h"
+#include "Tick.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+using Kind = dbtest::InstalledDb::Kind;
+using platform::Value;
+
+// The stub program: its arguments, current folder and start time into a file beside it.
+const QByteArray kStub = "#!/bin/sh\nd=$(dirname \"$0\")\n{ echo \"args:$*\"; echo \"cwd:$(pwd)\"; date +%s; } > \"$d/$(basename \"$0\").out\"\n";
+
+struct Op {
+    const char* code;
+    const char* description;
+    const char* kind;
+    const char* before;  // oe_antes_cnx (nullptr: null)
+    const char* active;
+    const char* exportFlag;
+    const char* folder = nullptr;
+    const char* name = nullptr;
+    const char* extra = nullptr;  // oe_documento
+    const char* seq = "001";
+};
+
+class ProgrammeRunTest : public InstalledSchedulerTest {
+protected:
+    void SetUp() override {
+        InstalledSchedulerTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(ReadDatabaseSettings());
+        auto d = std::make_unique<ExchangeDouble>();
+        double_ = d.get();
+        SetServices(std::move(d));
+        Set("pa_averba='S', pa_dt_ultscheduler=NULL, pa_status_sched='AGUARDANDO', pa_oper_sched=''");
+        // Programme 000001 every day at 14:05; the run shown is today's (the clock: 14:05:09).
+        Schedule("001");
+        folder_->InsertRow("tabhorario", {{"hr_cd_prog", "000001"}, {"hr_hora", "14:05"}});
+        Show();
+    }
+    void TearDown() override {
+        SetServices(nullptr);
+        InstalledSchedulerTest::TearDown();
+    }
+    void Show(const QDateTime& when = QDateTime(QDate(2026, 3, 7), QTime(14, 5))) {
+        SetShownNextRun(m_, ShownNextRun::From(NextRun{when, "000001", "001"}));
+    }
+    void Schedule(const char* operation, const char* programme = "000001") {
+        folder_->InsertRow("tabprogramacao", {{"pg_cd_prog", programme}, {"pg_tp_prog", "S"}, {"pg_dia", "1234567"},
+                                              {"pg_cd_operacao", operation}, {"pg_atrasado", "N"}});
+    }
+    static Value Text(const char* t) { return t ? Value(QString::fromUtf8(t)) : Value::Null(); }
+    void Operation(const Op& o, bool scheduled = true) {
+        folder_->InsertRow("taboperacao", {{"oe_cd_operacao", o.code}, {"oe_seq", o.seq},
+                                           {"oe_ds_operacao", QString::fromUtf8(o.description)}, {"oe_tipo", Text(o.kind)},
+                                           {"oe_antes_cnx", Text(o.before)}, {"oe_ativo", Text(o.active)},
+                                           {"oe_exp", Text(o.exportFlag)}, {"oe_arq_pasta", Text(o.folder)},
+                                           {"oe_arq_nome", Text(o.name)}, {"oe_documento", Text(o.extra)},
+                                           {"oe_envia_bip", "S"}});
+        if (scheduled && QString(o.seq) == "001") Schedule(o.code);
+    }
+    void Destination(const char* operation, const char* mailbox) {
+        folder_->InsertRow("progdestino", {{"pd_cd_operacao", operation}, {"pd_cxpostal", mailbox}});
+    }
+    void Received(const char* reference, const char* sender, const char* status = "N") {
+        folder_->InsertRow("recebidos", {{"re_referencia", reference}, {"re_cxpostal_remetente", sender},
+                                         {"re_status", status}, {"re_arquivo", reference}});
+    }
+    QString Stub(const QString& relative) {
+        const QString path = Home().File(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kStub);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    // What the stub wrote, once it has (a started program is not waited for by the run).
+    QString StubOutput(const QString& stub) {
+        QElapsedTimer t;
+        t.start();
+        QFile f(stub + ".out");
+        while (t.elapsed() < 10000) {
+            if (f.exists() && f.size() > 0 && f.open(QIODevice::ReadOnly)) {
+                const QString out = QString::fromUtf8(f.readAll());
+                f.close();
+                if (out.count('\n') >= 3) return out;
+            }
+            QThread::msleep(20);
+        }
+        return {};
+    }
+    void Run() { Executa_Programacao(m_, hooks_); }
+    // The calls without the closing's purges and error-file check.
+    QStringList Steps() const {
+        QStringList s = double_->calls;
+        s.removeIf([](const QString& c) { return c.startsWith("Purge") || c == "VerExisteErrexp"; });
+        return s;
+    }
+    QString Scheduled() const {
+        QFile f(platform::AppPath("log/LOG_SC_03_07.PRN"));
+        return f.open(QIODevice::ReadOnly) ? platform::FromCp1252(f.readAll()) : QString();
+    }
+    void Write(const QString& relative, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(Home().File(relative)).path());
+        Home().Write(relative, bytes);
+    }
+
+    MonitorModel m_;
+    MonitorHooks hooks_;
+    ExchangeDouble* double_ = nullptr;
+    testsupport::RegionalScope regional_;
+};
+
+// The order of a run over a table of programmes: which steps each operation row gives.
+TEST_P(ProgrammeRunTest, ProgrammesCallTheirStepsInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Op> operations;
+        std::vector<const char*> pseudo;  // schedule rows without an operation row besides "001"
+        bool withoutConnection;           // the programme's "001" row removed
+        QStringList steps;
+    };
+    const std::vector<Case> cases = {
+        {"connection alone", {}, {}, false, {"Conexao"}},
+        {"registered 001: the connection without the received files",
+         {{"001", "Conexao registrada", "E", "N", "S", "N"}, {"040", "Receber", "R", "N", "S", "N"}},
+         {},
+         true,
+         {"Conexao"}},
+        {"980 and exports by code, inactive ones too",
+         {{"030", "Exportar inativa", "E", "N", "N", "S"}, {"020", "Exportar", "R", "N", "S", "S"},
+          {"025", "Sem nada", "C", nullptr, "S", "N"}},
+         {"980"},
+         false,
+         {"Conexao", "Exporta 020/001", "Exporta 030/001", "RunAutomaticExport -"}},
+        {"an operation of two rows runs each with the cursor on it",
+         {{"050", "Dupla", "E", "N", "S", "S", nullptr, nullptr, nullptr, "001"},
+          {"050", "Dupla 2", "E", "N", "S", "S", nullptr, nullptr, nullptr, "002"}},
+         {},
+         false,
+         {"Conexao", "Exporta 050/001", "Exporta 050/002"}},
+        {"an unknown pseudo-operation is passed over", {}, {"970"}, false, {"Conexao"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"taboperacao", "tabprogramacao", "progdestino"})
+            folder_->Db().ExecuteNonQuery(QString("delete from ") + t);
+        if (!c.withoutConnection) Schedule("001");
+        for (const Op& o : c.operations) Operation(o);
+        for (const char* p : c.pseudo) Schedule(p);
+        double_->calls.clear();
+        Show();
+        Run();
+        EXPECT_EQ(Steps(), c.steps);
+        EXPECT_EQ(CurrentRoutineName, "");
+        EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    }
+}
+
+// The run's states, texts and records; the closing's order.
+TEST_P(ProgrammeRunTest, RunRecordsItsStatesAndRefreshesTheNextRun) {
+    Schedule("980");
+    Home().Write("err.txt", "antigo\r\n");
+    Home().Write("Jex3Conn-debug.log", "x");
+    CurrentRoutineName = "Timer1_Timer";
+    Run();
+    EXPECT_EQ(double_->calls, (QStringList{"Conexao", "RunAutomaticExport -", "PurgeReceived", "VerExisteErrexp",
+                                           "PurgeReceived", "PurgeOldEndorsements", "PurgeSendReceiveFolders"}));
+    // The exchange ran while the row said PROCESSANDO.
+    EXPECT_EQ(double_->statesSeen.value(0), "PROCESSANDO");
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
+    db::Recordset rs = folder_->Db().Execute("select pa_dt_ultscheduler from parametros");
+    EXPECT_EQ(rs[0].ToDateTime(), QDateTime(QDate(2026, 3, 7), QTime(14, 5)));
+    EXPECT_FALSE(QFile::exists(Home().File("err.txt")));
+    EXPECT_FALSE(QFile::exists(Home().File("Jex3Conn-debug.log")));
+    EXPECT_EQ(CurrentRoutineName, "Timer1_Timer");
+    EXPECT_FALSE(SchedulerLog.open);
+    // The next run is tomorrow's, from the run's own due time, and published.
+    EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
+    EXPECT_EQ(Column("pa_prox_horario_sched"), "08/03/26 14:05:00");
+    const QString sc = Scheduled();
+    EXPECT_TRUE(sc.contains(QString::fromUtf8("Inicio da Programação/Operação 000001/001-07/03/26 14:05:00.")));
+    EXPECT_TRUE(sc.contains(QString::fromUtf8("Formato de data: dd/MM/yyyy .")));
+    EXPECT_TRUE(sc.contains(QString::fromUtf8("Final da Programação/Operação 000001/001.")));
+    const QString all = Logged();
+    EXPECT_TRUE(all.contains("Nenhuma programação de envio: SQL:select o.* from taboperacao"));
+    EXPECT_LT(all.indexOf("Eliminando dados antigos.Aguarde..."),
+              all.indexOf(QString::fromUtf8("Verificando se houve erro na exportação...")));
+}
+
+// The program step: which files start, from where, and what the phases do with the rest.
+TEST_P(ProgrammeRunTest, ProgramStepStartsOnlyExecutableFiles) {
+    const QString stub = Stub("bin/prog.sh");
+    Stub("solto.sh");
+    Write("bin/dados.txt", "nao executavel");
+    // After the connection: a missing file is logged and the run goes on; a lone quote is the
+    // program folder; the stored folder is found without regard to case, "\" as "/".
+    Operation({"010", "Depois", "C", "N", "S", "N", "BIN", "prog.sh"});
+    Operation({"011", "Sumido", "C", "N", "S", "N", "bin", "nada.sh"});
+    Operation({"012", "Aspas", "C", "N", "S", "N", "\"", "solto.sh"});
+    Operation({"013", "Antes", "C", "S", "S", "N", "", "bin\\prog.sh"});
+    // A send operation of the first phase with a lower code still comes after the programs.
+    Operation({"004", "Envio antes", "E", "S", "S", "N"});
+    Run();
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    const QString out = StubOutput(stub);
+    EXPECT_TRUE(out.startsWith("args:\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("cwd:" + QDir(Home().Path()).canonicalPath())) << out.toStdString();
+    EXPECT_FALSE(StubOutput(Home().File("solto.sh")).isEmpty());
+    const QString sc = Scheduled();
+    EXPECT_TRUE(sc.contains(QString::fromUtf8("Programa externo não localizado:") + Home().File("bin/nada.sh") + "."));
+    EXPECT_TRUE(sc.contains("Programa externo: " + stub));
+    // The first phase's program comes before the connection and the second phase's.
+    EXPECT_LT(sc.indexOf("Executando programa externo:Antes."),
+              sc.indexOf(QString::fromUtf8("Preparando arquivo a enviar. Operação:Envio antes.")));
+    EXPECT_LT(sc.indexOf(QString::fromUtf8("Preparando arquivo a enviar. Operação:Envio antes.")),
+              sc.indexOf("Executando programa externo:Depois."));
+    EXPECT_TRUE(Steps().contains("Conexao"));
+
+    // Before the connection, a data file or a missing path ends the run, closed.
+    for (const char* name : {"bin/dados.txt", "bin/falta.sh"}) {
+        SCOPED_TRACE(name);
+        folder_->Db().ExecuteNonQuery("update taboperacao set oe_arq_nome=? where oe_cd_operacao='013'", {name});
+        double_->calls.clear();
+        Set("pa_dt_ultscheduler=NULL");
+        Show();
+        Run();
+        EXPECT_EQ(Steps(), QStringList());
+        EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+        EXPECT_EQ(Column("pa_dt_ultscheduler"), "");
+        EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
+        EXPECT_FALSE(SchedulerLog.open);
+        EXPECT_TRUE(Logged().contains(QString::fromUtf8("ERRO: Executa_Programacao-Programa externo não localizado:") +
+                                      Home().File(name)));
+    }
+}
+
+// The send step: messages for what is missing, then one preparation per file in name order.
+TEST_P(ProgrammeRunTest, SendStepPreparesTheFolderFilesInNameOrder) {
+    Operation({"003", "Envio", "E", "S", "S", "N", "saida", "*", "DOC"});
+    folder_->Db().ExecuteNonQuery("update taboperacao set oe_arq_extensao='txt', oe_fazer_arq_enviado='S'");
+    // No destination.
+    Run();
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("Destinos não cadastrados para a operação:003-Envio")));
+    // No folder.
+    Destination("003", "CX000001");
+    Destination("003", "CX000002");
+    Show();
+    Run();
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("ERRO: Pasta:saida não localizada para a operação.003-Envio, ARQUIVO:*.txt")));
+    // No matching file.
+    Write("saida/d.dat", "x");
+    Write("saida/.oculto.txt", "x");
+    Show();
+    Run();
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8(
+        "Nenhum arquivo encontrado para transmitir para operação.003-Envio, Diretorio:saida . ARQUIVO:*.txt")));
+    EXPECT_EQ(Steps(), (QStringList{"Conexao", "Conexao", "Conexao"}));
+    // Three files, the second refused; positions from 0 at each step.
+    for (const char* f : {"c.txt", "a.txt", "b.TXT"}) Write(QString("saida/") + f, "x");
+    double_->failingFiles = {"b.TXT"};
+    for (int run = 0; run < 2; ++run) {
+        double_->calls.clear();
+        Show();
+        Run();
+        EXPECT_EQ(Steps(), (QStringList{"PreparaEnvioProg 0 a.txt 003 DOC [CX000001,CX000002] S ",
+                                        "PreparaEnvioProg 1 b.TXT 003 DOC [CX000001,CX000002] S ",
+                                        "PreparaEnvioProg 2 c.txt 003 DOC [CX000001,CX000002] S ", "Conexao"}));
+    }
+    EXPECT_EQ(double_->paths.value(0), Home().File("saida/a.txt"));
+    const QString all = Logged();
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Preparando o envio dos arquivos da operação:003-Envio - Padrão: DOC")));
+    EXPECT_TRUE(all.contains("Arquivo: a.txt preparado para enviar."));
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Erro na preparação do envio do arquivo: b.TXT. Operação:003-Envio")));
+    EXPECT_TRUE(Scheduled().contains(QString::fromUtf8("Preparando arquivo a enviar. Operação:Envio.")));
+}
+
+// The received-files step: one hand-over per operation group, each offered what is still
+// "N"; once per run.
+TEST_P(ProgrammeRunTest, ReceivedFilesStepHandsOverPerOperation) {
+    Schedule("001");  // a second connection in the programme: the step still runs once
+    Operation({"040", "Tres remetentes", "R", "N", "S", "N", nullptr, nullptr, "AV"});
+    for (const char* mailbox : {"CX000001", "CX000002", "CX000003"}) Destination("040", mailbox);
+    Operation({"045", "Outro", "R", nullptr, "S", "N"});
+    Destination("045", "CX000009");
+    // A destination row without an operation code does not hide the operations for any sender.
+    folder_->InsertRow("progdestino", {{"pd_cd_operacao", Value::Null()}, {"pd_cxpostal", "CX000005"}});
+    Operation({"050", "Qualquer A_", "R", "N", "S", "N", nullptr, nullptr, "A_"});
+    Operation({"060", "Qualquer", "R", "N", "S", "N"});
+    Operation({"070", "Inativa", "R", "N", "N", "N"});
+    Operation({"080", "Antes", "R", "S", "S", "N"});
+    Received("AV1", "CX000001");
+    Received("AVX", "CX000003");
+    Received("AV2", "CX000001", "S");
+    Received("XX1", "CX000002");  // another prefix
+    Received("AV3", "CX000004");  // another sender
+    Received("AB9", "CX000007");
+    Received("ABC", "CX000008", "R");
+    Run();
+    EXPECT_EQ(Steps(), (QStringList{"Conexao", "TrataRecebidosProg 040 2 rows at 4/4", "TrataRecebidosProg 050 2 rows at 2/2",
+                                    "TrataRecebidosProg 060 1 rows at 0/2", "Conexao"}));
+    // 050's prefix "A_" acts as a LIKE pattern; 060 is offered only what 050 left.
+    EXPECT_EQ(double_->handedOver, (QList<QStringList>{{"AV1", "AVX"}, {"AB9", "AV3"}, {"XX1"}}));
+    const QString all = Logged();
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Processando arquivos recebidos. Operação:Tres remetentes.")));
+    EXPECT_TRUE(all.contains(QString::fromUtf8("Processando arquivos recebidos. Operação:Outro.")));
+    EXPECT_TRUE(all.contains("Processando arquivos recebidos. Operacao: Qualquer."));
+    EXPECT_FALSE(all.contains("Inativa"));
+    EXPECT_EQ(all.count(QString::fromUtf8("Nenhum arquivo recebido para operação.")), 1);  // 045's group
+    EXPECT_EQ(waits_.count(1100), 2);
+}
+
+// Every error that ends a run still closes it: AGUARDANDO, the routine restored, and the
+// same programme not due again at the next tick.
+TEST_P(ProgrammeRunTest, FailuresCloseTheRunAndAreNotRepeated) {
+    Operation({"003", "Envio", "E", "S", "S", "N", "saida", "*"});
+    folder_->Db().ExecuteNonQuery("drop table progdestino");
+    MonitorHooks hooks;
+    m_.lastReportedHour = "14";
+    CurrentRoutineName = "";
+    EXPECT_EQ(Timer1_Timer(m_, hooks).end, TickEnd::Continue);
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_dt_ultscheduler"), "");
+    EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
+    EXPECT_TRUE(Logged().contains("ERRO: Executa_Programacao-"));
+    EXPECT_EQ(Steps(), QStringList());
+    // The next tick, in the same minute, runs nothing.
+    now_ = now_.addSecs(10);
+    EXPECT_EQ(Timer1_Timer(m_, hooks).end, TickEnd::Continue);
+    EXPECT_EQ(Scheduled().count(QString::fromUtf8("Inicio da Programação/Operação")), 1);
+    // An exchange routine that fails reports and the run goes on.
+    folder_->Db().ExecuteNonQuery("delete from taboperacao");
+    folder_->Db().ExecuteNonQuery("create table progdestino (pd_cd_operacao varchar(3), pd_cxpostal varchar(8))");
+    double_->failing = {"Conexao"};
+    Show();
+    Run();
+    EXPECT_TRUE(Logged().contains("ERRO: Conexao-Conexao falhou"));
+    EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProgrammeRunTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
+
+} // namespace

@@ -65,7 +65,7 @@ void Fill(db::Connection& cn, int received) {
     for (int i = 0; i < received; ++i)
         rows.append({QStringLiteral("REF%1").arg(i, 8, 10, QChar('0')), QStringLiteral("ARQ%1.KVL").arg(i),
                      QStringLiteral("G%1.TXT").arg(i), 1024 + i % 4096, "Parceiro", when, when.addSecs(i), "N",
-                     i % 10 == 0 ? "N" : "S", "000", Mailbox(i % 80)});
+                     (i / 80) % 10 == 0 ? "N" : "S", "000", Mailbox(i % 80)});
     cn.WriteRows("taboperacao", {"oe_cd_operacao", "oe_seq", "oe_ds_operacao", "oe_tipo", "oe_antes_cnx", "oe_ativo",
                                  "oe_exp", "oe_envia_bip"},
                  ops);
@@ -161,6 +161,7 @@ int main(int argc, char** argv) {
                                        "('003','001','Envio','E','S','S',?,'*','txt')",
                                        {folder});
         MainConnection.ExecuteNonQuery("insert into progdestino (pd_cd_operacao, pd_cxpostal) values ('003','CX000001')");
+        OpenErrorLog();
         OpenProcessLog(QString());
         QElapsedTimer listing;
         listing.start();

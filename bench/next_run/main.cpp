@@ -75,23 +75,10 @@ int main(int argc, char** argv) {
             ours.push_back(t.nsecsElapsed() / 1e6);
         }
 
-        QString script;
-        for (int r = 0; r < runs + 1; ++r) script += Statements();
         const auto& pg = db.Pg();
-        const std::vector<double> times = bench::PsqlStatementTimes(
+        const std::vector<double> theirs = bench::PsqlPassTimes(
             {"-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(), "-d", pg.Name()},
-            pg.Password(), script);
-        const size_t perRun = 4;
-        if (times.size() != perRun * (runs + 1)) {
-            std::fprintf(stderr, "psql gave %zu times\n", times.size());
-            return 1;
-        }
-        std::vector<double> theirs;
-        for (int r = 1; r <= runs; ++r) {  // the first pass warms up, as ours did
-            double sum = 0;
-            for (size_t s = 0; s < perRun; ++s) sum += times[r * perRun + s];
-            theirs.push_back(sum);
-        }
+            pg.Password(), Statements(), 4, runs);
         const double a = bench::Median(ours), b = bench::Median(theirs);
         std::printf("ProximoHorario over %d schedules (%d times), median of %d runs: %.2f ms\n", schedules,
                     schedules * 3, runs, a);

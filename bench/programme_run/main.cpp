@@ -124,22 +124,10 @@ int main(int argc, char** argv) {
             ReceivedFilesStep(run);
             ours.push_back(t.nsecsElapsed() / 1e6);
         }
-        QString script;
-        for (int r = 0; r < runs + 1; ++r) script += Statements();
         const auto& pg = db.Pg();
-        const std::vector<double> times = bench::PsqlStatementTimes(
+        const std::vector<double> theirs = bench::PsqlPassTimes(
             {"-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U", pg.User(), "-d", pg.Name()},
-            pg.Password(), script);
-        if (times.size() != static_cast<size_t>(kOperations * (runs + 1))) {
-            std::fprintf(stderr, "psql gave %zu times\n", times.size());
-            return 1;
-        }
-        std::vector<double> theirs;
-        for (int r = 1; r <= runs; ++r) {  // the first pass warms up, as ours did
-            double sum = 0;
-            for (int s = 0; s < kOperations; ++s) sum += times[r * kOperations + s];
-            theirs.push_back(sum);
-        }
+            pg.Password(), Statements(), kOperations, runs);
         const double a = bench::Median(ours), b = bench::Median(theirs);
         std::printf("received-files step, %d recebidos rows (%d \"N\"), %d operations of %d senders, median of %d runs: "
                     "%.2f ms\n",

@@ -78,6 +78,24 @@ std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const 
     return times;
 }
 
+std::vector<double> PsqlPassTimes(const QStringList& connectionArgs, const QString& password, const QString& pass,
+                                  size_t perPass, int passes) {
+    QString script;
+    for (int r = 0; r < passes + 1; ++r) script += pass;
+    const std::vector<double> times = PsqlStatementTimes(connectionArgs, password, script);
+    if (times.size() != perPass * static_cast<size_t>(passes + 1)) {
+        std::fprintf(stderr, "psql gave %zu times\n", times.size());
+        std::exit(1);
+    }
+    std::vector<double> sums;
+    for (int r = 1; r <= passes; ++r) {
+        double sum = 0;
+        for (size_t s = 0; s < perPass; ++s) sum += times[r * perPass + s];
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
 long SelfPeakKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);

@@ -35,6 +35,13 @@ QString Psql();
 std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const QString& password,
                                        const QString& statements);
 
+// Runs one pass of `perPass` statements passes + 1 times in one psql session (as
+// PsqlStatementTimes) and returns the time of each pass after the first, which warms up
+// as the measured side's first run does. Exits the benchmark when psql gave another
+// number of times.
+std::vector<double> PsqlPassTimes(const QStringList& connectionArgs, const QString& password, const QString& pass,
+                                  size_t perPass, int passes);
+
 } // namespace bench
 
 #include <functional>

@@ -17,6 +17,7 @@
 #include "Services.h"
 
 #include <QSet>
+#include <functional>
 #include <QStringList>
 
 class ExchangeDouble : public SchedulerServices {
@@ -26,8 +27,11 @@ public:
     // fails for the file names listed here.
     QSet<QString> failing;
     QSet<QString> failingFiles;
-    // pa_status_sched as each exchange routine saw it.
+    // What each exchange routine saw: pa_status_sched, pa_oper_sched and the alert switch,
+    // joined by "|".
     QStringList statesSeen;
+    // Called with each routine's name as it begins (a test's fault or check).
+    std::function<void(const QString&)> onCall;
     // The received references each hand-over was given.
     QList<QStringList> handedOver;
 
@@ -81,9 +85,10 @@ private:
     }
     void Call(const QString& call) {
         calls << call;
-        db::Recordset rs = MainConnection.Execute("select pa_status_sched from parametros");
-        statesSeen << (rs.Eof() ? QString() : rs[0].ToString());
+        db::Recordset rs = MainConnection.Execute("select pa_status_sched, pa_oper_sched from parametros");
+        statesSeen << (rs.Eof() ? QString() : rs[0].ToString() + "|" + rs[1].ToString() + "|" + AlertSwitch);
         const QString routine = call.section(' ', 0, 0);
+        if (onCall) onCall(routine);
         if (failing.contains(routine) && routine != "PreparaEnvioProg") {
             // As the real routines: the error is reported under their own name, and they return.
             const QString previous = CurrentRoutineName;

@@ -181,8 +181,9 @@ TEST_P(ProgrammeRunTest, RunRecordsItsStatesAndRefreshesTheNextRun) {
     Run();
     EXPECT_EQ(double_->calls, (QStringList{"Conexao", "RunAutomaticExport -", "PurgeReceived", "VerExisteErrexp",
                                            "PurgeReceived", "PurgeOldEndorsements", "PurgeSendReceiveFolders"}));
-    // The exchange ran while the row said PROCESSANDO.
-    EXPECT_EQ(double_->statesSeen.value(0), "PROCESSANDO");
+    // The exchange ran while the row said PROCESSANDO; the automatic export after its text.
+    EXPECT_EQ(double_->statesSeen.value(0).section('|', 0, 0), "PROCESSANDO");
+    EXPECT_EQ(double_->statesSeen.value(1), "PROCESSANDO|Exportando dados direto para o Ziba. Aguarde...|N");
     EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
     EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
     db::Recordset rs = folder_->Db().Execute("select pa_dt_ultscheduler from parametros");
@@ -277,6 +278,7 @@ TEST_P(ProgrammeRunTest, SendStepPreparesTheFolderFilesInNameOrder) {
     double_->failingFiles = {"b.TXT"};
     for (int run = 0; run < 2; ++run) {
         double_->calls.clear();
+        double_->statesSeen.clear();
         Show();
         Run();
         EXPECT_EQ(Steps(), (QStringList{"PreparaEnvioProg 0 a.txt 003 DOC [CX000001,CX000002] S ",
@@ -284,6 +286,9 @@ TEST_P(ProgrammeRunTest, SendStepPreparesTheFolderFilesInNameOrder) {
                                         "PreparaEnvioProg 2 c.txt 003 DOC [CX000001,CX000002] S ", "Conexao"}));
     }
     EXPECT_EQ(double_->paths.value(0), Home().File("saida/a.txt"));
+    // The send step's alert switch is the operation's; the connection row's "N".
+    EXPECT_EQ(double_->statesSeen.value(0).section('|', 2), "S");
+    EXPECT_EQ(double_->statesSeen.value(3).section('|', 2), "N");
     const QString all = Logged();
     EXPECT_TRUE(all.contains(QString::fromUtf8("Preparando o envio dos arquivos da operação:003-Envio - Padrão: DOC")));
     EXPECT_TRUE(all.contains("Arquivo: a.txt preparado para enviar."));
@@ -352,6 +357,37 @@ TEST_P(ProgrammeRunTest, FailuresCloseTheRunAndAreNotRepeated) {
     Run();
     EXPECT_TRUE(Logged().contains("ERRO: Conexao-Conexao falhou"));
     EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
+}
+
+// A lost connection during a run: the reporter re-connects and the run is closed on the
+// new connection.
+TEST_P(ProgrammeRunTest, LostConnectionIsReopenedAndTheRunClosed) {
+    if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "a server connection to lose";
+    double_->onCall = [this](const QString& routine) {
+        if (routine != "Conexao") return;
+        const qint64 pid = MainConnection.Execute("select pg_backend_pid()")[0].ToString().toLongLong();
+        folder_->Db().Execute("select pg_terminate_backend(?)", {pid});
+    };
+    Set("pa_status_sched='AGUARDANDO'");
+    Run();
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(Column("pa_dt_ultscheduler"), "");
+    EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
+    EXPECT_TRUE(MainConnection.IsOpen());
+    EXPECT_FALSE(SchedulerLog.open);
+    EXPECT_EQ(Steps(), QStringList{"Conexao"});
+}
+
+// Without the scheduler log no operation runs; the run still ends waiting, with the next run.
+TEST_P(ProgrammeRunTest, WithoutTheSchedulerLogNothingRuns) {
+    QDir().mkpath(platform::AppPath("log") + "/LOG_SC_03_07.PRN");  // a folder where the file would be
+    testsupport::ScriptedMsgBoxes boxes;
+    Run();
+    EXPECT_TRUE(boxes.Texts().join('\n').contains(
+        QString::fromUtf8("houve problemas na criação do arquivo Log de Scheduler.")));
+    EXPECT_EQ(double_->calls, (QStringList{"PurgeReceived", "PurgeOldEndorsements", "PurgeSendReceiveFolders"}));
+    EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ProgrammeRunTest, ::testing::Values(Kind::PostgreSql, Kind::Access),

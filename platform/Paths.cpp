@@ -81,6 +81,21 @@ QString ResolveAppPath(const QString& path) {
     return AppPath(p);
 }
 
+QString AppPathInside(const QString& relative) {
+    const QString p = FromWindowsPath(relative.trimmed());
+    if (p.isEmpty() || p.startsWith('/') || (p.size() > 1 && p[1] == ':')) return {};
+    for (const QString& part : p.split('/', Qt::SkipEmptyParts))
+        if (part == QLatin1String("..")) return {};
+    const QString path = AppPath(p);
+    const QString root = QFileInfo(AppFolder()).canonicalFilePath();
+    // The deepest part that exists, with its links followed, must lie inside.
+    QFileInfo probe(path);
+    while (!probe.exists() && probe.absolutePath() != probe.absoluteFilePath()) probe = QFileInfo(probe.absolutePath());
+    const QString real = probe.canonicalFilePath();
+    if (root.isEmpty() || real.isEmpty() || (real != root && !real.startsWith(root + '/'))) return {};
+    return path;
+}
+
 bool EnsureFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return true;
     return QDir().mkpath(path);

@@ -31,6 +31,12 @@ QString AppPath(const QString& relative);
 // (AppPath). The current folder never counts: a service runs in "/".
 QString ResolveAppPath(const QString& path);
 
+// A relative path read from a file that others wrote (an archive, a report line), under the
+// program folder as AppPath finds it, only when it stays inside: empty when the path is
+// absolute (a leading "/" or "\", or a drive), holds a ".." component, or leads through a
+// link to a place outside the program folder.
+QString AppPathInside(const QString& relative);
+
 // Creates the folder (and its parents) when missing; true when it exists afterwards.
 bool EnsureFolder(const QString& path);
 

@@ -18,7 +18,7 @@ extern char** environ;
 namespace {
 QList<pid_t> g_givenUp;
 
-pid_t Spawn(const QString& program, const QStringList& arguments) {
+pid_t Spawn(const QString& program, const QStringList& arguments, const QString& workingFolder) {
     const QByteArray path = QFile::encodeName(ResolveProgramPath(program));
     QList<QByteArray> args{path};
     for (const QString& a : arguments) args << a.toLocal8Bit();
@@ -26,8 +26,14 @@ pid_t Spawn(const QString& program, const QStringList& arguments) {
     for (QByteArray& a : args) argv << a.data();
     argv << nullptr;
     pid_t pid = 0;
-    const int rc = path.contains('/') ? posix_spawn(&pid, path.constData(), nullptr, nullptr, argv.data(), environ)
-                                      : posix_spawnp(&pid, path.constData(), nullptr, nullptr, argv.data(), environ);
+    // The child alone starts in the working folder; the caller's own stays as it is.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!workingFolder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const int rc = path.contains('/') ? posix_spawn(&pid, path.constData(), &actions, nullptr, argv.data(), environ)
+                                      : posix_spawnp(&pid, path.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw ShellError(QStringLiteral("Não foi possível executar %1: %2").arg(program, QString::fromLocal8Bit(strerror(rc))));
     return pid;
@@ -53,10 +59,11 @@ bool DebugLogRecent() {
 }
 } // namespace
 
-WatchResult RunAndWatch(const QString& program, const QStringList& arguments, double limit, const QString& title) {
+WatchResult RunAndWatch(const QString& program, const QStringList& arguments, double limit, const QString& title,
+                        const QString& workingFolder) {
     ReapGivenUpPrograms();
     WatchResult result;
-    const pid_t pid = Spawn(program, arguments);
+    const pid_t pid = Spawn(program, arguments, workingFolder);
     result.pid = pid;
     double count = 0;
     bool givenUp = false;

@@ -20,9 +20,11 @@ struct WatchResult {
     qint64 pid = 0;
 };
 
-// limit 0: no limit. Raises ShellError when the program cannot be started.
+// limit 0: no limit. workingFolder, when given, is the child's current folder (the
+// scheduler's own does not change). Raises ShellError when the program cannot be started
+// (a working folder that does not exist included).
 WatchResult RunAndWatch(const QString& program, const QStringList& arguments, double limit = 0,
-                        const QString& title = QString());
+                        const QString& title = QString(), const QString& workingFolder = QString());
 
 // Reaps the programs given up on that have ended since; returns how many are still running.
 int ReapGivenUpPrograms();

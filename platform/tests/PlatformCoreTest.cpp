@@ -147,3 +147,31 @@ TEST(ValueType, KindsAndConversions) {
     EXPECT_EQ(Value::FromVariant(QVariant()).kind(), Value::Kind::Empty);
     EXPECT_TRUE(Value::FromVariant(QVariant::fromValue(nullptr)).IsNull());
 }
+
+TEST(Paths, AppPathInsideFollowsOnlyPathsThatStayInTheProgramFolder) {
+    testsupport::TempAppFolder home;
+    QDir().mkpath(home.File("ENVIA"));
+    home.Write("ENVIA/ADM1220.OK", "x");
+    QTemporaryDir outside;
+    QFile::link(outside.path(), home.File("fora"));
+    struct Case {
+        const char* path;
+        const char* expected;  // relative to the program folder; empty: refused
+    };
+    const Case cases[] = {{".\\envia\\ADM1220.OK", "ENVIA/ADM1220.OK"},
+                          {"ENVIA/novo.txt", "ENVIA/novo.txt"},
+                          {"..\\outro\\x.txt", ""},
+                          {"ENVIA\\..\\..\\x", ""},
+                          {"/etc/passwd", ""},
+                          {"\\etc\\passwd", ""},
+                          {"C:\\x.txt", ""},
+                          {"fora\\x.txt", ""},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        const QString got = AppPathInside(QString::fromUtf8(c.path));
+        if (*c.expected)
+            EXPECT_EQ(QDir::cleanPath(got), home.File(c.expected)) << c.path;
+        else
+            EXPECT_TRUE(got.isEmpty()) << c.path << " -> " << got.toStdString();
+    }
+}

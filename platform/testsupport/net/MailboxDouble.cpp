@@ -149,12 +149,18 @@ std::vector<std::string> MailboxDouble::DeliveredUploads(const std::string& mail
     return Stems(MailboxFolder(mailbox) + "/entregues", ".json");
 }
 
-std::vector<std::string> MailboxDouble::ReportedVersions() const {
+namespace {
+std::vector<std::string> FileLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(root_ + "/versoes.txt");
+    std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) lines.push_back(line);
     return lines;
 }
+} // namespace
+
+std::vector<std::string> MailboxDouble::ReportedVersions() const { return FileLines(root_ + "/versoes.txt"); }
+
+std::vector<std::string> MailboxDouble::OpenedSessions() const { return FileLines(root_ + "/sessoes.txt"); }
 
 } // namespace testsupport

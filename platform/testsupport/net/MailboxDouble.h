@@ -50,6 +50,8 @@ public:
     std::vector<std::string> DeliveredUploads(const std::string& mailbox) const;
     // The version reports received, one "terminal;main version;scheduler version" each.
     std::vector<std::string> ReportedVersions() const;
+    // The sessions opened, one "mailbox;client id" each.
+    std::vector<std::string> OpenedSessions() const;
 
     static std::string Script();
 

@@ -13,6 +13,7 @@ a folder, so that a test, the demo or a second process can prepare and inspect i
     <root>/caixas/<id>/entregues/<u>.json   one record per delivered upload id
     <root>/caixas/<id>/retiradas/<n>.json   pick-up notices of files this mailbox sent
     <root>/caixas/<id>/recebidos/<u>   the bytes of each upload delivered (for inspection)
+    <root>/sessoes.txt                 "ID;CLIENT" for every session opened (for inspection)
 
 Beside it, on a plain-HTTP port of its own, it plays the service's web server for the
 scheduler's web checks:
@@ -286,6 +287,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         token = secrets.token_hex(16)
         with LOCK:
             SESSIONS[token] = mailbox
+            with open(os.path.join(self.server.root, "sessoes.txt"), "a") as f:
+                f.write(mailbox + ";" + form.get("cliente", "") + "\n")
         self.answer("000 " + token)
 
     def op_fechar(self, query):

@@ -1,0 +1,48 @@
+#include "Statements.h"
+
+#include "Connection.h"
+#include "Globals.h"
+#include "SchedulerState.h"
+
+QString SqlLiteral(const platform::Value& value) {
+    using K = platform::Value::Kind;
+    switch (value.kind()) {
+    case K::Null:
+    case K::Empty:
+        return QStringLiteral("null");
+    case K::Integer:
+    case K::Double:
+    case K::Decimal:
+        return value.ToString();
+    default:
+        return db::Connection::Quote(value.ToString());
+    }
+}
+
+BoundStatement& BoundStatement::Text(const QString& text) {
+    sql += text;
+    shown += text;
+    return *this;
+}
+
+BoundStatement& BoundStatement::Bind(const platform::Value& value) {
+    sql += '?';
+    shown += SqlLiteral(value);
+    values.append(value);
+    return *this;
+}
+
+BoundStatement& BoundStatement::AndEquals(const QString& column, const platform::Value& value) {
+    if (value.IsNull() || value.IsEmpty()) return Text(" and " + column + " is null");
+    return Text(" and " + column + "=").Bind(value);
+}
+
+qint64 BoundStatement::Execute() const {
+    LastSqlText = shown;
+    return MainConnection.ExecuteNonQuery(sql, values);
+}
+
+db::Recordset BoundStatement::Open() const {
+    LastSqlText = shown;
+    return MainConnection.Execute(sql, values);
+}

@@ -79,12 +79,12 @@ protected:
         folder_->InsertRow("recebidos", {{"re_referencia", reference}, {"re_cxpostal_remetente", sender},
                                          {"re_status", status}, {"re_arquivo", reference}});
     }
-    QString Stub(const QString& relative) {
+    QString Stub(const QString& relative, const QByteArray& body = kStub) {
         const QString path = Home().File(relative);
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kStub);
+        f.write(body);
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -215,12 +215,18 @@ TEST_P(ProgrammeRunTest, ProgramStepStartsOnlyExecutableFiles) {
     Operation({"010", "Depois", "C", "N", "S", "N", "BIN", "prog.sh"});
     Operation({"011", "Sumido", "C", "N", "S", "N", "bin", "nada.sh"});
     Operation({"012", "Aspas", "C", "N", "S", "N", "\"", "solto.sh"});
+    // A program that takes its time is not waited for.
+    const QString slow = Stub("bin/lento.sh", "#!/bin/sh\nexec >/dev/null 2>&1 </dev/null\nsleep 5\ntouch \"$0.out\"\n");
+    Operation({"014", "Lento", "C", "N", "S", "N", "bin", "lento.sh"});
     Operation({"013", "Antes", "C", "S", "S", "N", "", "bin\\prog.sh"});
     // A send operation of the first phase with a lower code still comes after the programs.
     Operation({"004", "Envio antes", "E", "S", "S", "N"});
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
     Run();
     EXPECT_EQ(Column("pa_status_sched"), "AGUARDANDO");
+    EXPECT_FALSE(QFile::exists(slow + ".out"));
     const QString out = StubOutput(stub);
+    EXPECT_GE(out.section("\n", 2, 2).toLongLong(), started) << out.toStdString();
     EXPECT_TRUE(out.startsWith("args:\n")) << out.toStdString();
     EXPECT_TRUE(out.contains("cwd:" + QDir(Home().Path()).canonicalPath())) << out.toStdString();
     EXPECT_FALSE(StubOutput(Home().File("solto.sh")).isEmpty());

@@ -211,3 +211,13 @@ QString MakePackageName(const QString& name, int sequence, const QDateTime& now)
 QString RemoveChars(const QString& set, const QString& text) { return ReplaceCharsInSet(text, set, QString()); }
 
 QString NullTrim(const Value& value) { return value.IsNull() ? QString() : value.ToString().trimmed(); }
+
+int UltimoDiaMes(int month, int year) {
+    if (month < 1 || month > 12) return 0;
+    if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+    if (month == 2) {
+        if (year == 0) year = QDate::currentDate().year();
+        return year % 4 == 0 ? 29 : 28;
+    }
+    return 31;
+}

@@ -102,3 +102,8 @@ QString MakePackageName(const QString& name, int sequence, const QDateTime& now)
 QString RemoveChars(const QString& set, const QString& text);
 // Empty for Null (and Empty); otherwise the value's text trimmed.
 QString NullTrim(const platform::Value& value);
+
+// The days of a month: 0 for a month outside 1 to 12; 30 for April, June, September and
+// November; for February 29 when the year is divisible by 4, else 28; 31 for the others.
+// A year of 0 means the current year.
+int UltimoDiaMes(int month, int year);

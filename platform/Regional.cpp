@@ -3,6 +3,7 @@
 #include "Dates.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 #include <mutex>
 
@@ -97,6 +98,26 @@ QString FormatGroupedNumber(double value, int decimals) {
         out += QStringView(digits).mid(wholeSize);
     }
     return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+std::optional<double> ParseRegionalNumber(const QString& text) {
+    const RegionalSettings r = Regional();
+    const QString t = text.trimmed();
+    const QString dec = QRegularExpression::escape(QString(r.decimalSeparator));
+    const QString th = QRegularExpression::escape(QString(r.thousandsSeparator));
+    const QRegularExpression re("^([-+]?)(\\d{1,3}(?:" + th + "\\d{3})+|\\d+)(?:" + dec + "(\\d+))?$");
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch()) return std::nullopt;
+    QString plain = m.captured(1) + QString(m.captured(2)).remove(r.thousandsSeparator);
+    if (!m.captured(3).isEmpty()) plain += '.' + m.captured(3);
+    bool ok = false;
+    const double d = plain.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
 }
 
 } // namespace platform

@@ -35,6 +35,11 @@ QDate ParseRegionalDate(const QString& text);
 // The date written in the regional short form.
 QString FormatRegionalDate(const QDate& date);
 
+// Reads a number written with the regional separators, as the grids show it ("1.234,50",
+// "-12", "0,5"): digits with an optional sign, thousands separators only between groups of
+// three digits, at most one decimal separator. Nothing for any other text.
+std::optional<double> ParseRegionalNumber(const QString& text);
+
 } // namespace platform
 
 namespace platform {

@@ -1,28 +1,11 @@
 #include "GridBrowserLogic.h"
 
 #include "Connection.h"
+#include "SqlDialect.h"
 
 #include <QRegularExpression>
 
 using platform::Value;
-
-QString DayRendering(DbKind kind, const QString& field) {
-    switch (kind) {
-    case DbKind::PostgreSql: return "To_Char(" + field + ", 'dd/mm/yyyy')";
-    case DbKind::Oracle: return "to_char(" + field + ", 'dd/mm/yyyy')";
-    case DbKind::Access: return "strftime('%d/%m/%Y', " + field + ")";
-    default: return "convert(char(10), " + field + ", 103)";
-    }
-}
-
-QString TimeRendering(DbKind kind, const QString& field) {
-    switch (kind) {
-    case DbKind::PostgreSql: return "To_Char(" + field + ", 'hh24:mi:ss')";
-    case DbKind::Oracle: return "to_char(" + field + ", 'hh24:mi:ss')";
-    case DbKind::Access: return "strftime('%H:%M:%S', " + field + ")";
-    default: return "convert(char(8), " + field + ", 114)";
-    }
-}
 
 SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& cellKind, bool dateHeldAsText,
                              const QString& value) {

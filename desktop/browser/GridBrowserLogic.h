@@ -4,6 +4,7 @@
 // value is a bound parameter; only texts chosen by the database kind are in the SQL.
 
 #include "DbKind.h"
+#include "SqlDialect.h"
 #include "Value.h"
 
 #include <QList>
@@ -28,10 +29,6 @@ struct SqlStatement {
 // no condition.
 SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& cellKind, bool dateHeldAsText,
                              const QString& value);
-
-// The field rendered as day/month/year or hours:minutes:seconds on the kind.
-QString DayRendering(DbKind kind, const QString& field);
-QString TimeRendering(DbKind kind, const QString& field);
 
 // The base query with the conditions joined by AND (the first opening the WHERE clause,
 // or joined to the base query's own) and the order.

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <memory>
 
-int MervanWinMain(int argc, char** argv)
+int MervanWinMain(int argc, char** argv, const QList<AreaPlug>& areas)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
@@ -20,6 +20,7 @@ int MervanWinMain(int argc, char** argv)
     // The waiting fetch waits in its window ("Conexão") while a display shows it.
     UseWaitingWindow();
     PlugConnectionWindow();
+    for (AreaPlug plug : areas) plug();
     const QStringList args = QApplication::arguments();
     const int screens = args.indexOf("--screens");
     if (screens > 0) {

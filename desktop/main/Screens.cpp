@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -24,7 +25,9 @@ namespace {
 const QString kScreensPassword = QStringLiteral("telas-mervan");
 const QString kScreensMailbox = QStringLiteral("40012345");
 
-bool Save(QWidget& w, const QString& folder, const QString& name)
+} // namespace
+
+bool SaveScreen(QWidget& w, const QString& folder, const QString& name)
 {
     w.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -32,6 +35,10 @@ bool Save(QWidget& w, const QString& folder, const QString& name)
     if (!ok) fprintf(stderr, "%s.png could not be written\n", qPrintable(name));
     return ok;
 }
+
+namespace {
+
+bool Save(QWidget& w, const QString& folder, const QString& name) { return SaveScreen(w, folder, name); }
 
 // The main window for a user of the given rights and edition (the log-on done already).
 bool SaveMain(const QString& folder, const QString& name, const QString& rights, const QString& averba)
@@ -46,14 +53,11 @@ bool SaveMain(const QString& folder, const QString& name, const QString& rights,
     return Save(w, folder, name);
 }
 
-struct Screen {
-    QString name;
-    std::function<bool(const QString& folder)> write;
-};
+using Screen = ScreenRow;
 
-const QList<Screen>& Table()
+QList<Screen>& Table()
 {
-    static const QList<Screen> table{
+    static QList<Screen> table{
         {"frmLogon",
          [](const QString& folder) {
              platform::NoProgress none;
@@ -123,6 +127,16 @@ QString Prepare(const QString& home)
 }
 
 } // namespace
+
+void AddScreens(const QList<ScreenRow>& rows)
+{
+    QList<Screen>& table = Table();
+    for (const ScreenRow& row : rows) {
+        const auto it = std::find_if(table.begin(), table.end(), [&](const Screen& s) { return s.name == row.name; });
+        if (it != table.end()) *it = row;
+        else table.append(row);
+    }
+}
 
 QStringList ScreenNames()
 {

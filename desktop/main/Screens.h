@@ -1,11 +1,29 @@
 #pragma once
 // Pictures of MervanWin's windows: a program folder and an Access-kind database of their
 // own (mailbox beginning with "4"), a log-on through the routine, then each window of the
-// screens table with fixture data, written as <folder>/<name>.png. Later windows add rows
-// to the table.
+// screens table with fixture data, written as <folder>/<name>.png. The areas add their
+// rows with AddScreens.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// One row of the screens table: the picture's name and the routine that shows its window
+// and saves it (true when written).
+struct ScreenRow {
+    QString name;
+    std::function<bool(const QString& folder)> write;
+};
+// Rows an area adds to the table (after the main window's); a row of a name already in
+// the table replaces it. Each runs after the log-on, on the pictures' database.
+void AddScreens(const QList<ScreenRow>& rows);
+// Shows the window, lets it draw, and saves it as <folder>/<name>.png.
+bool SaveScreen(QWidget& window, const QString& folder, const QString& name);
+// The rows run on the pictures' database (an Access-kind file, logged on as BASE); they put
+// their fixture data in through MainConnection.
 
 // The names of the pictures, in the table's order.
 QStringList ScreenNames();

@@ -220,6 +220,7 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
     const int m = static_cast<int>(keys_.size());
     const int extra = (plan.offset > 0 && (dialect_ == Dialect::SqlServer || dialect_ == Dialect::Oracle)) ? 1 : 0;
     const int columns = rs.FieldCount() - m - extra;
+    names_ = rs.FieldNames().mid(0, columns);
     QList<ValueRow> rows, keys;
     for (; !rs.Eof(); rs.MoveNext()) {
         ValueRow row = rs.Row();

@@ -39,6 +39,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
@@ -99,6 +100,9 @@ public:
     // Whether blocks are read by keys (the order is unique).
     bool ByKeys() const { return !query_.uniqueKey.isEmpty(); }
     const BlockCache& Cache() const { return cache_; }
+    // The names of the query's columns, as the server gave them in the last block read
+    // (empty before the first).
+    const QStringList& ColumnNames() const { return names_; }
     // The last statement run, with its values (for checks and comparisons).
     const PagedStatement& LastStatement() const { return last_; }
 
@@ -120,6 +124,7 @@ private:
     BlockCache cache_;
     qint64 count_ = -1;
     PagedStatement last_;
+    QStringList names_;
 };
 
 } // namespace db

@@ -1,4 +1,5 @@
 // MervanWin, the main desktop program of the suite.
+#include "EndorsementWindows.h"
 #include "MervanWin.h"
 
-int main(int argc, char** argv) { return MervanWinMain(argc, argv); }
+int main(int argc, char** argv) { return MervanWinMain(argc, argv, {PlugEndorsementWindows}); }

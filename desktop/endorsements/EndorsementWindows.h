@@ -1,0 +1,7 @@
+#pragma once
+// What the endorsement browser plugs into MervanWin: the search window on the main
+// window's endorsement entry, the rows of the screens table, and the windows of the other
+// areas that its side buttons open.
+
+// Plugs the windows in (once is enough; again changes nothing).
+void PlugEndorsementWindows();

@@ -134,34 +134,23 @@ FindStep FindNextInList(const QStringList& cells, int position, const QString& t
 SearchOutcome ComposeSearch(const SearchInput& in, DbKind kind) {
     SearchOutcome out;
     const QString mensagem = QStringLiteral("Mensagem");
-    // The three checks, for every search.
-    if (IsBlankDate(in.startText)) {
-        out.refusal = Exclamation(QString::fromUtf8("Data Inicial não pode estar em branco"), mensagem);
-        out.focus = SearchFocus::StartDate;
+    // The three checks, for every search (and an impossible date refused as such).
+    const auto refuse = [&](const QString& text, const QString& title, SearchFocus focus) {
+        out.refusal = Exclamation(text, title);
+        out.focus = focus;
         return out;
-    }
+    };
+    const QString blankStart = QString::fromUtf8("Data Inicial não pode estar em branco");
+    const QString blankEnd = QString::fromUtf8("Data Final não pode estar em branco");
+    const QString invalid = QString::fromUtf8("Data Inválida");
+    if (IsBlankDate(in.startText)) return refuse(blankStart, mensagem, SearchFocus::StartDate);
     const QDate d1 = ReadBoxDate(in.startText);
-    if (!d1.isValid()) {
-        out.refusal = Exclamation(QString::fromUtf8("Data Inválida"), mensagem);
-        out.focus = SearchFocus::StartDate;
-        return out;
-    }
-    if (in.dateKind == DateKind::Shipment && d1 < QDate(2007, 7, 1)) {
-        out.refusal = Exclamation(QString::fromUtf8("Data Inicial deve ser maior que 01/07/2007."), "Mervan");
-        out.focus = SearchFocus::StartDate;
-        return out;
-    }
-    if (IsBlankDate(in.endText)) {
-        out.refusal = Exclamation(QString::fromUtf8("Data Final não pode estar em branco"), mensagem);
-        out.focus = SearchFocus::EndDate;
-        return out;
-    }
+    if (!d1.isValid()) return refuse(invalid, mensagem, SearchFocus::StartDate);
+    if (in.dateKind == DateKind::Shipment && d1 < QDate(2007, 7, 1))
+        return refuse(QString::fromUtf8("Data Inicial deve ser maior que 01/07/2007."), "Mervan", SearchFocus::StartDate);
+    if (IsBlankDate(in.endText)) return refuse(blankEnd, mensagem, SearchFocus::EndDate);
     const QDate d2 = ReadBoxDate(in.endText);
-    if (!d2.isValid()) {
-        out.refusal = Exclamation(QString::fromUtf8("Data Inválida"), mensagem);
-        out.focus = SearchFocus::EndDate;
-        return out;
-    }
+    if (!d2.isValid()) return refuse(invalid, mensagem, SearchFocus::EndDate);
     const QString number = in.number.isEmpty() ? QString() : ZeroPad(Value(in.number), 12);
     const QString terminal = in.gridTerminal.trimmed(), cnpj = in.gridCnpj.trimmed();
     QString c;

@@ -32,10 +32,22 @@ void SetOption(QRadioButton* option, bool on) {
     option->setAutoExclusive(true);
 }
 
-QRadioButton* Option(QWidget* parent, const char* name, const QString& caption) {
+// An option of a panel, at the panel's left margin (places in twips).
+QRadioButton* Option(QWidget* parent, const char* name, const QString& caption, double top, double width) {
     auto* o = new QRadioButton(caption, parent);
     o->setObjectName(name);
+    SetGeometryTwips(o, 120, top, width, 300);
     return o;
+}
+
+// A raised 3-D panel holding a group of options.
+QFrame* Panel(QWidget* parent, const char* name, double left, double top, double width, double height) {
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    SetGeometryTwips(f, left, top, width, height);
+    return f;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
@@ -75,37 +87,16 @@ frmProcura::frmProcura(QWidget* parent) : platform::Form(parent) {
     Label5->setFont(bold);
     SetGeometryTwips(Label5, 240, 120, 2000, 300);
 
-    SSPanel1 = new QFrame(Frame1);
-    SSPanel1->setObjectName("SSPanel1");
-    SSPanel1->setFrameShape(QFrame::Panel);
-    SSPanel1->setFrameShadow(QFrame::Raised);
-    SetGeometryTwips(SSPanel1, 240, 480, 2895, 855);
-    optAvNac = Option(SSPanel1, "optAvNac", QString::fromUtf8("Averbação nacional"));
-    SetGeometryTwips(optAvNac, 120, 90, 2700, 300);
-    optAvInter = Option(SSPanel1, "optAvInter", QString::fromUtf8("Averbação Internacional"));
-    SetGeometryTwips(optAvInter, 120, 450, 2700, 300);
-
-    pnlAI = new QFrame(Frame1);
-    pnlAI->setObjectName("pnlAI");
-    pnlAI->setFrameShape(QFrame::Panel);
-    pnlAI->setFrameShadow(QFrame::Raised);
-    SetGeometryTwips(pnlAI, 240, 1440, 2895, 855);
-    optDespachante = Option(pnlAI, "optDespachante", "Despachante");
-    SetGeometryTwips(optDespachante, 120, 90, 2700, 300);
-    optImportador = Option(pnlAI, "optImportador", "Importador");
-    SetGeometryTwips(optImportador, 120, 450, 2700, 300);
-
-    SSPanel3 = new QFrame(Frame1);
-    SSPanel3->setObjectName("SSPanel3");
-    SSPanel3->setFrameShape(QFrame::Panel);
-    SSPanel3->setFrameShadow(QFrame::Raised);
-    SetGeometryTwips(SSPanel3, 3360, 480, 1815, 1215);
-    optDtEmbarque = Option(SSPanel3, "optDtEmbarque", "Dt Embarque");
-    SetGeometryTwips(optDtEmbarque, 120, 90, 1620, 300);
-    optDtEmissao = Option(SSPanel3, "optDtEmissao", QString::fromUtf8("Dt Emissão"));
-    SetGeometryTwips(optDtEmissao, 120, 450, 1620, 300);
-    optDtInclusao = Option(SSPanel3, "optDtInclusao", QString::fromUtf8("Dt Inclusão"));
-    SetGeometryTwips(optDtInclusao, 120, 810, 1620, 300);
+    SSPanel1 = Panel(Frame1, "SSPanel1", 240, 480, 2895, 855);
+    optAvNac = Option(SSPanel1, "optAvNac", QString::fromUtf8("Averbação nacional"), 90, 2700);
+    optAvInter = Option(SSPanel1, "optAvInter", QString::fromUtf8("Averbação Internacional"), 450, 2700);
+    pnlAI = Panel(Frame1, "pnlAI", 240, 1440, 2895, 855);
+    optDespachante = Option(pnlAI, "optDespachante", "Despachante", 90, 2700);
+    optImportador = Option(pnlAI, "optImportador", "Importador", 450, 2700);
+    SSPanel3 = Panel(Frame1, "SSPanel3", 3360, 480, 1815, 1215);
+    optDtEmbarque = Option(SSPanel3, "optDtEmbarque", "Dt Embarque", 90, 1620);
+    optDtEmissao = Option(SSPanel3, "optDtEmissao", QString::fromUtf8("Dt Emissão"), 450, 1620);
+    optDtInclusao = Option(SSPanel3, "optDtInclusao", QString::fromUtf8("Dt Inclusão"), 810, 1620);
 
     Label1 = Label(Frame1, "Label1", "Data  de:");
     SetGeometryTwips(Label1, 5400, 480, 1455, 255);

@@ -42,6 +42,7 @@ GridBrowser::GridBrowser(QWidget* parent) : Form(parent) {
     connect(Toolbar1, &platform::Toolbar::ButtonClick, this, [this](ToolbarButton* b) { GridBrowserToolbar(b); });
     connect(VS, &Grid::Click, this, &GridBrowser::VS_Click);
     connect(VS, &Grid::KeyPress, this, &GridBrowser::VS_KeyPress);
+    connect(VS, &Grid::DblClick, this, &GridBrowser::VS_DblClick);
     // The chooser's Click is the user's choice of a column (activated), not the items
     // the load adds.
     connect(cboFields, &QComboBox::activated, this, [this](int) { cboFields_Click(); });
@@ -121,7 +122,7 @@ void GridBrowser::LoadGrid(bool filter, int filterColumn, const QString& filterV
     // The Frozzen toggle pops up; the frozen columns stay.
     if (ToolbarButton* frozen = Toolbar1->Button("Frozzen")) frozen->SetValue(platform::tbrUnpressed);
     QList<SqlCondition> conditions;
-    if (filter && filterColumn >= 1 && filterColumn <= columns_.size()) {
+    if (filter && Filterable() && filterColumn >= 1 && filterColumn <= columns_.size()) {
         VS->SetCol(filterColumn);
         const TB::Column& c = columns_[filterColumn - 1];
         conditions << FilterCondition(CurrentDbKind(), c.field, c.kind, DateTextFields().contains(c.field), filterValue);
@@ -155,15 +156,19 @@ void GridBrowser::OpenSelectedRow() {
 
 void GridBrowser::OpenRowEditor() {
     try {
-        const SqlStatement s = RowEditorStatement(BrowserTable, keys_, {KeyValues[0], KeyValues[1], KeyValues[2], KeyValues[3]});
+        const SqlStatement s = RowEditorQuery();
         SharedRecordset = Connection().Execute(s.sql, s.params);
         HandOver();
         ShowEditor();
-        FillRow();
+        if (FillRowAfterEditor()) FillRow();
         SharedRecordset.Close();
     } catch (const std::exception& e) {
         ShowLoadError(e);
     }
+}
+
+SqlStatement GridBrowser::RowEditorQuery() const {
+    return RowEditorStatement(BrowserTable, keys_, {KeyValues[0], KeyValues[1], KeyValues[2], KeyValues[3]});
 }
 
 void GridBrowser::GridBrowserToolbar(ToolbarButton* Button) {
@@ -208,19 +213,21 @@ void GridBrowser::DeleteSelection() {
     if (MsgBox("Deseja realmente apagar este(s) registro(s). Digite sim para confirmar ou não para cancelar.",
                MsgButtons::YesNo, MsgIcon::Question, kConfirmTitle) == platform::vbNo)
         return;
-    bool any = false;
+    QList<int> deleted;
     VS->SetCol(keys_[0].column);
     for (int r = sel.row; r <= sel.row2; ++r) {
         VS->SetRow(r);
         VS->SetCol(keys_[0].column);
         KeyValues[0] = VS->Text();
-        if (DeleteRow()) any = true;
+        if (ConfirmRowDelete() && DeleteRow()) deleted << r;
     }
-    if (any) {
-        platform::DeleteRows(*VS, sel.row, sel.row2);
+    // Only the rows whose record was deleted leave the grid (from the bottom up, so the
+    // numbers of the others hold).
+    if (!deleted.isEmpty()) {
+        for (auto r = deleted.crbegin(); r != deleted.crend(); ++r) platform::DeleteRows(*VS, *r, *r);
         VS->ClearBlockSelection();
     }
-    LoadGrid(false);
+    if (ReloadAfterDelete()) LoadGrid(false);
     VS->setFocus();
 }
 

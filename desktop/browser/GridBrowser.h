@@ -33,7 +33,9 @@ public:
     void OpenRowEditor();
     virtual void GridBrowserToolbar(platform::ToolbarButton* Button);
     void VS_Click(int Col, int Row);
-    void VS_KeyPress(int KeyAscii);
+    virtual void VS_KeyPress(int KeyAscii);
+    // The family handles no double click; a member may.
+    virtual void VS_DblClick(int Col, int Row) { Q_UNUSED(Col); Q_UNUSED(Row); }
     void cboFields_Click();
 
     // The column definition (ColumnHeaders, ColumnWidths, ColumnFields, ColumnTypes).
@@ -58,8 +60,24 @@ protected:
     // editor; nothing when the member has no editor.
     virtual void HandOver() {}
     virtual void ShowEditor() {}
-    // Deletes the record of KeyValue(1); true when it was deleted.
+    // Deletes the record of KeyValue(1) (the grid's current row is its row); true when it
+    // was deleted.
     virtual bool DeleteRow() { return false; }
+    // --- where a member departs from the family ----------------------------------------
+    // Whether the filter applies to the list (false: the statement is fixed, Filtro loads
+    // the whole list).
+    virtual bool Filterable() const { return true; }
+    // The statement of the record handed to the editor (every column of BrowserTable by
+    // the key slots).
+    virtual SqlStatement RowEditorQuery() const;
+    // Whether the current row is written again (FillRow) when the editor returns.
+    virtual bool FillRowAfterEditor() const { return true; }
+    // Asked per selected row after the delete's confirmation, the row current: false
+    // skips its DeleteRow.
+    virtual bool ConfirmRowDelete() { return true; }
+    // Whether the list is loaded again after a delete. The rows whose delete succeeded
+    // leave the grid either way.
+    virtual bool ReloadAfterDelete() const { return true; }
     // The connection of the lists (MainConnection).
     virtual db::Connection& Connection();
 

@@ -1,5 +1,6 @@
 // MervanWin, the main desktop program of the suite.
 #include "EndorsementWindows.h"
 #include "MervanWin.h"
+#include "PartyWindows.h"
 
-int main(int argc, char** argv) { return MervanWinMain(argc, argv, {PlugEndorsementWindows}); }
+int main(int argc, char** argv) { return MervanWinMain(argc, argv, {PlugEndorsementWindows, PlugPartyWindows}); }

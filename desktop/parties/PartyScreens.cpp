@@ -1,0 +1,139 @@
+// The registry windows' rows of MervanWin's screens table, with fixture data of their own
+// in the pictures' database.
+#include "PartyWindows.h"
+
+#include "BrowserGlobals.h"
+#include "Globals.h"
+#include "InsuredLogic.h"
+#include "ProgramState.h"
+#include "Report.h"
+#include "Screens.h"
+#include "frmCadGrupo.h"
+#include "frmCadSeg.h"
+#include "frmGrupo.h"
+#include "frmMenuCad.h"
+#include "frmSegurados.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+void Run(const QString& sql, const QList<platform::Value>& params = {}) {
+    try {
+        MainConnection.ExecuteNonQuery(sql, params);
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+// Parties, a group, rules, brokers and importers (the file database has no tables of the
+// international endorsements: the pictures make the two they list).
+void Fixture() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const struct { const char* box; const char* cgc; const char* name; const char* kvl; const char* razao; } parties[] = {
+        {"40012345", "011222333000181", "TRANSP SUL", "TRANSUL", "TRANSPORTES SUL LTDA"},
+        {"40012345", "022333444000170", "LOG NORTE", "LOGNORTE", "LOGISTICA NORTE SA"},
+        {"40077777", "033444555000160", "CARGAS RJ", "CARGASRJ", "CARGAS RIO DE JANEIRO LTDA"},
+        {"40088888", "044555666000150", "EXPRESSO MG", "EXPMG", "EXPRESSO MINAS GERAIS"},
+    };
+    for (const auto& p : parties)
+        Run("insert into segurados (sg_cxpostal, sg_cgc_averbacao, sg_fantasia, sg_fantasia_kvl, sg_razao, "
+            "sg_cgc_seguradora, sg_codigo, sg_dest_tipo, sg_data_ult_atz, sg_averba_desde, sg_fone, sg_apo_54) "
+            "values (?, ?, ?, ?, ?, ?, 'S01', 'S', ?, '01/02/2024', '(11) 5555-0101', '54.000.123')",
+            {p.box, p.cgc, p.name, p.kvl, p.razao, p.cgc, QDateTime(QDate(2026, 12, 20), QTime(9, 30))});
+    Run("insert into TabSeguradora (seg_fantasia) values ('SEGURADORA A')");
+    Run("insert into grupo (gr_cd_grupo, gr_nome, gr_data_ult_atz, gr_usu_ult_atz) values ('00000000', 'GRUPO SUL', ?, 'BASE')",
+        {QDateTime(QDate(2026, 12, 1), QTime(10, 0))});
+    Run("insert into grupo (gr_cd_grupo, gr_nome, gr_data_ult_atz, gr_usu_ult_atz) values ('00000001', 'GRUPO NORTE', ?, 'ANA')",
+        {QDateTime(QDate(2026, 12, 2), QTime(11, 15))});
+    Run("insert into grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) values ('00000000', '40012345', '011222333000181')");
+    Run("insert into grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) values ('00000000', '40077777', '033444555000160')");
+    Run("insert into TabTomador (tom_fantasia, tom_cnpj_cpf, tom_campo, tom_valor, tom_status, tom_historico) "
+        "values ('CLIENTE X', '055666777000140', 'AV_SERIE', '3', 'S', 0)");
+    if (!IsPostgreSql) {
+        Run("create table avi_despachante (des_id integer, des_fantasia varchar(60), des_razao varchar(60), "
+            "des_cnpj_cpf varchar(15), des_terminal varchar(10))");
+        Run("create table avi_importador (imp_id integer, imp_nome varchar(60), imp_cnpj_cpf varchar(15))");
+    }
+    Run("insert into avi_despachante (des_id, des_fantasia, des_razao, des_cnpj_cpf, des_terminal) "
+        "values (1, 'DESPACHOS SANTOS', 'DESPACHOS SANTOS LTDA', '066777888000130', 'T-37')");
+    Run("insert into avi_importador (imp_id, imp_nome, imp_cnpj_cpf) values (1, 'IMPORTADORA ABC', '077888999000120')");
+}
+
+bool Browser(const QString& folder, const QString& name, const QString& kind) {
+    Fixture();
+    frmSegurados w;
+    w.sTipoAverba = kind;
+    w.ShowForm();
+    const bool ok = SaveScreen(w, folder, name);
+    w.Unload();
+    return ok;
+}
+
+void AddScreen(const QString& name, std::function<bool(const QString& folder)> write) {
+    AddScreens({{name, std::move(write)}});
+}
+
+} // namespace
+
+void AddPartyScreens() {
+    AddScreen("frmGrupo", [](const QString& folder) {
+        Fixture();
+        frmGrupo w;
+        w.ShowForm();
+        const bool ok = SaveScreen(w, folder, "frmGrupo");
+        w.Unload();
+        return ok;
+    });
+    AddScreen("frmCadGrupo", [](const QString& folder) {
+        Fixture();
+        EditMode = EditAlteracao;
+        SelectedKey = "00000000";
+        frmCadGrupo w;
+        w.ShowForm();
+        return SaveScreen(w, folder, "frmCadGrupo");
+    });
+    AddScreen("frmSegurados_nacional", [](const QString& f) { return Browser(f, "frmSegurados_nacional", kKindNational); });
+    AddScreen("frmSegurados_despachante",
+              [](const QString& f) { return Browser(f, "frmSegurados_despachante", kKindBrokers); });
+    AddScreen("frmSegurados_importador",
+              [](const QString& f) { return Browser(f, "frmSegurados_importador", kKindImporters); });
+    AddScreen("frmSegurados_tomador", [](const QString& f) { return Browser(f, "frmSegurados_tomador", kKindTomador); });
+    AddScreen("frmCadSeg", [](const QString& folder) {
+        Fixture();
+        SharedRecordset = MainConnection.Execute("select * from segurados where sg_cgc_averbacao = '011222333000181'");
+        SelectedKey = "TRANSUL";
+        frmCadSeg w;
+        w.ShowForm();
+        const bool ok = SaveScreen(w, folder, "frmCadSeg");
+        SharedRecordset.Close();
+        return ok;
+    });
+    AddScreen("frmMenuCad", [](const QString& folder) {
+        frmMenuCad w;
+        w.LoadForm();
+        w.Highlight(w.cmd_despachante);
+        return SaveScreen(w, folder, "frmMenuCad");
+    });
+    AddScreen("rpt_Segurados", [](const QString& folder) {
+        Fixture();
+        QTemporaryDir tmp;
+        platform::ReportControl report;
+        report.request.reportFileName = "rpt/" + platform::ReportTemplateFor(kInsuredReportName, IsPostgreSql);
+        report.request.destination = platform::crptToFile;
+        report.request.printFileName = tmp.filePath("segurados.pdf");
+        try {
+            report.PrintReport();
+        } catch (const std::exception& e) {
+            fprintf(stderr, "rpt_Segurados: %s\n", e.what());
+            return false;
+        }
+        const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
+                                                      report.LastPdf(), QDir(folder).filePath("rpt_Segurados")});
+        return rc == 0;
+    });
+}

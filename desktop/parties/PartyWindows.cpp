@@ -1,0 +1,25 @@
+#include "PartyWindows.h"
+
+#include "Entries.h"
+#include "Globals.h"
+#include "InsuredLogic.h"
+#include "frmGrupo.h"
+#include "frmSegurados.h"
+
+void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner) {
+    frmSegurados w;
+    w.sTipoAverba = kind;
+    w.ShowModal(owner);
+}
+
+void ShowGroupBrowser(QWidget* owner) {
+    frmGrupo w;
+    w.ShowModal(owner);
+}
+
+void PlugPartyWindows() {
+    PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
+    PlugEntry(entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
+    RegisterInsuredReport([]() -> db::Connection& { return MainConnection; });
+    AddPartyScreens();
+}

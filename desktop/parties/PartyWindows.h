@@ -1,0 +1,26 @@
+#pragma once
+// The openers of the registry windows, and their plugging into MervanWin's entries
+// (mn_cadSeg: the insured-party browser on the insured parties; mn_grseg: the group
+// browser) and its screens table.
+
+#include <QString>
+
+class QWidget;
+
+// The kinds of the insured-party browser (its sTipoAverba).
+inline const char* const kKindNational = "nacional";
+inline const char* const kKindBrokers = "internacionalDESP";
+inline const char* const kKindImporters = "internacionalIMP";
+inline const char* const kKindTomador = "Tomador";
+
+// Shows the insured-party browser on a kind modally above the owner.
+void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner);
+// Shows the group browser modally above the owner.
+void ShowGroupBrowser(QWidget* owner);
+
+// Adds the windows' rows to the screens table (PartyScreens.cpp).
+void AddPartyScreens();
+
+// Plugs the openers into the main window's entries and adds the windows' rows to the
+// screens table.
+void PlugPartyWindows();

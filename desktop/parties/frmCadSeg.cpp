@@ -2,6 +2,8 @@
 
 #include "Globals.h"
 #include "BrowserGlobals.h"
+#include "ControlEvents.h"
+#include "VbEvents.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
 #include "Screen.h"
@@ -10,7 +12,6 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 using platform::MsgBox;
@@ -146,11 +147,14 @@ frmCadSeg::frmCadSeg(QWidget* parent) : Form(parent) {
     connect(cmdGravar, &QPushButton::clicked, this, &frmCadSeg::cmdGravar_Click);
     connect(cmdVoltar, &QPushButton::clicked, this, &frmCadSeg::cmdVoltar_Click);
 
-    capitals_ = {txtFantasiaSeg, txtRazao, txtCorretor, txtContato};
-    for (QLineEdit* b : capitals_) b->installEventFilter(this);
-    connect(txtCGCExt, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString kept = ExtensionTyped(text);
-        if (kept != text) txtCGCExt->setText(kept);
+    // Typed letters become capitals before they reach the box; pasted text stays as it is.
+    for (QLineEdit* b : {txtFantasiaSeg, txtRazao, txtCorretor, txtContato})
+        platform::OnKeyPress(b, this, [](int& KeyAscii) {
+            if (KeyAscii > 0) KeyAscii = QChar(KeyAscii).toUpper().unicode();
+        });
+    platform::OnTextChange(txtCGCExt, this, [this] {
+        const QString kept = ExtensionTyped(txtCGCExt->text());
+        if (kept != txtCGCExt->text()) txtCGCExt->setText(kept);
     });
     txtCGCExt->installEventFilter(this);
 }
@@ -158,17 +162,6 @@ frmCadSeg::frmCadSeg(QWidget* parent) : Form(parent) {
 bool frmCadSeg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtCGCExt && event->type() == QEvent::FocusOut)
         txtCGCExt->setText(ExtensionLeft(txtCGCExt->text()));
-    // Typed letters become capitals before they reach the box; pasted text stays as it is.
-    if (event->type() == QEvent::KeyPress) {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (box && capitals_.contains(box) && !text.isEmpty() && text.at(0).isPrint() &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text != text.toUpper()) {
-            box->insert(text.toUpper());
-            return true;
-        }
-    }
     return Form::eventFilter(watched, event);
 }
 

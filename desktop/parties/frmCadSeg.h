@@ -43,7 +43,4 @@ public:
 protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QList<QLineEdit*> capitals_;
 };

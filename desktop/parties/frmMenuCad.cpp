@@ -1,10 +1,10 @@
 #include "frmMenuCad.h"
 
+#include "ControlEvents.h"
 #include "Entries.h"
 #include "PartyWindows.h"
 #include "Screen.h"
 
-#include <QMouseEvent>
 
 BevelButton::BevelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setMouseTracking(true);
@@ -15,11 +15,6 @@ BevelButton::BevelButton(const QString& caption, QWidget* parent) : QPushButton(
 void BevelButton::SetBevelWidth(int width) {
     bevel_ = width;
     setFlat(width == 0);
-}
-
-void BevelButton::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMove();
-    QPushButton::mouseMoveEvent(event);
 }
 
 frmMenuCad::frmMenuCad(QWidget* parent) : Form(parent) {
@@ -45,7 +40,7 @@ frmMenuCad::frmMenuCad(QWidget* parent) : Form(parent) {
         *r.button = b;
     }
     for (BevelButton* b : Highlighted())
-        connect(b, &BevelButton::MouseMove, this, [this, b] { Highlight(b); });
+        platform::OnMouseMove(b, this, [this, b](int, int, double, double) { Highlight(b); });
     // Outside the visible area: it only takes the focus, so no button shows a focus frame.
     txt = new QLineEdit(this);
     platform::SetGeometryTwips(txt, 5280, 0, 600, 285);

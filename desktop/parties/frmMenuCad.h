@@ -22,12 +22,6 @@ public:
     int BevelWidth() const { return bevel_; }
     void SetBevelWidth(int width);
 
-signals:
-    void MouseMove();
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private:
     int bevel_ = 0;
 };

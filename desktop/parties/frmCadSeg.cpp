@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QEvent>
 #include <QGroupBox>
 #include <QVBoxLayout>
 

@@ -55,13 +55,14 @@ void Fixture() {
     Run("insert into TabTomador (tom_fantasia, tom_cnpj_cpf, tom_campo, tom_valor, tom_status, tom_historico) "
         "values ('CLIENTE X', '055666777000140', 'AV_SERIE', '3', 'S', 0)");
     if (!IsPostgreSql) {
-        Run("create table avi_despachante (des_id integer, des_fantasia varchar(60), des_razao varchar(60), "
-            "des_cnpj_cpf varchar(15), des_terminal varchar(10))");
-        Run("create table avi_importador (imp_id integer, imp_nome varchar(60), imp_cnpj_cpf varchar(15))");
+        Run("create table if not exists avi_despachante (des_id integer primary key, des_cnpj_cpf varchar(15), "
+            "des_razao varchar(50), des_fantasia varchar(50), des_terminal varchar(8))");
+        Run("create table if not exists avi_importador (imp_id integer primary key, imp_cnpj_cpf varchar(15), "
+            "imp_nome varchar(60))");
     }
-    Run("insert into avi_despachante (des_id, des_fantasia, des_razao, des_cnpj_cpf, des_terminal) "
-        "values (1, 'DESPACHOS SANTOS', 'DESPACHOS SANTOS LTDA', '066777888000130', 'T-37')");
-    Run("insert into avi_importador (imp_id, imp_nome, imp_cnpj_cpf) values (1, 'IMPORTADORA ABC', '077888999000120')");
+    Run("insert into avi_despachante (des_fantasia, des_razao, des_cnpj_cpf, des_terminal) "
+        "values ('DESPACHOS SANTOS', 'DESPACHOS SANTOS LTDA', '066777888000130', 'T-37')");
+    Run("insert into avi_importador (imp_nome, imp_cnpj_cpf) values ('IMPORTADORA ABC', '077888999000120')");
 }
 
 bool Browser(const QString& folder, const QString& name, const QString& kind) {

@@ -1,9 +1,11 @@
 #include "PartyWindows.h"
 
+#include "EndorsementBrowser.h"
 #include "Entries.h"
 #include "Globals.h"
 #include "InsuredLogic.h"
 #include "frmGrupo.h"
+#include "frmMenuCad.h"
 #include "frmSegurados.h"
 
 void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner) {
@@ -20,6 +22,8 @@ void ShowGroupBrowser(QWidget* owner) {
 void PlugPartyWindows() {
     PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
     PlugEntry(entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
+    // The endorsement search's registry button.
+    SetSideWindowOpener(SideWindow::RegistryMenu, [](QWidget* owner) { ShowRegistryMenu(owner); });
     RegisterInsuredReport([]() -> db::Connection& { return MainConnection; });
     AddPartyScreens();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The openers of the registry windows, and their plugging into MervanWin's entries
 // (mn_cadSeg: the insured-party browser on the insured parties; mn_grseg: the group
-// browser) and its screens table.
+// browser), the endorsement search's registry button (the registry menu) and the screens
+// table.
 
 #include <QString>
 

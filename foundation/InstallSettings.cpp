@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "IniFile.h"
 #include "Paths.h"
+#include "Scramble.h"
 #include "SettingsFile.h"
 
 #include <QStringList>
@@ -27,6 +28,7 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kSmtpPlainAuth) == 0) return QStringLiteral("S");
     if (std::strcmp(key, installsettings::kServiceUnitFolder) == 0) return QStringLiteral("/etc/systemd/system");
     if (std::strcmp(key, installsettings::kServiceControl) == 0) return QStringLiteral("systemctl");
+    if (std::strcmp(key, installsettings::kMaxUnpackMb) == 0) return QStringLiteral("2048");
     return {};
 }
 
@@ -78,6 +80,13 @@ QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePass
 bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }
 bool SmtpPlainAuthAllowed() { return InstallSetting(installsettings::kSmtpPlainAuth).trimmed().toUpper() != "N"; }
 QString WebServerHost() { return InstallSetting(installsettings::kWebServerHost).trimmed(); }
+qint64 MaxUnpackBytes() {
+    bool ok = false;
+    qint64 mb = InstallSetting(installsettings::kMaxUnpackMb).trimmed().toLongLong(&ok);
+    if (!ok || mb <= 0) mb = 2048;
+    return mb * 1024 * 1024;
+}
+QString DecipherKey() { return DecodeText(InstallSetting(installsettings::kDecipherKey)); }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

@@ -66,6 +66,12 @@ inline constexpr const char* kServiceControl = "SERVICECTL";
 // waiting, version report); a value with a scheme ("https://host") is taken as it is,
 // otherwise "http://" goes before it. Default empty: no request is made.
 inline constexpr const char* kWebServerHost = "WEBSERVERHOST";
+// The most a received package may unpack to, in megabytes; past it the package counts as
+// damaged (default "2048").
+inline constexpr const char* kMaxUnpackMb = "MAXUNPACKMB";
+// The key that deciphers received packages marked as enciphered, stored scrambled
+// (EncodeText); default empty: deciphering is unavailable. Never logged.
+inline constexpr const char* kDecipherKey = "DECIPHERKEY";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -110,3 +116,7 @@ QString MailKeyFile();
 bool SmtpTlsFromStart();
 bool SmtpPlainAuthAllowed();
 QString WebServerHost();
+// MAXUNPACKMB in bytes (a value that is no positive number counts as the default).
+qint64 MaxUnpackBytes();
+// DECIPHERKEY unscrambled; empty when unset.
+QString DecipherKey();

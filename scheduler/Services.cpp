@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include "NumberedMove.h"
 #include "PagedLog.h"
 #include "ProgrammeRun.h"
 #include "SchedulerState.h"
@@ -47,10 +48,10 @@ QString SchedulerServices::ReportVersions() { return ::ReportVersions(); }
 void SchedulerServices::PurgeReceived() { ::PurgeReceived(); }
 void SchedulerServices::PurgeOldEndorsements() { ::PurgeOldEndorsements(); }
 void SchedulerServices::PurgeSendReceiveFolders() { ::PurgeSendReceiveFolders(); }
-QString SchedulerServices::MoveAddIncExt(const QString&, const QString& target, int) {
-    NotBuilt("MoveAddIncExt");
-    return target;
+QString SchedulerServices::MoveAddIncExt(const QString& oldName, const QString& target, int digits) {
+    return ::MoveAddIncExt(oldName, target, digits);
 }
+void SchedulerServices::RunConnectionProgram() { NotBuilt("RunConnectionProgram"); }
 bool SchedulerServices::ConnectionWarningSent(const QString& kind) { return ::ConnectionWarningSent(kind); }
 
 SchedulerServices& Services() { return *Current(); }

@@ -53,6 +53,8 @@ public:
     virtual void PurgeSendReceiveFolders();
     // The numbered rename: the name used.
     virtual QString MoveAddIncExt(const QString& oldName, const QString& target, int digits = 3);
+    // One run of the connection program (the inbox emergency stop sends the bulletins so).
+    virtual void RunConnectionProgram();
     // The connection-warning gate: true when the warning of the kind was given already.
     virtual bool ConnectionWarningSent(const QString& kind);
 

@@ -137,11 +137,11 @@ TEST_F(MonitorTest, ServicesDefaultsNameTheirRoutine) {
     LogMirrorModel mirror;
     AttachLogMirror(&mirror);
     Services().SetUnknownFilialOnce();
-    EXPECT_EQ(Services().MoveAddIncExt("a", "b"), "b");
+    Services().RunConnectionProgram();
     AttachLogMirror(nullptr);
     ASSERT_GE(mirror.Lines().size(), 2);
     EXPECT_TRUE(mirror.Lines().join('\n').contains("SetUnknownFilialOnce"));
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("MoveAddIncExt"));
+    EXPECT_TRUE(mirror.Lines().join('\n').contains("RunConnectionProgram"));
 }
 
 } // namespace

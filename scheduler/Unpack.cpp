@@ -1,0 +1,158 @@
+#include "Unpack.h"
+
+#include "AdminBulletin.h"
+#include "Decipher.h"
+#include "FuncUtils.h"
+#include "InstallSettings.h"
+#include "NumberedError.h"
+#include "NumberedMove.h"
+#include "PagedLog.h"
+#include "Paths.h"
+#include "ReceivedNames.h"
+#include "SafeFiles.h"
+#include "ZipExtract.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <exception>
+
+namespace {
+
+const char* const kDataPatterns[] = {"avc*.*", "avt*.*", "AVI*.*"};
+
+QString TempFolder() { return platform::AppPath(QStringLiteral("Temp")); }
+QString MarkerPath() { return TempFolder() + QStringLiteral("/.recebendo"); }
+
+void BulletinLine(const QString& text) {
+    OpenAdminBulletin();
+    WriteAdminBulletin(text);
+    CloseAdminBulletin();
+}
+
+// The data files of `sender` and `subject` in TEMP into RecAv.
+bool MoveDataFiles(const QString& sender, const QString& subject, QStringList& moved) {
+    for (const char* pattern : kDataPatterns) {
+        bool stopped = false;
+        moved += MoveDatsToRecAv(QString::fromLatin1(pattern), sender, subject, &stopped);
+        if (stopped) return false;
+    }
+    return true;
+}
+
+bool HasDataFiles() {
+    for (const char* pattern : kDataPatterns)
+        if (FilesInDir(TempFolder() + '/' + QString::fromLatin1(pattern)) > 0) return true;
+    return false;
+}
+
+// Step 1: what a crash left, under the sender of the marker.
+bool MoveLeftovers(QStringList& moved) {
+    if (!HasDataFiles()) return true;
+    QString sender;
+    QString subject;
+    QFile marker(MarkerPath());
+    if (marker.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(marker.readAll()).split('\n');
+        sender = lines.value(0);
+        subject = lines.value(1);
+        if (!IsValidSender(sender)) sender.clear();
+    } else {
+        WriteProcessLog(QString::fromUtf8("Arquivos de averbação deixados em TEMP sem remetente conhecido."));
+    }
+    return MoveDataFiles(sender, subject, moved);
+}
+
+void EmptyTemp() {
+    const QString temp = TempFolder();
+    const QStringList files = GetDirList(temp + QStringLiteral("/*.*"));
+    for (qsizetype i = 1; i < files.size(); ++i)
+        if (!QFile::remove(temp + '/' + files[i]))
+            throw platform::NumberedError(75, QStringLiteral("Path/File access error: ") + files[i]);
+    QFile::remove(MarkerPath());
+}
+
+void WriteMarker(const QString& sender, const QString& subject) {
+    QString why;
+    const QByteArray text = (sender + '\n' + QString(subject).replace('\n', ' ') + '\n').toUtf8();
+    if (!platform::WriteFileDurably(MarkerPath(), text, platform::DurableWrite::Replace, 0600, &why))
+        throw platform::NumberedError(75, why);
+}
+
+} // namespace
+
+void EndUnpacking() { QFile::remove(MarkerPath()); }
+
+UnpackResult UnpackReceivedPackage(const QString& file, const QString& /*sentName*/, const QString& sender,
+                                   const QString& subject) {
+    UnpackResult result;
+    QStringList extracted;
+    try {
+        if (!MoveLeftovers(result.recAvFiles)) {
+            result.outcome = UnpackOutcome::Stopped;
+            return result;
+        }
+        result.recAvFiles.clear();  // the leftovers are an earlier package's
+        WriteProcessLog("Descompactando o arquivo : " + file);
+        EmptyTemp();
+        if (file.toUpper().contains(QLatin1String("CR")) && !DecipherReceivedFile(file)) {
+            WriteProcessLog("Erro: Na decriptografia. Arquivo : " + file + ".");
+            BulletinLine("Erro: Na decriptografia. Arquivo : " + file + " From:" + sender);
+            return result;
+        }
+        const QString package = platform::AppPath(QStringLiteral("INBOX")) + '/' + file;
+        const qint64 cap = MaxUnpackBytes();
+        const platform::ZipResult first = platform::TestZipForExtraction(package, cap);
+        if (!first.ok()) {
+            WriteProcessLog(QString::fromUtf8("ERRO. FORMATO DE COMPACTAÇÃO COM ERRO. AVISE O SUPORTE."));
+            WriteErrorLog(file + ": " + first.reason);
+            BulletinLine(QString::fromUtf8("ERRO. FORMATO DE COMPACTAÇÃO COM ERRO. Arq:") + file + " From:" + sender);
+            result.outcome = UnpackOutcome::Damaged;
+            return result;
+        }
+        CurrentReceivedFile = file;
+        const platform::ZipResult second = platform::TestZipForExtraction(package, cap);
+        if (!second.ok()) {
+            WriteProcessLog(QString::fromUtf8("Erro: No teste para descompactação. Arquivo : ") + file + ".");
+            BulletinLine(QString::fromUtf8("Erro: No teste para descompactação. Arquivo : ") + file + " From:" + sender);
+            return result;
+        }
+        WriteMarker(sender, subject);
+        const platform::ZipResult out = platform::ExtractZipFlat(package, TempFolder(), cap);
+        if (!out.ok()) {
+            WriteErrorLog(file + ": " + out.reason);
+            WriteProcessLog(QString::fromUtf8("Erro: Na descompactação. Arquivo : ") + file + ".");
+            BulletinLine(QString::fromUtf8("Erro: Na descompactação. Arquivo : ") + file + " From:" + sender);
+            EndUnpacking();
+            return result;
+        }
+        extracted = out.created;
+        if (!MoveDataFiles(sender, subject, result.recAvFiles)) {
+            result.outcome = UnpackOutcome::Stopped;
+            return result;
+        }
+        result.outcome = UnpackOutcome::Unpacked;
+        return result;
+    } catch (const std::exception& e) {
+        const QString description = platform::ErrorText(e);
+        WriteProcessLog(QString::fromUtf8("Erro na Descompactação do arquivo : ") + file + " Erro : " + description);
+        WriteErrorLog(QString::fromUtf8("Erro na Descompactação do arquivo : ") + file + " Erro : " + description);
+        try {
+            BulletinLine(QString::fromUtf8("Erro na Descompactação do arquivo. Arquivo : ") + file + " From:" + sender +
+                         " Erro : " + description);
+        } catch (...) {
+        }
+        // Nothing of this package stays behind: what it put in TEMP and in RecAv goes.
+        for (const QString& name : extracted) QFile::remove(TempFolder() + '/' + name);
+        for (const QString& path : result.recAvFiles) QFile::remove(path);
+        result.recAvFiles.clear();
+        EndUnpacking();
+        result.outcome = UnpackOutcome::Failed;
+        return result;
+    }
+}
+
+bool UnpackReceivedFiles(const QString& file, const QString& sentName, const QString& sender, const QString& subject) {
+    const UnpackOutcome o = UnpackReceivedPackage(file, sentName, sender, subject).outcome;
+    return o == UnpackOutcome::Unpacked || o == UnpackOutcome::Damaged;
+}

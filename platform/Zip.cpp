@@ -5,6 +5,16 @@
 #include <QSet>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "SafeFiles.h"
+
 namespace platform {
 
 namespace {
@@ -22,6 +32,201 @@ ZipStatus Failure(int code, const QString& text) { return ZipStatus{code == 0 ? 
 ZipStatus FromArchive(zip_t* za, const QString& what) {
     zip_error_t* error = zip_get_error(za);
     return Failure(zip_error_code_zip(error), what + ": " + QString::fromLocal8Bit(zip_error_strerror(error)));
+}
+
+
+// One entry as the unpacking sees it.
+struct Entry {
+    zip_uint64_t index = 0;
+    QString name;   // as stored
+    QString bare;   // what it is written as; empty for a folder entry
+    qint64 size = 0;
+};
+
+// A received package opened for reading.
+class Archive {
+public:
+    explicit Archive(const QString& path) {
+        int error = 0;
+        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        if (!za_) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, error);
+            reason_ = QString::fromUtf8(zip_error_strerror(&e));
+            zip_error_fini(&e);
+        }
+    }
+    ~Archive() {
+        if (za_) zip_discard(za_);
+    }
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+    zip_t* get() const { return za_; }
+    const QString& reason() const { return reason_; }
+
+private:
+    zip_t* za_ = nullptr;
+    QString reason_;
+};
+
+ZipResult Damaged(const QString& reason) {
+    ZipResult r;
+    r.outcome = ZipOutcome::Damaged;
+    r.reason = reason;
+    return r;
+}
+
+bool HasControl(const QString& name) {
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0)) return true;
+    return false;
+}
+
+// The entries with their names checked; an empty optional-like result with a reason when
+// the package is damaged.
+ZipResult ReadEntries(zip_t* za, qint64 maxBytes, QList<Entry>& entries) {
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    QSet<QString> seen;
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            return Damaged(QString::fromUtf8(zip_strerror(za)));
+        const char* raw = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        Entry e;
+        e.index = static_cast<zip_uint64_t>(i);
+        e.name = raw ? QString::fromUtf8(raw) : QString();
+        e.size = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : 0;
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(za, e.index, 0, &opsys, &attributes);
+        const mode_t mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
+        const bool folderName = e.name.endsWith('/') || e.name.endsWith('\\');
+        const bool special = mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode);
+        if ((folderName || S_ISDIR(mode)) && e.size == 0 && !special) {
+            entries << e;  // a folder entry: nothing to write
+            continue;
+        }
+        if (mode != 0 && !S_ISREG(mode))
+            return Damaged(QStringLiteral("entrada que não é arquivo comum: ") + e.name);
+        e.bare = ZipBareName(e.name);
+        // A control byte of the stored name counts even where the name's code page shows
+        // it as a printable sign.
+        const char* stored = zip_get_name(za, e.index, ZIP_FL_ENC_RAW);
+        bool controlByte = false;
+        for (const char* p = stored; p && *p; ++p)
+            controlByte = controlByte || static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f;
+        if (e.bare.isEmpty() || e.bare == QLatin1String(".") || e.bare == QLatin1String("..") || HasControl(e.bare) ||
+            controlByte)
+            return Damaged(QStringLiteral("nome inválido: ") + e.name);
+        const QString key = e.bare.toCaseFolded();
+        if (seen.contains(key)) return Damaged(QStringLiteral("nome repetido: ") + e.name);
+        seen.insert(key);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return Damaged(QStringLiteral("entrada cifrada: ") + e.name);
+        total += e.size;
+        if (e.size < 0 || total > maxBytes) return Damaged(QStringLiteral("pacote maior que o limite"));
+        entries << e;
+    }
+    ZipResult r;
+    r.bytes = total;
+    return r;
+}
+
+// Reads one entry to its end (libzip checks its CRC at the end), handing each piece to
+// `sink`; counts the bytes against the cap. False with the reason when the entry is
+// damaged or the sink refused (sinkFailed then set).
+bool ReadEntry(zip_t* za, const Entry& e, qint64& budget, const std::function<bool(const char*, qint64)>& sink,
+               QString& reason, bool& sinkFailed) {
+    zip_file_t* f = zip_fopen_index(za, e.index, 0);
+    if (!f) {
+        reason = e.name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za));
+        return false;
+    }
+    char buffer[1 << 16];
+    bool good = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
+        if (n < 0) {
+            reason = e.name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(f));
+            good = false;
+            break;
+        }
+        if (n == 0) break;
+        budget -= n;
+        if (budget < 0) {
+            reason = QStringLiteral("pacote maior que o limite");
+            good = false;
+            break;
+        }
+        if (!sink(buffer, n)) {
+            sinkFailed = true;
+            good = false;
+            break;
+        }
+    }
+    zip_fclose(f);
+    return good;
+}
+
+ZipResult Extract(const QString& archive, const QString& folder, qint64 maxBytes) {
+    Archive za(archive);
+    if (!za.get()) return Damaged(za.reason());
+    QList<Entry> entries;
+    ZipResult r = ReadEntries(za.get(), maxBytes, entries);
+    if (!r.ok()) return r;
+    qint64 budget = maxBytes;
+    const QByteArray base = QFile::encodeName(folder) + '/';
+    for (const Entry& e : entries) {
+        if (e.bare.isEmpty()) continue;
+        QString fail;
+        const QByteArray path = base + QFile::encodeName(e.bare);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            r.outcome = ZipOutcome::WriteFailed;
+            r.reason = e.bare + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        r.created << e.bare;
+        bool sinkFailed = false;
+        auto sink = [&](const char* data, qint64 n) {
+            while (n > 0) {
+                const ssize_t w = ::write(fd, data, static_cast<size_t>(n));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    fail = QString::fromLocal8Bit(std::strerror(w == 0 ? EIO : errno));
+                    return false;
+                }
+                data += w;
+                n -= w;
+            }
+            return true;
+        };
+        QString reason;
+        bool good = ReadEntry(za.get(), e, budget, sink, reason, sinkFailed);
+        if (good && !SyncFile(fd)) {
+            good = false;
+            sinkFailed = true;
+            fail = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (::close(fd) != 0 && good) {
+            good = false;
+            sinkFailed = true;
+            fail = QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (!good) {
+            r.outcome = sinkFailed ? ZipOutcome::WriteFailed : ZipOutcome::Damaged;
+            r.reason = sinkFailed ? e.bare + QStringLiteral(": ") + fail : reason;
+            break;
+        }
+    }
+    if (!r.ok()) {
+        for (const QString& name : r.created) ::unlink((base + QFile::encodeName(name)).constData());
+        r.created.clear();
+    }
+    SyncFolder(folder);
+    return r;
 }
 
 } // namespace
@@ -135,6 +340,31 @@ QStringList ZipEntryNames(const QString& archivePath) {
     for (zip_int64_t i = 0; i < count; ++i) names << QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
     zip_discard(za);
     return names;
+}
+
+
+QString ZipBareName(const QString& entryName) {
+    const qsizetype at = std::max(entryName.lastIndexOf('/'), entryName.lastIndexOf('\\'));
+    return entryName.mid(at + 1);
+}
+
+ZipResult TestZipForExtraction(const QString& archive, qint64 maxBytes) {
+    ZipResult r;
+    {
+        Archive za(archive);
+        if (!za.get()) return Damaged(za.reason());
+        QList<Entry> entries;
+        r = ReadEntries(za.get(), maxBytes, entries);
+        if (!r.ok()) return r;
+    }
+    // libzip reads no entry past its recorded size, so a whole CRC read bounds the bytes too.
+    const ZipStatus crc = TestZip(archive);
+    if (!crc.Ok()) return Damaged(crc.text);
+    return r;
+}
+
+ZipResult ExtractZipFlat(const QString& archive, const QString& folder, qint64 maxBytes) {
+    return Extract(archive, folder, maxBytes);
 }
 
 } // namespace platform

@@ -8,10 +8,7 @@
 #include "PagedLog.h"
 #include "Paths.h"
 #include "SafeFiles.h"
-#include "Cp1252.h"
-#include "FuncUtils.h"
-#include "Globals.h"
-#include "InstallSettings.h"
+#include "SendPreparation.h"
 #include "Services.h"
 
 #include <QFile>
@@ -25,32 +22,8 @@ QString CurrentMoveNewName;
 
 namespace {
 
-// The day's bulletins of ENVIA as ADM<mmdd>.OK, each announced to the administrator by
-// an envelope ADM<mmdd>.out in OUTBOX.
-void QueueBulletins() {
-    const QString envia = platform::AppPath(QStringLiteral("ENVIA"));
-    const QString outbox = platform::AppPath(QStringLiteral("OUTBOX"));
-    const QStringList bulletins = GetDirList(envia + QStringLiteral("/ADM*.TXT"));
-    for (qsizetype i = 1; i < bulletins.size(); ++i) {
-        const QString& b = bulletins[i];
-        const QString b7 = b.left(7);
-        const QString b8 = b.left(8);
-        QFile::remove(outbox + '/' + b7 + QStringLiteral(".out"));
-        const QString envelope = QStringLiteral("TO      ") + AdminMailbox() + QStringLiteral("\r\n") +
-                                 QStringLiteral("FILE    .\\envia\\") + b8 + QStringLiteral("OK\r\n") +
-                                 QStringLiteral("SUBJECT LOGADMIN") + MailboxId + b8 + QStringLiteral("\r\n");
-        QString why;
-        if (!platform::WriteFileDurably(outbox + '/' + b7 + QStringLiteral(".out"), platform::ToCp1252(envelope),
-                                        platform::DurableWrite::Replace, 0644, &why))
-            throw AppError(75, why);
-        QFile::remove(envia + '/' + b7 + QStringLiteral(".OK"));
-        if (!platform::RenameNoReplace(envia + '/' + b, envia + '/' + b8 + QStringLiteral("OK"), &why))
-            throw AppError(75, why);
-    }
-}
-
 EmergencyStopSteps DefaultSteps() {
-    return {[] { QueueBulletins(); }, [] { Services().RunConnectionProgram(); }};
+    return {[] { QueueAdminBulletins(); }, [] { Services().RunConnectionProgram(); }};
 }
 
 EmergencyStopSteps& Steps() {

@@ -252,6 +252,8 @@ void QueueBulletins() {
 
 } // namespace
 
+void QueueAdminBulletins() { QueueBulletins(); }
+
 void Prepara_Arquivos_Para_Enviar() {
     CurrentRoutineName = QStringLiteral("Prepara_Arquivos_Para_Enviar");
     try {

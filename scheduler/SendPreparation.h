@@ -20,6 +20,9 @@
 
 void Prepara_Arquivos_Para_Enviar();
 
+// The bulletins' step of the preparation alone (the inbox emergency stop sends them so).
+void QueueAdminBulletins();
+
 // The one line logged, once per preparation, when bulletins wait but ADMINMAILBOX is empty.
 inline constexpr const char* kNoAdminMailboxLine =
     "Boletins do administrador não enviados: configuração ADMINMAILBOX vazia em instalacao.ini.";

@@ -1,5 +1,6 @@
 #include "Services.h"
 
+#include "ConnectionRun.h"
 #include "NumberedMove.h"
 #include "PagedLog.h"
 #include "ProgrammeRun.h"
@@ -51,7 +52,7 @@ void SchedulerServices::PurgeSendReceiveFolders() { ::PurgeSendReceiveFolders();
 QString SchedulerServices::MoveAddIncExt(const QString& oldName, const QString& target, int digits) {
     return ::MoveAddIncExt(oldName, target, digits);
 }
-void SchedulerServices::RunConnectionProgram() { NotBuilt("RunConnectionProgram"); }
+void SchedulerServices::RunConnectionProgram() { ::RunConnectionProgram(); }
 bool SchedulerServices::ConnectionWarningSent(const QString& kind) { return ::ConnectionWarningSent(kind); }
 
 SchedulerServices& Services() { return *Current(); }

@@ -10,7 +10,7 @@
 #include "Paths.h"
 #include "ReceivedNames.h"
 #include "SafeFiles.h"
-#include "ZipExtract.h"
+#include "Zip.h"
 
 #include <QDir>
 #include <QFile>

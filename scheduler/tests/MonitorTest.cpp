@@ -137,11 +137,11 @@ TEST_F(MonitorTest, ServicesDefaultsNameTheirRoutine) {
     LogMirrorModel mirror;
     AttachLogMirror(&mirror);
     Services().SetUnknownFilialOnce();
-    Services().RunConnectionProgram();
+    Services().Conexao();
     AttachLogMirror(nullptr);
     ASSERT_GE(mirror.Lines().size(), 2);
     EXPECT_TRUE(mirror.Lines().join('\n').contains("SetUnknownFilialOnce"));
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("RunConnectionProgram"));
+    EXPECT_TRUE(mirror.Lines().join('\n').contains("Conexao"));
 }
 
 } // namespace

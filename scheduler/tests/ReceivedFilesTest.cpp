@@ -10,7 +10,7 @@
 #include "ReceivedReport.h"
 #include "Scramble.h"
 #include "Unpack.h"
-#include "ZipExtract.h"
+#include "Zip.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -85,7 +85,7 @@ TEST_F(ReceivedFilesTest, AccessRefusedStopsTheInboxAndSendsTheBulletins) {
     // The stop's own bulletin line went into the day's bulletin, queued with the others.
     EXPECT_EQ(Files("ENVIA"), QStringList({"ADM0307.OK", "ADM1219.OK", "ADM1220.OK"}));
     EXPECT_EQ(platform::FromCp1252(Home().Read("OUTBOX/ADM1219.out")),
-              "TO      ADMIN001\r\nFILE    .\\envia\\ADM1219.OK\r\nSUBJECT LOGADMIN12345678ADM1219.\r\n");
+              "TO      ADMIN001\r\nFILE    .\\envia\\ADM1219.OK\r\nSUBJECT LOGADMIN12345678\r\n");
     EXPECT_TRUE(QFile::exists(Home().File("OUTBOX/ADM1220.out")));
     EXPECT_EQ(connections, 1);
     EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8("Reinicie o scheduller e efetue uma conexão")});

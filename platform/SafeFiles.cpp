@@ -35,6 +35,44 @@ bool RenameNoReplace(const QString& from, const QString& to, QString* error) {
     return false;
 }
 
+namespace {
+// Copies the rest of source into target in pieces; false with the reason in *error.
+bool CopyBytes(QFile& source, QFileDevice& target, QString* error) {
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (qint64 n; (n = source.read(buffer.data(), buffer.size())) > 0;) {
+        if (target.write(buffer.constData(), n) != n) {
+            if (error) *error = target.errorString();
+            return false;
+        }
+    }
+    if (source.error() != QFileDevice::NoError) {
+        if (error) *error = source.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool CopyFileNoReplace(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error) *error = from + ": " + source.errorString();
+        return false;
+    }
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (error) *error = to + ": " + target.errorString();
+        return false;
+    }
+    if (!CopyBytes(source, target, error) || !target.flush()) {
+        if (error && error->isEmpty()) *error = target.errorString();
+        target.close();
+        QFile::remove(to);
+        return false;
+    }
+    return true;
+}
+
 bool MoveNoReplace(const QString& from, const QString& to, QString* error) {
     QString why;
     if (RenameNoReplace(from, to, &why)) return true;
@@ -53,15 +91,9 @@ bool MoveNoReplace(const QString& from, const QString& to, QString* error) {
         if (error) *error = copy.errorString();
         return false;
     }
-    char buffer[1 << 16];
-    for (qint64 n; (n = source.read(buffer, sizeof buffer)) > 0;) {
-        if (copy.write(buffer, n) != n) {
-            if (error) *error = copy.errorString();
-            return false;
-        }
-    }
-    if (source.error() != QFileDevice::NoError || !copy.flush() || !SyncFile(copy.handle())) {
-        if (error) *error = source.error() != QFileDevice::NoError ? source.errorString() : SystemText(errno);
+    if (!CopyBytes(source, copy, error)) return false;
+    if (!copy.flush() || !SyncFile(copy.handle())) {
+        if (error) *error = SystemText(errno);
         return false;
     }
     if (!RenameNoReplace(copy.fileName(), to, error)) return false;

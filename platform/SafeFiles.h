@@ -13,6 +13,11 @@ namespace platform {
 // fail the same way). False with the system's text in *error.
 bool RenameNoReplace(const QString& from, const QString& to, QString* error = nullptr);
 
+// Copies `from` to a new file `to`, read and written in pieces; fails when `to` exists (it
+// is left as it was). Not flushed to the disk: for scratch copies. A copy that fails half
+// way is removed. False with the reason in *error.
+bool CopyFileNoReplace(const QString& from, const QString& to, QString* error = nullptr);
+
 // Moves `from` to `to` without replacing `to`: a rename when both lie on one file system;
 // across file systems a copy under a hidden temporary name beside `to`, flushed to disk,
 // renamed to `to` without replacing, then `from` deleted. Nothing is left half-written

@@ -50,10 +50,11 @@ void EmptyFolder(const QString& folder) {
     }
 }
 
+// TEMP is scratch: its copies are not flushed to the disk (the archive made of them is).
 void CopyInto(const QString& from, const QString& folder, const QString& name) {
-    QFile source(from);
-    if (!source.copy(folder + '/' + name))
-        throw platform::NumberedError(53, QStringLiteral("Não foi possível copiar ") + from + ": " + source.errorString());
+    QString error;
+    if (!platform::CopyFileNoReplace(from, folder + '/' + name, &error))
+        throw platform::NumberedError(53, QStringLiteral("Não foi possível copiar ") + error);
 }
 
 // Flushes a file's bytes to the disk before it is renamed into a folder that readers list.

@@ -150,6 +150,9 @@ bool VerifySentFiles() {
         if (GetDirList(QStringLiteral("OUTBOX\\*.out")).size() <= 1) return true;
         found = true;
         const QString logPath = platform::AppPath(QStringLiteral("JexCnx.Log"));
+        QFile log(logPath);  // opened for appending (made when missing), as every check does
+        if (!log.open(QIODevice::Append)) Fail(75, logPath + ": " + log.errorString());
+        log.close();
 
         const QString net = platform::AppPath(QStringLiteral("jexnet.log"));
         if (!QFileInfo(net).isFile()) {

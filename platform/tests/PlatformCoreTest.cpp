@@ -3,6 +3,7 @@
 #include "MsgBox.h"
 #include "Paths.h"
 #include "Regional.h"
+#include "SafeFiles.h"
 #include "TestSupport.h"
 #include "Value.h"
 
@@ -174,4 +175,18 @@ TEST(Paths, AppPathInsideFollowsOnlyPathsThatStayInTheProgramFolder) {
         else
             EXPECT_TRUE(got.isEmpty()) << c.path << " -> " << got.toStdString();
     }
+}
+
+TEST(SafeFiles, CopyNoReplaceCopiesWholeAndNeverOverwrites) {
+    testsupport::TempAppFolder home;
+    const QByteArray big(3 * 1024 * 1024 + 17, 'k');
+    home.Write("a.bin", big);
+    home.Write("b.bin", "old");
+    QString error;
+    ASSERT_TRUE(CopyFileNoReplace(home.File("a.bin"), home.File("c.bin"), &error)) << error.toStdString();
+    EXPECT_EQ(home.Read("c.bin"), big);
+    EXPECT_FALSE(CopyFileNoReplace(home.File("a.bin"), home.File("b.bin"), &error));
+    EXPECT_EQ(home.Read("b.bin"), QByteArray("old"));
+    EXPECT_FALSE(CopyFileNoReplace(home.File("none.bin"), home.File("d.bin"), &error));
+    EXPECT_FALSE(QFile::exists(home.File("d.bin")));
 }

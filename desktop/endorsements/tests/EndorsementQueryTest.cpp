@@ -42,7 +42,9 @@ protected:
             // Values with repeats and nulls; days spread over February 2024.
             const Value valor = i % 5 == 0 ? Value() : Value((i % 7) * 10.5);
             const QDate day(2024, 2, 1 + i % 28);
-            rows.append({series, ZeroPad(Value(i), 12), cgc, box, box + cgc, day, "01", "C", day,
+            // A key column with nulls too (the branch of every fourth row).
+            const Value filial = i % 4 == 0 ? Value() : Value("01");
+            rows.append({series, ZeroPad(Value(i), 12), cgc, box, box + cgc, day, filial, "C", day,
                          QDateTime(day, QTime(i % 24, 30)), valor, i % 3 == 0 ? Value("S") : Value(), "54",
                          "05/04/11", "Trans"});
         };

@@ -3,6 +3,7 @@
 #include "Regional.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <cmath>
 
 namespace platform {
@@ -99,11 +100,39 @@ QString FormatDate(const QDateTime& dt, const QString& pattern) {
     return out;
 }
 
+// A section of a pattern of sections ("#,##0.00;(#,##0.00)"): the characters around its
+// number pattern stand as they are.
+bool SplitSection(const QString& section, QString& prefix, QString& core, QString& suffix) {
+    const auto isPlace = [](QChar c) { return c == '0' || c == '#' || c == '.' || c == ','; };
+    int first = 0;
+    while (first < section.size() && !isPlace(section[first])) ++first;
+    int last = section.size() - 1;
+    while (last >= first && !isPlace(section[last])) --last;
+    prefix = section.left(first);
+    core = section.mid(first, last - first + 1);
+    suffix = section.mid(last + 1);
+    return IsNumberPattern(core);
+}
+
 } // namespace
 
 QString Format(const Value& value, const QString& pattern) {
     if (value.IsNull() || value.IsEmpty()) return QString();
     if (pattern.isEmpty()) return value.ToString();
+    // Sections: positive;negative[;zero]. The negative section writes the number without
+    // its sign.
+    if (pattern.contains(';')) {
+        const QStringList sections = pattern.split(';');
+        bool ok = false;
+        const double d = value.ToDouble(&ok);
+        if (!ok) return value.ToString();
+        const bool negative = d < 0 && !sections.value(1).isEmpty();
+        const bool zero = d == 0 && !sections.value(2).isEmpty();
+        const QString& section = negative ? sections[1] : zero ? sections[2] : sections[0];
+        QString prefix, core, suffix;
+        if (!SplitSection(section, prefix, core, suffix)) return core.isEmpty() ? section : value.ToString();
+        return prefix + FormatNumber(negative ? -d : d, core) + suffix;
+    }
     if (IsNumberPattern(pattern)) {
         bool ok = false;
         const double d = value.ToDouble(&ok);

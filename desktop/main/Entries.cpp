@@ -34,6 +34,11 @@ const QList<MainEntry>& MainEntries()
         {kUsers, QString::fromUtf8("Usuários"), 'U', true, false},
         {kEndorsements, QString::fromUtf8("Averbações"), QChar(), true, true},
         {kInsuredParties, QString::fromUtf8("Cadastro de Segurados"), QChar(), false, true},
+        {kPolicyData, QString::fromUtf8("Alterar Informações de Apólice"), QChar(), false, true},
+        {kPolicyAll, QString::fromUtf8("Todas"), QChar(), false, true, kPolicyData},
+        {kPolicySent, QString::fromUtf8("Enviados"), QChar(), false, true, kPolicyData},
+        {kPolicyToSend, QString::fromUtf8("Enviar"), QChar(), false, true, kPolicyData},
+        {kPolicyExpiring, QString::fromUtf8("Vencidas"), QChar(), false, true, kPolicyData},
         {kInsuredGroups, QString::fromUtf8("Grupo de Segurados"), QChar(), false, false},
         {kPartyConnections, QString::fromUtf8("Segurado X Conexão"), QChar(), false, false},
         {kReports, QString::fromUtf8("Relatórios"), QChar(), false, false},
@@ -58,7 +63,20 @@ bool PlugEntry(const QString& key, EntryOpener opener)
     return true;
 }
 
-bool EntryPlugged(const QString& key) { return Openers().contains(key); }
+bool HasSubEntries(const QString& key)
+{
+    for (const MainEntry& e : MainEntries())
+        if (e.parent == key) return true;
+    return false;
+}
+
+bool EntryPlugged(const QString& key)
+{
+    if (Openers().contains(key)) return true;
+    for (const MainEntry& e : MainEntries())
+        if (e.parent == key && Openers().contains(e.key)) return true;
+    return false;
+}
 
 bool EntryVisible(const MainEntry& entry) { return !(entry.endorsement && AverbaFlag == "N"); }
 
@@ -71,7 +89,7 @@ bool EntryEnabled(const MainEntry& entry) { return EntryVisible(entry) && EntryP
 bool OpenEntry(const QString& key, QWidget* owner)
 {
     const MainEntry* entry = FindEntry(key);
-    if (!entry || !EntryPlugged(key) || !EntryVisible(*entry)) return false;
+    if (!entry || !Openers().contains(key) || !EntryVisible(*entry)) return false;
     if (!HasRight(*entry)) {
         platform::MsgBox(NotAuthorisedMessage());
         return false;

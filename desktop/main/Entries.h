@@ -17,6 +17,7 @@ struct MainEntry {
     QChar right;        // right letter of us_perminew; null: everyone
     bool toolbar;       // a toolbar button (else a menu entry)
     bool endorsement;   // part of the endorsement module (hidden when pa_averba is "N")
+    QString parent = {};  // a sub-entry: the key of the menu entry it opens from
 };
 
 // The keys of the entries.
@@ -30,6 +31,12 @@ inline const char* const kConnectionConfig = "conf_conexao";
 inline const char* const kUsers = "usuarios";
 inline const char* const kEndorsements = "averbacao";
 inline const char* const kInsuredParties = "mn_cadSeg";
+// The policy data editor, one sub-entry per kind of list.
+inline const char* const kPolicyData = "mn_altApo";
+inline const char* const kPolicyAll = "mn_altApoTodas";
+inline const char* const kPolicySent = "mn_altApoEnviados";
+inline const char* const kPolicyToSend = "mn_altApoEnviar";
+inline const char* const kPolicyExpiring = "mn_altApoVencidas";
 inline const char* const kInsuredGroups = "mn_grseg";
 inline const char* const kPartyConnections = "mn_segXcon";
 inline const char* const kReports = "mn_relat";
@@ -38,14 +45,18 @@ inline const char* const kReports = "mn_relat";
 // The refusal of an entry the user has no right to.
 QString NotAuthorisedMessage();
 
-// Every entry, toolbar buttons first, in the order the window shows them.
+// Every entry, toolbar buttons first, in the order the window shows them; a sub-entry
+// follows its parent.
 const QList<MainEntry>& MainEntries();
 const MainEntry* FindEntry(const QString& key);
+// True when some entry names this one as its parent.
+bool HasSubEntries(const QString& key);
 
 // The routine that opens an entry's window; owner is the main window.
 using EntryOpener = std::function<void(QWidget* owner)>;
 // Plugs (or, with an empty routine, unplugs) the window of an entry. False for an
-// unknown key.
+// unknown key. An entry with sub-entries opens nothing itself: it counts as plugged while
+// one of them is.
 bool PlugEntry(const QString& key, EntryOpener opener);
 bool EntryPlugged(const QString& key);
 

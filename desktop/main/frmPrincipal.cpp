@@ -113,10 +113,20 @@ void frmPrincipal::BuildMenus()
     QMenu* registries = MenuBar->addMenu("&Cadastros");
     QMenu* queries = MenuBar->addMenu("C&onsultas");
     QMenu* reports = MenuBar->addMenu(QString::fromUtf8("&Relatórios"));
+    QHash<QString, QMenu*> subMenus;
     for (const MainEntry& e : MainEntries()) {
         if (e.toolbar) continue;
         QMenu* menu = e.key == kPartyConnections ? queries : e.key == kReports ? reports : registries;
-        QAction* action = menu->addAction(e.tip);
+        if (!e.parent.isEmpty()) menu = subMenus.value(e.parent, menu);
+        QAction* action = nullptr;
+        if (HasSubEntries(e.key)) {
+            QMenu* sub = menu->addMenu(e.tip);
+            sub->setObjectName(e.key);
+            subMenus.insert(e.key, sub);
+            action = sub->menuAction();
+        } else {
+            action = menu->addAction(e.tip);
+        }
         action->setObjectName(e.key);
         menus_.insert(e.key, action);
         const QString key = e.key;

@@ -34,6 +34,11 @@ TEST(Format, NumbersDatesAndTimesWithTheRegionalSeparators) {
         {Value("2024-03-05 10:20:30"), "dd/mm/yyyy hh:mm", "05/03/2024 10:20"},
         {Value("09:30"), "hh:mm", "09:30"},
         {Value("nada"), "dd/mm/yyyy", "nada"},
+        {1234.5, "#,##0.00;(#,##0.00)", "1.234,50"},
+        {-1234.5, "#,##0.00;(#,##0.00)", "(1.234,50)"},
+        {Value("1234,50"), "#,##0.00;(#,##0.00)", "1.234,50"},
+        {0.0, "#,##0.00;(#,##0.00);zero", "zero"},
+        {Value("abc"), "#,##0.00;(#,##0.00)", "abc"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.value.ToString().toStdString() << " " << c.pattern;

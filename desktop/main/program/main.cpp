@@ -2,5 +2,9 @@
 #include "EndorsementWindows.h"
 #include "MervanWin.h"
 #include "PartyWindows.h"
+#include "frmAltApo.h"
 
-int main(int argc, char** argv) { return MervanWinMain(argc, argv, {PlugEndorsementWindows, PlugPartyWindows}); }
+int main(int argc, char** argv)
+{
+    return MervanWinMain(argc, argv, {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows});
+}

@@ -231,15 +231,18 @@ void frmAltApo::Form_Unload(int&) { list_.clear(); }
 void frmAltApo::RefreshSegList()
 {
     QList<ListRow> rows;
+    bool failed = false;
     try {
         rows = LoadPolicyList(MainConnection, sTipo, schema::UserRestricted(InsuredRestriction, CurrentUser),
                               CurrentUser, QDate::currentDate());
     } catch (const platform::NumberedError& e) {
+        // The failure alone is said; the lists stay empty.
         MsgBox(ListErrorText(e));
+        failed = true;
     }
     if (sTipo == kListExpiring) cmdPrint->show();
     list_ = rows;
-    if (rows.isEmpty()) MsgBox(NoPartyText(), MsgButtons::OK, MsgIcon::None, "Aviso");
+    if (rows.isEmpty() && !failed) MsgBox(NoPartyText(), MsgButtons::OK, MsgIcon::None, "Aviso");
     choosing_ = true;
     cmbClientes->clear();
     cbCxp->clear();

@@ -20,6 +20,7 @@ using platform::MaskedEdit;
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -168,6 +169,16 @@ TEST_P(PolicyWindow, RestrictedUsersAndTheKinds)
     auto w = Open("Enviados");
     EXPECT_EQ(Items(w->cbCxp), (QStringList{"30000001", "30000002"}));
     w->Unload();
+
+    // A list that fails says "Erro: <n>:<text>" alone and leaves the lists empty.
+    RenameTable("tabapolices", "tabapolices_fora");
+    boxes_.Clear();
+    auto broken = Open();
+    RenameTable("tabapolices_fora", "tabapolices");
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(QRegularExpression("^Erro: -?\\d+:.+").match(boxes_.Texts()[0]).hasMatch()) << boxes_.Texts()[0].toStdString();
+    EXPECT_EQ(broken->cbCxp->count(), 0);
+    broken->Unload();
 }
 
 TEST_P(PolicyWindow, BoxesThroughFocusAndKeys)

@@ -65,14 +65,19 @@ void Fixture() {
     Run("insert into avi_importador (imp_nome, imp_cnpj_cpf) values ('IMPORTADORA ABC', '077888999000120')");
 }
 
-bool Browser(const QString& folder, const QString& name, const QString& kind) {
-    Fixture();
-    frmSegurados w;
-    w.sTipoAverba = kind;
+// Shows the window (its Load and Activate run), saves its picture and closes it.
+bool Shot(platform::Form& w, const QString& folder, const QString& name) {
     w.ShowForm();
     const bool ok = SaveScreen(w, folder, name);
     w.Unload();
     return ok;
+}
+
+bool Browser(const QString& folder, const QString& name, const QString& kind) {
+    Fixture();
+    frmSegurados w;
+    w.sTipoAverba = kind;
+    return Shot(w, folder, name);
 }
 
 void AddScreen(const QString& name, std::function<bool(const QString& folder)> write) {
@@ -85,18 +90,14 @@ void AddPartyScreens() {
     AddScreen("frmGrupo", [](const QString& folder) {
         Fixture();
         frmGrupo w;
-        w.ShowForm();
-        const bool ok = SaveScreen(w, folder, "frmGrupo");
-        w.Unload();
-        return ok;
+        return Shot(w, folder, "frmGrupo");
     });
     AddScreen("frmCadGrupo", [](const QString& folder) {
         Fixture();
         EditMode = EditAlteracao;
         SelectedKey = "00000000";
         frmCadGrupo w;
-        w.ShowForm();
-        return SaveScreen(w, folder, "frmCadGrupo");
+        return Shot(w, folder, "frmCadGrupo");
     });
     AddScreen("frmSegurados_nacional", [](const QString& f) { return Browser(f, "frmSegurados_nacional", kKindNational); });
     AddScreen("frmSegurados_despachante",
@@ -109,8 +110,7 @@ void AddPartyScreens() {
         SharedRecordset = MainConnection.Execute("select * from segurados where sg_cgc_averbacao = '011222333000181'");
         SelectedKey = "TRANSUL";
         frmCadSeg w;
-        w.ShowForm();
-        const bool ok = SaveScreen(w, folder, "frmCadSeg");
+        const bool ok = Shot(w, folder, "frmCadSeg");
         SharedRecordset.Close();
         return ok;
     });
@@ -118,7 +118,7 @@ void AddPartyScreens() {
         frmMenuCad w;
         w.LoadForm();
         w.Highlight(w.cmd_despachante);
-        return SaveScreen(w, folder, "frmMenuCad");
+        return Shot(w, folder, "frmMenuCad");
     });
     AddScreen("rpt_Segurados", [](const QString& folder) {
         Fixture();

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace testsupport {
 
@@ -20,6 +21,13 @@ QStringList ScriptedMsgBoxes::Texts() const {
     QStringList t;
     for (const auto& r : shown_) t << r.text;
     return t;
+}
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 TempAppFolder::TempAppFolder() {

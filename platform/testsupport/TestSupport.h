@@ -33,6 +33,9 @@ private:
     platform::MsgBoxHandler previous_;
 };
 
+// The text of a PDF file as "pdftotext -layout" reads it (empty when it cannot be read).
+QString PdfText(const QString& pdf);
+
 // A temporary program folder: MERVAN_HOME points at it while the object lives.
 class TempAppFolder {
 public:

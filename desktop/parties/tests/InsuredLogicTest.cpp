@@ -7,7 +7,6 @@
 #include "Report.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using platform::Value;
@@ -148,10 +147,7 @@ TEST_P(InsuredLogicTest, ReportListsExactlyThePartiesTheUserMaySee) {
         c.request.destination = platform::crptToFile;
         c.request.printFileName = QDir(tmp_.path()).filePath(user + ".pdf");
         c.PrintReport();
-        QProcess p;
-        p.start("pdftotext", {"-layout", c.LastPdf(), "-"});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return testsupport::PdfText(c.LastPdf());
     };
     const QString ana = print("ANA", "S");
     EXPECT_TRUE(ana.contains("BETA") && ana.contains("40000002"));

@@ -3,12 +3,18 @@
 
 #include "Globals.h"
 #include "GridTools.h"
+#include "EndorsementBrowser.h"
+#include "Entries.h"
+#include "PartyWindows.h"
+#include "Screens.h"
 #include "frmCadGrupo.h"
 #include "frmCadSeg.h"
 #include "frmGrupo.h"
+#include "frmMenuCad.h"
 #include "frmSegurados.h"
 
 #include <QTest>
+#include <QTimer>
 
 using platform::Grid;
 
@@ -317,3 +323,64 @@ TEST_P(WindowsTest, InsuredEditorLoadsChecksSavesAndRewritesTheBrowsersRow) {
 }
 
 PARTIES_KINDS(WindowsTest);
+
+namespace {
+
+class MenuOpensTest : public PartiesTest {};
+
+// What is active a moment after a click of the menu: the window the button opened (closed
+// again at once).
+QString OpenedBy(QPushButton* button) {
+    QString seen;
+    QTimer::singleShot(50, [&] {
+        if (auto* b = qobject_cast<frmSegurados*>(platform::Form::ActiveForm())) {
+            seen = b->sTipoAverba + ":" + b->Caption();
+            b->Unload();
+        } else if (auto* g = qobject_cast<frmGrupo*>(platform::Form::ActiveForm())) {
+            seen = g->Caption();
+            g->Unload();
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return seen;
+}
+
+} // namespace
+
+TEST_P(MenuOpensTest, EachButtonOpensItsKindAndTheMenuStaysOpen) {
+    frmMenuCad menu;
+    menu.ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_EQ(OpenedBy(menu.cmd_despachante), "internacionalDESP:Despachante");
+    EXPECT_EQ(OpenedBy(menu.cmd_cadastroseg), "nacional:Segurados");
+    EXPECT_EQ(OpenedBy(menu.cmd_importador), "internacionalIMP:Importador");
+    EXPECT_EQ(OpenedBy(menu.cmdTomador), "Tomador:Tomador");
+    EXPECT_EQ(OpenedBy(menu.cmd_grupoSeg), "Grupo de Segurados");
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(platform::Form::ActiveForm(), &menu);
+    menu.Unload();
+}
+
+TEST_P(MenuOpensTest, PluggingOpensTheEntriesTheSearchButtonAndAddsThePictures) {
+    PlugPartyWindows();
+    EXPECT_TRUE(EntryPlugged(entrykey::kInsuredParties));
+    EXPECT_TRUE(EntryPlugged(entrykey::kInsuredGroups));
+    for (const char* name : {"frmGrupo", "frmCadGrupo", "frmSegurados_nacional", "frmSegurados_despachante",
+                             "frmSegurados_importador", "frmSegurados_tomador", "frmCadSeg", "frmMenuCad",
+                             "rpt_Segurados"})
+        EXPECT_TRUE(ScreenNames().contains(name)) << name;
+    QString seen;
+    QTimer::singleShot(50, [&] {
+        if (auto* m = qobject_cast<frmMenuCad*>(platform::Form::ActiveForm())) {
+            seen = "menu";
+            m->cmd_sair_Click();
+        }
+    });
+    EXPECT_TRUE(OpenSideWindow(SideWindow::RegistryMenu, nullptr));
+    EXPECT_EQ(seen, "menu");
+    PlugEntry(entrykey::kInsuredParties, {});
+    PlugEntry(entrykey::kInsuredGroups, {});
+    SetSideWindowOpener(SideWindow::RegistryMenu, {});
+}
+
+PARTIES_KINDS(MenuOpensTest);

@@ -11,12 +11,7 @@
 using namespace platform;
 
 namespace {
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::PdfText;
 
 // A report class as the windows' templates become: the policies by line, with totals, and
 // the selection formula applied to its rows.

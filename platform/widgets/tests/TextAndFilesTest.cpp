@@ -2,6 +2,8 @@
 #include "NumberedError.h"
 #include "RichTextBox.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
@@ -18,12 +20,7 @@ void Write(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::PdfText;
 long ErrorNumberOf(const std::function<void()>& fn) {
     try {
         fn();

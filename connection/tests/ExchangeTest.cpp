@@ -69,13 +69,8 @@ TEST_F(JexFixture, ServiceAndProxyRefusalsReadAsTheScheduler) {
     EXPECT_EQ(Files("OUTBOX"), QStringList{"R.OUT"});
 
     service_.Faults({});
-    testsupport::LocalHttpServer proxy([](const testsupport::HttpRequest&) {
-        testsupport::HttpReply r;
-        r.status = 403;
-        r.body = "<html>Forbidden</html>";
-        return r;
-    });
-    Write("proxy.ini", QStringLiteral("SERVER=127.0.0.1\r\nPORT=%1\r\nUSER=\r\nPASS=\r\n").arg(proxy.Port()).toLatin1());
+    testsupport::ForbiddingProxy proxy;
+    Write("proxy.ini", QByteArray::fromStdString(proxy.ProxyIni()));
     QFile::remove(PathOf("jexnet.log"));
     Run();
     net = NetLines();

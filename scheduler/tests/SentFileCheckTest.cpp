@@ -55,13 +55,8 @@ TEST_P(SentFileCheckTest, ServiceRefusalLeavesTheEnvelopeAProxyRefusalMovesIt) {
     EXPECT_EQ(Rows("R@1").value(0).section('|', 0, 0), "EXPEDIDO");
 
     service_.Faults({});
-    testsupport::LocalHttpServer proxy([](const testsupport::HttpRequest&) {
-        testsupport::HttpReply r;
-        r.status = 403;
-        r.body = "<html>Forbidden</html>";
-        return r;
-    });
-    Write("proxy.ini", QStringLiteral("SERVER=127.0.0.1\r\nPORT=%1\r\nUSER=\r\nPASS=\r\n").arg(proxy.Port()).toLatin1());
+    testsupport::ForbiddingProxy proxy;
+    Write("proxy.ini", QByteArray::fromStdString(proxy.ProxyIni()));
     Write("ERROENVIO/ARQ000.OUT", "velho");
     QFile::remove(Path("jexnet.log"));
     QFile::remove(Path("JexCnx.Log"));

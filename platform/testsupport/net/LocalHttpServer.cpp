@@ -225,4 +225,17 @@ void LocalHttpServer::HoldOpen(int fd, bool trickle) {
     }
 }
 
+ForbiddingProxy::ForbiddingProxy()
+    : server_([](const HttpRequest&) {
+          HttpReply r;
+          r.status = 403;
+          r.body = "<html>Forbidden</html>";
+          return r;
+      }) {}
+
+std::string ForbiddingProxy::ProxyIni() const {
+    return "SERVER=127.0.0.1\r\nPORT=" + std::to_string(server_.Port()) + "\r\nUSER=\r\nPASS=\r\n";
+}
+
 } // namespace testsupport
+

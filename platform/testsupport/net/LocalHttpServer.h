@@ -78,4 +78,16 @@ private:
     int clientCloses_ = 0;
 };
 
+// A proxy that refuses every request with 403 and an HTML page holding "Forbidden", and
+// the proxy.ini lines (no credentials) that send a program through it.
+class ForbiddingProxy {
+public:
+    ForbiddingProxy();
+    std::string ProxyIni() const;
+    uint16_t Port() const { return server_.Port(); }
+
+private:
+    LocalHttpServer server_;
+};
+
 } // namespace testsupport

@@ -110,6 +110,19 @@ TEST_P(frmProcuraTest, LimitedUserListAndRights) {
     EXPECT_TRUE(boxes_.Texts().isEmpty());
 }
 
+TEST_P(frmProcuraTest, RegistryMenuThenTheListAgain) {
+    frmProcura& w = Load();
+    QWidget* owner = nullptr;
+    SetSideWindowOpener(SideWindow::RegistryMenu, [&](QWidget* o) {
+        owner = o;
+        MainConnection.ExecuteNonQuery(
+            "insert into segurados (sg_fantasia, sg_cgc_averbacao, sg_cxpostal) values ('Delta', '4', '4')");
+    });
+    w.cmd_cadastro_Click();
+    EXPECT_EQ(owner, &w);
+    EXPECT_EQ(Column(1), (QStringList{"Agro", "Bravo", "Carga", "Delta"}));
+}
+
 TEST_P(frmProcuraTest, BoxesAndModeSwitches) {
     frmProcura& w = Load();
     w.txtChave2->setText("12a");

@@ -205,11 +205,9 @@ ZipResult Extract(const QString& archive, const QString& folder, qint64 maxBytes
         };
         QString reason;
         bool good = ReadEntry(za.get(), e, budget, sink, reason, sinkFailed);
-        if (good && !SyncFile(fd)) {
-            good = false;
-            sinkFailed = true;
-            fail = QString::fromLocal8Bit(std::strerror(errno));
-        }
+        // The bytes start for the disk now; the flush that waits for them comes once all
+        // files are written, so the writes overlap.
+        if (good) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(fd) != 0 && good) {
             good = false;
             sinkFailed = true;
@@ -220,6 +218,15 @@ ZipResult Extract(const QString& archive, const QString& folder, qint64 maxBytes
             r.reason = sinkFailed ? e.bare + QStringLiteral(": ") + fail : reason;
             break;
         }
+    }
+    // Each file flushed once, then its folder.
+    for (qsizetype i = 0; r.ok() && i < r.created.size(); ++i) {
+        const int fd = ::open((base + QFile::encodeName(r.created[i])).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 || !SyncFile(fd)) {
+            r.outcome = ZipOutcome::WriteFailed;
+            r.reason = r.created[i] + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        }
+        if (fd >= 0) ::close(fd);
     }
     if (!r.ok()) {
         for (const QString& name : r.created) ::unlink((base + QFile::encodeName(name)).constData());

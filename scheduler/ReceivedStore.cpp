@@ -144,7 +144,12 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
         platform::EnsureFolder(recebe);
         const QStringList files = GetDirList(temp + QStringLiteral("/*.*"));
         MainConnection.BeginTrans();
-        for (qsizetype i = 1; i < files.size(); ++i) {
+        // The package's numbers follow the reference's highest, file after file, as a
+        // lookup per file would give them inside this transaction.
+        LastSqlText = QStringLiteral("NextRedeliveryNumber");
+        int redisp = files.size() > 1 ? schema::NextRedeliveryNumber(MainConnection, line.subject).toInt() : 0;
+        QList<QList<platform::Value>> rows;
+        for (qsizetype i = 1; i < files.size(); ++i, ++redisp) {
             const QString& file = files[i];
             QString stored = QString(file).remove('\'');
             if (!IsPlainFileName(stored)) stored = file;
@@ -153,17 +158,21 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
             QString why;
             if (!platform::RenameNoReplace(temp + '/' + file, target, &why)) RaiseMove(temp + '/' + file, target, why);
             placed << target;
-            const QString storedName = QFileInfo(target).fileName();
             WriteProcessLog("Recebido : " + file + " Ref.:" + line.subject + " CxPostal:" + line.sender + "-" + name);
-            LastSqlText = QStringLiteral("NextRedeliveryNumber");
-            const QString redisp = schema::NextRedeliveryNumber(MainConnection, line.subject);
-            if (redisp.size() > 3) throw AppError::Overflow();
-            Run(QStringLiteral("insert into recebidos (re_arquivo, re_arq_gerado, re_tamanho, re_remetente, re_data_recep, "
-                               "re_data_envio, re_referencia, re_averbacao, re_redisp, re_status, re_cxpostal_remetente) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {stored, storedName, QFileInfo(target).size(), name, received, sent, line.subject, QStringLiteral("N"),
-                 redisp, QStringLiteral("N"), line.sender});
+            // re_redisp holds three digits: a reference takes at most 1000 rows.
+            if (redisp > 999) throw AppError::Overflow();
+            rows.append({stored, QFileInfo(target).fileName(), QFileInfo(target).size(), name, received, sent,
+                         line.subject, QStringLiteral("N"), Three(redisp), QStringLiteral("N"), line.sender});
         }
+        LastSqlText = QStringLiteral("insert into recebidos");
+        if (!rows.isEmpty())
+            MainConnection.WriteRows(QStringLiteral("recebidos"),
+                                     {QStringLiteral("re_arquivo"), QStringLiteral("re_arq_gerado"), QStringLiteral("re_tamanho"),
+                                      QStringLiteral("re_remetente"), QStringLiteral("re_data_recep"),
+                                      QStringLiteral("re_data_envio"), QStringLiteral("re_referencia"),
+                                      QStringLiteral("re_averbacao"), QStringLiteral("re_redisp"), QStringLiteral("re_status"),
+                                      QStringLiteral("re_cxpostal_remetente")},
+                                     rows);
         // The files were flushed as they were unpacked; their new folders now.
         platform::SyncFolder(recebe);
         if (!unpacked.recAvFiles.isEmpty()) platform::SyncFolder(Folder("RecAv"));

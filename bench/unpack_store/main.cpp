@@ -4,7 +4,7 @@
 // file and folder flushed, the rows committed, the package deleted. Against `unzip -q`,
 // `mv` of the same files into the same folders and `sync`, taking turns. Prints both
 // medians, the ratio (aim: within 3) and the share of the rows (the same 1,000 numbered
-// inserts of one transaction, timed alone).
+// rows written as the pass writes them, timed alone).
 
 #include "BenchSupport.h"
 #include "Counters.h"
@@ -93,19 +93,21 @@ int main(int argc, char** argv) {
             if (stored != files / 2 || QDir(home.path() + "/RecAv").count() != static_cast<uint>(files / 2 + 2))
                 throw std::runtime_error("the pass did not store the package");
 
-            // The same rows alone.
+            // The same rows alone, written as the pass writes them: the reference's number
+            // looked up once, the rows in one bulk write, one transaction.
             t.restart();
             MainConnection.BeginTrans();
-            for (int i = 0; i < files / 2; ++i) {
-                const QString redisp = schema::NextRedeliveryNumber(MainConnection, "NOTFIS0002");
-                MainConnection.ExecuteNonQuery(
-                    "insert into recebidos (re_arquivo, re_arq_gerado, re_tamanho, re_remetente, re_data_recep, "
-                    "re_data_envio, re_referencia, re_averbacao, re_redisp, re_status, re_cxpostal_remetente) "
-                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {QString("doc%1.txt").arg(i), QString("doc%1.txt").arg(i), 16384, "PARCEIRO",
-                     QDateTime::currentDateTime(), QDateTime::currentDateTime(), "NOTFIS0002", "N", redisp, "N",
-                     "12345678"});
-            }
+            int redisp = schema::NextRedeliveryNumber(MainConnection, "NOTFIS0002").toInt();
+            QList<QList<platform::Value>> batch;
+            for (int i = 0; i < files / 2; ++i, ++redisp)
+                batch.append({QString("doc%1.txt").arg(i), QString("doc%1.txt").arg(i), 16384, "PARCEIRO",
+                              QDateTime::currentDateTime(), QDateTime::currentDateTime(), "NOTFIS0002", "N",
+                              QString::number(redisp).rightJustified(3, '0'), "N", "12345678"});
+            MainConnection.WriteRows("recebidos",
+                                     {"re_arquivo", "re_arq_gerado", "re_tamanho", "re_remetente", "re_data_recep",
+                                      "re_data_envio", "re_referencia", "re_averbacao", "re_redisp", "re_status",
+                                      "re_cxpostal_remetente"},
+                                     batch);
             MainConnection.CommitTrans();
             rows.push_back(t.nsecsElapsed() / 1e6);
 
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
                     runs);
         std::printf("unzip -q + mv + sync:                                       %.1f ms\n", b);
         std::printf("ratio: %.2f (aim: within 3)\n", a / b);
-        std::printf("rows alone (%d numbered inserts, one transaction): %.1f ms, %.0f%% of the pass\n", files / 2, r,
+        std::printf("rows alone (%d numbered rows, one bulk write, one transaction): %.1f ms, %.0f%% of the pass\n", files / 2, r,
                     100.0 * r / a);
         MainConnection.Close();
         return 0;

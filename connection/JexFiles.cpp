@@ -154,9 +154,7 @@ QString PickUpReportLine(const QString& partner, const QDateTime& pickedUp, cons
 QString PickUpReceiptName(const QString& reference) {
     // Columns 54-65 of the line: two blanks and the reference's first ten characters.
     const QString name = CleanText(reference).left(10).trimmed();
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
-        name.contains(QLatin1Char('\\')) || IsControlName(name))
-        return {};
+    if (!platform::IsPlainFileName(name) || IsControlName(name)) return {};
     return name;
 }
 

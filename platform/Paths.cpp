@@ -96,6 +96,15 @@ QString AppPathInside(const QString& relative) {
     return path;
 }
 
+bool IsPlainFileName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u == '/' || u == '\\' || u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0)) return false;
+    }
+    return true;
+}
+
 bool EnsureFolder(const QString& path) {
     if (QFileInfo(path).isDir()) return true;
     return QDir().mkpath(path);

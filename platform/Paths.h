@@ -37,6 +37,10 @@ QString ResolveAppPath(const QString& path);
 // link to a place outside the program folder.
 QString AppPathInside(const QString& relative);
 
+// A name that can only name a file inside the folder it is joined to: not empty, "." or
+// "..", without "/", "\" or a control character (C0, DEL, C1).
+bool IsPlainFileName(const QString& name);
+
 // Creates the folder (and its parents) when missing; true when it exists afterwards.
 bool EnsureFolder(const QString& path);
 

@@ -7,15 +7,6 @@
 
 #include <QRegularExpression>
 
-bool IsPlainFileName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-    for (QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u == '/' || u == '\\' || u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0)) return false;
-    }
-    return true;
-}
-
 bool IsValidSender(const QString& sender) {
     if (sender.isEmpty() || sender.size() > 8) return false;
     for (QChar c : sender) {

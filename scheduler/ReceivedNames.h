@@ -15,10 +15,12 @@
 // right, checking that the name is what the builder makes of some name, so names holding
 // "_" or several dots, and the numbered names of the RecAv move, read back whole.
 
+#include "Paths.h"
+
 #include <QString>
 #include <QStringList>
 
-bool IsPlainFileName(const QString& name);
+using platform::IsPlainFileName;
 bool IsValidSender(const QString& sender);
 
 // The sender as the received-file handling uses it: the trimmed text when it is a valid

@@ -21,7 +21,7 @@ namespace {
 constexpr int kPathNotFound = 76;
 
 bool IsBaseName(const QString& name) {
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && !name.contains("..");
+    return platform::IsPlainFileName(name) && !name.contains("..");
 }
 
 void EmptyFolder(const QString& name) {

@@ -210,8 +210,19 @@ TEST_F(ReceivedFilesTest, HostileArchivesWriteNothingOutsideTemp) {
         mirror_ = std::make_unique<LogMirrorModel>();
         AttachLogMirror(mirror_.get());
     }
-    // An entry is never written through a link already in TEMP's place.
-    EXPECT_TRUE(platform::ZipBareName("a\\b/c") == "c");
+    EXPECT_EQ(platform::ZipBareName("a\\b/c"), "c");
+}
+
+TEST_F(ReceivedFilesTest, AnEntryIsNeverWrittenThroughALinkAndAFailedUnpackingLeavesNothing) {
+    // A hidden link survives the emptying of TEMP; the entry of its name fails the unpacking.
+    Home().Write("target.txt", "untouched");
+    ASSERT_TRUE(QFile::link(Home().File("target.txt"), Home().File("TEMP/.x")));
+    MakeZip(Home().File("INBOX/P.ZIP"), {{"a.txt", "a"}, {".x", "overwrite"}, {"b.txt", "b"}});
+    EXPECT_FALSE(UnpackReceivedFiles("P.ZIP", "P.ZIP", "12345678"));
+    EXPECT_EQ(Home().Read("target.txt"), "untouched");
+    EXPECT_EQ(Files("TEMP"), QStringList{".x"});
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("Erro: Na descompactação. Arquivo : P.ZIP.")));
+    EXPECT_TRUE(QFile::exists(Home().File("INBOX/P.ZIP")));
 }
 
 TEST_F(ReceivedFilesTest, UnpackingMovesDataFilesAndRescuesLeftoversUnderTheirSender) {

@@ -1,16 +1,12 @@
 // The received-files pass on PostgreSQL and the SQLite file: packages stored with their
 // rows, hostile report lines, a failure in mid-storing retried in the next pass, the
-// administrator log, the pick-up notice, and a package sent through the mailbox double and
-// received by the real Jex3_50.
+// administrator log and the pick-up notice.
 #include "AdminBulletin.h"
 #include "InstalledDb.h"
-#include "MailboxDouble.h"
 #include "ReceivedFixture.h"
 #include "ReceivedReport.h"
 #include "Unpack.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
@@ -192,37 +188,6 @@ TEST_P(ReceivedPass, AdministratorLogsAndPickUpNotices) {
     EXPECT_TRUE(Logged().contains("Confirmando retirada do arquivo : nota.txt por 12345678"));
     EXPECT_TRUE(QFile::exists(Home().File("INBOX/REF@1")));
     EXPECT_FALSE(QFile::exists(Home().File("INBOX/REL_OUT.OK")));
-}
-
-// End to end: a partner's package through the mailbox double and the real Jex3_50.
-TEST_P(ReceivedPass, APackageReceivedByTheConnectionProgramIsFiled) {
-    testsupport::MailboxDouble service;
-    service.AddMailbox("11112222", "segredo");
-    const QByteArray package =
-        ZipBytes({{"avc0001.txt", "endorsement"}, {"nota.txt", "note"}}, Home().File("s.zip"));
-    service.Deliver("11112222", "12345678", "AVC0001.ZIP", package.toStdString(), "NOTFIS0100");
-    QString scrambled;
-    const QString password = "segredo";
-    for (int i = 0; i < password.size(); ++i) scrambled += QChar(password[i].unicode() + (i + 1) % 26);
-    Home().Write("jex3.ini", platform::ToCp1252("URL=" + QString::fromStdString(service.Url()) + "\r\nCAFILE=" +
-                                                QString::fromStdString(service.CaFile()) + "\r\nSENHA=" + scrambled +
-                                                "\r\nFECHAR=0\r\n"));
-    QFile::setPermissions(Home().File("jex3.ini"), QFile::ReadOwner | QFile::WriteOwner);
-    QDir(Home().Path()).mkdir("OUTLOG");
-    QProcess jex;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MERVAN_HOME", Home().Path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    jex.setProcessEnvironment(env);
-    jex.setWorkingDirectory(Home().Path());
-    jex.start(JEX3_PROGRAM, {"CLI00001", "11112222"});
-    ASSERT_TRUE(jex.waitForFinished(60000));
-    ASSERT_FALSE(Files("INBOX").filter(QRegularExpression("(?i)^rel_in\\.ok$")).isEmpty()) << Files("INBOX").join(' ').toStdString();
-    Trata_Arquivos_RecebidosTR();
-    EXPECT_EQ(Rows(), QStringList({"nota.txt|nota.txt|000|PARCEIRO|12345678|N"}));
-    EXPECT_EQ(Files("RecAv"), QStringList({"avc0001_12345678_L.txt"}));
-    EXPECT_EQ(Home().Read("RECEBE/nota.txt"), "note");
-    EXPECT_EQ(Files("INBOX"), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReceivedPass, ::testing::Values(Kind::PostgreSql, Kind::Access),

@@ -29,6 +29,7 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kServiceUnitFolder) == 0) return QStringLiteral("/etc/systemd/system");
     if (std::strcmp(key, installsettings::kServiceControl) == 0) return QStringLiteral("systemctl");
     if (std::strcmp(key, installsettings::kMaxUnpackMb) == 0) return QStringLiteral("2048");
+    if (std::strcmp(key, installsettings::kServiceAccessCode) == 0) return QStringLiteral("QVR584");
     return {};
 }
 
@@ -87,6 +88,7 @@ qint64 MaxUnpackBytes() {
     return mb * 1024 * 1024;
 }
 QString DecipherKey() { return DecodeText(InstallSetting(installsettings::kDecipherKey)); }
+QString ServiceAccessCode() { return InstallSetting(installsettings::kServiceAccessCode).trimmed(); }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

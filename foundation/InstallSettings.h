@@ -72,6 +72,10 @@ inline constexpr const char* kMaxUnpackMb = "MAXUNPACKMB";
 // The key that deciphers received packages marked as enciphered, stored scrambled
 // (EncodeText); default empty: deciphering is unavailable. Never logged.
 inline constexpr const char* kDecipherKey = "DECIPHERKEY";
+// The service access code that unlocks the programs of the site in the export operation
+// editor and the schedule editor: 3 upper-case letters and 3 digits (default "QVR584").
+// Never logged or shown.
+inline constexpr const char* kServiceAccessCode = "SERVICEACCESSCODE";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -120,3 +124,4 @@ QString WebServerHost();
 qint64 MaxUnpackBytes();
 // DECIPHERKEY unscrambled; empty when unset.
 QString DecipherKey();
+QString ServiceAccessCode();

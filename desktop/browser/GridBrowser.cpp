@@ -128,7 +128,7 @@ void GridBrowser::LoadGrid(bool filter, int filterColumn, const QString& filterV
         conditions << FilterCondition(CurrentDbKind(), c.field, c.kind, DateTextFields().contains(c.field), filterValue);
     }
     conditions << UserRestriction();
-    const SqlStatement list = ListStatement(BaseQuery(), conditions, OrderBy());
+    const SqlStatement list = ListStatement(BaseQuery(), conditions, OrderBy(), GroupBy());
     GridLoadRequest request;
     request.sql = list.sql;
     request.params = list.params;

@@ -30,7 +30,9 @@ public:
     // The family's procedures.
     void LoadGrid(bool filter = false, int filterColumn = 0, const QString& filterValue = QString());
     void OpenSelectedRow();
-    void OpenRowEditor();
+    // Reads the record of KeyValues, hands it over and shows the editor (a member may
+    // read it its own way).
+    virtual void OpenRowEditor();
     virtual void GridBrowserToolbar(platform::ToolbarButton* Button);
     void VS_Click(int Col, int Row);
     virtual void VS_KeyPress(int KeyAscii);
@@ -54,6 +56,8 @@ protected:
     // The user restriction, joined with AND to a filter condition.
     virtual SqlCondition UserRestriction() const { return {}; }
     virtual QString OrderBy() const { return {}; }
+    // The list's grouping ("group by" columns), none by default.
+    virtual QString GroupBy() const { return {}; }
     // Writes the current record of SharedRecordset into the grid's current row.
     virtual void FillRow() = 0;
     // The hand-over (EditMode is set; SelectedKey and what the editor reads) and the modal

@@ -32,7 +32,8 @@ SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& c
     return {};
 }
 
-SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& conditions, const QString& orderBy) {
+SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& conditions, const QString& orderBy,
+                           const QString& groupBy) {
     SqlStatement s{baseQuery, {}};
     bool hasWhere = QRegularExpression("\\bwhere\\b", QRegularExpression::CaseInsensitiveOption).match(baseQuery).hasMatch();
     for (const SqlCondition& c : conditions) {
@@ -41,6 +42,7 @@ SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& 
         s.params += c.params;
         hasWhere = true;
     }
+    if (!groupBy.isEmpty()) s.sql += " group by " + groupBy;
     if (!orderBy.isEmpty()) s.sql += " order by " + orderBy;
     return s;
 }

@@ -31,8 +31,9 @@ SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& c
                              const QString& value);
 
 // The base query with the conditions joined by AND (the first opening the WHERE clause,
-// or joined to the base query's own) and the order.
-SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& conditions, const QString& orderBy);
+// or joined to the base query's own), the grouping when there is one, and the order.
+SqlStatement ListStatement(const QString& baseQuery, const QList<SqlCondition>& conditions, const QString& orderBy,
+                           const QString& groupBy = QString());
 
 // One of the four key keySlots of a browser's rows.
 struct KeySlot {

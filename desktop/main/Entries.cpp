@@ -42,6 +42,9 @@ const QList<MainEntry>& MainEntries()
         {kInsuredGroups, QString::fromUtf8("Grupo de Segurados"), QChar(), false, false},
         {kPartyConnections, QString::fromUtf8("Segurado X Conexão"), QChar(), false, false},
         {kReports, QString::fromUtf8("Relatórios"), QChar(), false, false},
+        {kExportOperations, QString::fromUtf8("Operações de Exportação"), 'A', false, false, {}, true},
+        {kSendOperations, QString::fromUtf8("Operações de Envio"), 'A', false, false, {}, true},
+        {kReceiveOperations, QString::fromUtf8("Operações de Recebimento"), 'A', false, false, {}, true},
     };
     return entries;
 }
@@ -80,8 +83,17 @@ bool EntryPlugged(const QString& key)
 
 bool EntryVisible(const MainEntry& entry) { return !(entry.endorsement && AverbaFlag == "N"); }
 
+bool UserHasRight(QChar letter) { return letter.isNull() || UserRights.contains(letter); }
+
+bool CheckRightOnOpen(QChar letter)
+{
+    if (UserHasRight(letter)) return true;
+    platform::MsgBox(NotAuthorisedMessage());
+    return false;
+}
+
 namespace {
-bool HasRight(const MainEntry& entry) { return entry.right.isNull() || UserRights.contains(entry.right); }
+bool HasRight(const MainEntry& entry) { return UserHasRight(entry.right); }
 } // namespace
 
 bool EntryEnabled(const MainEntry& entry) { return EntryVisible(entry) && EntryPlugged(entry.key) && HasRight(entry); }

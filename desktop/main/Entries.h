@@ -18,6 +18,7 @@ struct MainEntry {
     bool toolbar;       // a toolbar button (else a menu entry)
     bool endorsement;   // part of the endorsement module (hidden when pa_averba is "N")
     QString parent = {};  // a sub-entry: the key of the menu entry it opens from
+    bool inner = false; // opened by other windows only: no toolbar button, no menu entry
 };
 
 // The keys of the entries.
@@ -40,10 +41,20 @@ inline const char* const kPolicyExpiring = "mn_altApoVencidas";
 inline const char* const kInsuredGroups = "mn_grseg";
 inline const char* const kPartyConnections = "mn_segXcon";
 inline const char* const kReports = "mn_relat";
+// The operation browsers, opened from the schedule windows.
+inline const char* const kExportOperations = "frmCadExport";
+inline const char* const kSendOperations = "frmProgEnvio";
+inline const char* const kReceiveOperations = "frmProgRecebe";
 } // namespace entrykey
 
 // The refusal of an entry the user has no right to.
 QString NotAuthorisedMessage();
+
+// True when the logged-on user's rights hold the letter (a null letter: everyone).
+bool UserHasRight(QChar letter);
+// A window that needs a right letter refuses, when it opens, a user without it: false
+// after the refusal message, true when the user has the right.
+bool CheckRightOnOpen(QChar letter);
 
 // Every entry, toolbar buttons first, in the order the window shows them; a sub-entry
 // follows its parent.

@@ -9,6 +9,7 @@ QString LocalIpAddress;
 QString LocalComputerName;
 QString DataSourceName;
 QString ReceivedFolderPath;
+bool FullAccess = false;
 
 void ResetProgramState()
 {
@@ -21,5 +22,6 @@ void ResetProgramState()
     LocalComputerName.clear();
     DataSourceName.clear();
     ReceivedFolderPath.clear();
+    FullAccess = false;
     ResetGlobals();
 }

@@ -30,5 +30,9 @@ extern QString DataSourceName;
 // The work folder RECEBE, set at the main window's first activation.
 extern QString ReceivedFolderPath;
 
+// True once the schedule overview found this computer to be the one the scheduler runs
+// on: the send and receive operation editors then let the folders be changed.
+extern bool FullAccess;
+
 // Everything above, and the foundation's globals, back to their start.
 void ResetProgramState();

@@ -115,7 +115,7 @@ void frmPrincipal::BuildMenus()
     QMenu* reports = MenuBar->addMenu(QString::fromUtf8("&Relatórios"));
     QHash<QString, QMenu*> subMenus;
     for (const MainEntry& e : MainEntries()) {
-        if (e.toolbar) continue;
+        if (e.toolbar || e.inner) continue;
         QMenu* menu = e.key == kPartyConnections ? queries : e.key == kReports ? reports : registries;
         if (!e.parent.isEmpty()) menu = subMenus.value(e.parent, menu);
         QAction* action = nullptr;

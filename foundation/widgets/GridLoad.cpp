@@ -66,6 +66,9 @@ GridLoadResult LoadGridRows(Grid& grid, db::Connection& connection, const GridLo
     } catch (const std::exception& e) {
         ShowLoadError(e);
     }
+    // A count that is not the number of records read (a grouped list counts the rows it
+    // groups) would leave blank rows or hide rows: the grid ends with the records read.
+    if (grid.MaxRows() != row) step([&] { grid.SetMaxRows(row); });
     grid.SetReDraw(true);
     result.rows = row;
     step([&] { rs.Close(); });

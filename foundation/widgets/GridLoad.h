@@ -2,7 +2,7 @@
 // The one load routine of the list windows: empties the grid, gives its columns their
 // kinds, runs the list query, says "Nenhum registro encontrado." when it returns no row,
 // sizes the grid by a separate count of the same statement, then fills and locks one row
-// per record in query order; a failing step shows "Erro: <number>:<text>" (OK) and the
+// per record in query order (and ends with as many rows as records were read); a failing step shows "Erro: <number>:<text>" (OK) and the
 // load goes on with the next one, a failing query ends it with the grid empty, and a
 // failing row is skipped without a message.
 

@@ -989,6 +989,19 @@ int Grid::NextSelectedRow(int afterRow) const {
     return best;
 }
 
+QList<int> Grid::SelectedRows() const {
+    QList<int> rows;
+    if (MaxCols() == 0) return rows;
+    std::vector<bool> marked(size_t(MaxRows()) + 1, false);
+    for (const QItemSelectionRange& r : selectionModel()->selection()) {
+        if (r.left() != 0 || r.right() != MaxCols() - 1) continue;
+        for (int row = r.top() + 1; row <= r.bottom() + 1 && row <= MaxRows(); ++row) marked[size_t(row)] = true;
+    }
+    for (int row = 1; row <= MaxRows(); ++row)
+        if (marked[size_t(row)]) rows << row;
+    return rows;
+}
+
 int Grid::SelectedRowCount() const {
     int n = 0;
     for (int r = NextSelectedRow(0); r != -1; r = NextSelectedRow(r)) ++n;

@@ -193,6 +193,8 @@ public:
     // The first selected row after the given one; -1 when there is none.
     int NextSelectedRow(int afterRow) const;
     int SelectedRowCount() const;
+    // Every whole selected row, ascending, each once (one pass over the selection).
+    QList<int> SelectedRows() const;
 
     // The active cell.
     int ActiveRow() const;

@@ -1,10 +1,12 @@
 // MervanWin, the main desktop program of the suite.
 #include "EndorsementWindows.h"
 #include "MervanWin.h"
+#include "OperationWindows.h"
 #include "PartyWindows.h"
 #include "frmAltApo.h"
 
 int main(int argc, char** argv)
 {
-    return MervanWinMain(argc, argv, {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows});
+    return MervanWinMain(argc, argv,
+                         {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows});
 }

@@ -66,6 +66,10 @@ TEST_F(MainWindow, EntriesFollowRightLettersAndEdition)
             if (e.toolbar) {
                 EXPECT_EQ(w.Toolbar1->Button(e.key)->Enabled(), hasRight && visible);
                 EXPECT_EQ(w.Toolbar1->Button(e.key)->Visible(), visible);
+            } else if (e.inner) {
+                // Opened by other windows only: neither a button nor a menu entry.
+                EXPECT_EQ(w.MenuEntry(e.key), nullptr);
+                EXPECT_EQ(EntryEnabled(e), hasRight && visible);
             } else {
                 EXPECT_EQ(w.MenuEntry(e.key)->isEnabled(), hasRight && visible);
                 EXPECT_EQ(w.MenuEntry(e.key)->isVisible(), visible);

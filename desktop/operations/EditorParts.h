@@ -1,0 +1,47 @@
+#pragma once
+// What the send and receive operation editors share: the document boxes (the standards'
+// list and the "Novo" box), the partner picker with its buttons, the folder buttons, and
+// the outcome of a save.
+
+#include "Grid.h"
+#include "OperationsLogic.h"
+#include "TwoGridPicker.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace platform { class Form; }
+
+// The frame "Parceiros" with the two grids and their buttons.
+struct PartnerFrame {
+    QGroupBox* frame = nullptr;
+    platform::Grid* vsDestinatariosToSelect = nullptr;
+    platform::Grid* vsDestinatariosSelecionados = nullptr;
+    QPushButton* cmdAddDests = nullptr;
+    QPushButton* cmdDelDests = nullptr;
+    TwoGridPicker* picker = nullptr;
+};
+PartnerFrame MakePartnerFrame(QWidget* owner, PickerMember member);
+// The picker's set-up and lists: every destination for a new operation ("Não existem
+// destinos para selecionar.!" when there is none), else those not among its partners, and
+// its partners on the right; last, extended selection.
+void LoadPartners(PartnerFrame& f, bool isNew, const QString& code);
+
+// The standards' list filled, with the stored document selected when it is one exactly,
+// else put into the "Novo" box (trimmed).
+void LoadDocument(QComboBox* list, QLineEdit* newBox, const QString& stored, bool isNew);
+QString SelectedStandard(const QComboBox* list);
+
+// A folder button: the picker starts at the box's folder when it names one; a confirmed
+// folder goes into the box.
+void PickFolderInto(QWidget* owner, QLineEdit* box);
+
+// Shows a check's message; after a save, "Dados gravados" and the editor closes, the
+// limit message and it closes, or the error and it stays open.
+void ShowNotice(const operations::Notice& notice);
+void FinishSave(platform::Form& editor, const operations::SaveOutcome& outcome);
+
+// The field's text, Null and Empty as "".
+QString FieldText(const char* field);

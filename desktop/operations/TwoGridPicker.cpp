@@ -76,17 +76,6 @@ QSet<QString> KeysOf(const Grid& grid) {
 // A selection block that spans every row: whole columns or the whole grid.
 bool SpansEveryRow(const Grid& grid) { return grid.SelBlockRow() == -1; }
 
-// Removes the rows (ascending), each contiguous run at once, from the bottom up.
-void DeleteRowList(Grid& grid, const QList<int>& rows) {
-    int i = int(rows.size()) - 1;
-    while (i >= 0) {
-        int first = rows[i];
-        const int last = rows[i];
-        while (i > 0 && rows[i - 1] == first - 1) first = rows[--i];
-        platform::DeleteRows(grid, first, last);
-        --i;
-    }
-}
 
 } // namespace
 
@@ -94,15 +83,20 @@ void TwoGridPicker::Add() {
     const QList<int> rows = left_.SelectedRows();
     if (rows.isEmpty() || SpansEveryRow(left_)) return;
     QSet<QString> onRight = KeysOf(right_);
+    QList<int> copied;
     for (int r : rows) {
         const QString key = left_.CellText(1, r);
         if (onRight.contains(key)) continue;
         onRight.insert(key);
-        ++count_;
-        right_.SetMaxRows(count_);
-        for (int c = 1; c <= options_.copiedColumns; ++c) right_.SetCellText(c, count_, left_.CellText(c, r));
+        copied << r;
     }
-    if (options_.addRemovesFromLeft) DeleteRowList(left_, rows);
+    // The new rows at the end of the right grid, in the selection's order; the count once.
+    const int first = count_ + 1;
+    count_ += int(copied.size());
+    right_.SetMaxRows(count_);
+    for (int i = 0; i < copied.size(); ++i)
+        for (int c = 1; c <= options_.copiedColumns; ++c) right_.SetCellText(c, first + i, left_.CellText(c, copied[i]));
+    if (options_.addRemovesFromLeft) left_.RemoveRows(rows);
     left_.ClearBlockSelection();
 }
 
@@ -111,14 +105,17 @@ void TwoGridPicker::Remove() {
     if (options_.removeStopsOnWholeGrid && SpansEveryRow(right_)) return;
     if (options_.removeGivesBack) {
         QSet<QString> onLeft = KeysOf(left_);
+        QList<int> back;
         for (int r : rows) {
             const QString key = right_.CellText(1, r);
             if (onLeft.contains(key)) continue;
             onLeft.insert(key);
-            const int row = left_.MaxRows() + 1;
-            left_.SetMaxRows(row);
-            for (int c = 1; c <= options_.copiedColumns; ++c) left_.SetCellText(c, row, right_.CellText(c, r));
+            back << r;
         }
+        const int first = left_.MaxRows() + 1;
+        left_.SetMaxRows(left_.MaxRows() + int(back.size()));
+        for (int i = 0; i < back.size(); ++i)
+            for (int c = 1; c <= options_.copiedColumns; ++c) left_.SetCellText(c, first + i, right_.CellText(c, back[i]));
     }
     DeleteSelectedRows(right_);
     count_ = right_.MaxRows();

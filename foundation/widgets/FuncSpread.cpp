@@ -72,24 +72,15 @@ bool GridColumnContains(Grid& grid, const QString& text, int column) {
 void DeleteSelectedRows(Grid& grid) {
     const int savedRow = grid.Row(), savedCol = grid.Col();
     grid.setEnabled(false);
-    for (int r = grid.NextSelectedRow(0); r != -1; r = grid.NextSelectedRow(r)) {
-        platform::DoEvents();
-        grid.SetRow(r);
-        grid.SetCol(grid.MaxCols());
-        grid.SetText("D");
-        platform::DoEvents();
-    }
-    for (int i = 1; i <= grid.MaxRows();) {
-        platform::DoEvents();
-        grid.SetRow(i);
-        grid.SetCol(grid.MaxCols());
-        if (grid.Text() == "D") {
-            grid.SetAction(Grid::ActionDeleteRow);
-            grid.SetMaxRows(grid.MaxRows() - 1);
-        } else {
-            ++i;
-        }
-    }
+    const int mark = grid.MaxCols();
+    for (int r : grid.SelectedRows()) grid.SetCellText(mark, r, "D");
+    platform::DoEvents();
+    // Every row whose mark column holds "D" goes, in one pass.
+    QList<int> marked;
+    for (int r = 1; r <= grid.MaxRows(); ++r)
+        if (grid.CellText(mark, r) == "D") marked << r;
+    grid.RemoveRows(marked);
+    platform::DoEvents();
     grid.setEnabled(true);
     if (savedRow <= grid.MaxRows()) grid.SetRow(savedRow);
     if (savedCol <= grid.MaxCols()) grid.SetCol(savedCol);

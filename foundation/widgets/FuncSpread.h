@@ -37,7 +37,7 @@ void Inispread(platform::Grid& grid, QStringList& headers, QList<double>& widths
 bool GridColumnContains(platform::Grid& grid, const QString& text, int column);
 
 // Deletes the selected rows of a grid set up by FuncSpread::SetupGrid or Inispread: marks
-// each with "D" in the last column, then deletes every marked row (MaxRows drops by one
-// each). The grid is disabled meanwhile and window messages run between rows. Row and Col
+// each with "D" in the last column, then deletes every marked row in one pass (MaxRows drops
+// by their number). The grid is disabled meanwhile and window messages run between the steps. Row and Col
 // come back where they were when that row and column still exist.
 void DeleteSelectedRows(platform::Grid& grid);

@@ -357,6 +357,26 @@ public:
         ++rows_;
         endInsertRows();
     }
+    // Removes the rows (1-based, each once) in one pass; the rows below move up.
+    void RemoveRows(const QList<int>& rows) {
+        if (virtual_ || rows.isEmpty()) return;
+        std::vector<bool> doomed(size_t(rows_) + 1, false);
+        int count = 0;
+        for (int r : rows)
+            if (r >= 1 && r <= rows_ && !doomed[size_t(r)]) {
+                doomed[size_t(r)] = true;
+                ++count;
+            }
+        if (count == 0) return;
+        beginResetModel();
+        std::vector<GridRow> kept;
+        kept.reserve(plain_.size());
+        for (size_t i = 0; i < plain_.size(); ++i)
+            if (!doomed[i + 1]) kept.push_back(std::move(plain_[i]));
+        plain_.swap(kept);
+        rows_ -= count;
+        endResetModel();
+    }
     void InsertRow(int row) {
         if (virtual_ || row < 1 || row > rows_) return;
         beginRemoveRows({}, rows_ - 1, rows_ - 1);
@@ -988,6 +1008,8 @@ int Grid::NextSelectedRow(int afterRow) const {
     }
     return best;
 }
+
+void Grid::RemoveRows(const QList<int>& rows) { model_->RemoveRows(rows); }
 
 QList<int> Grid::SelectedRows() const {
     QList<int> rows;

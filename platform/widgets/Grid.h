@@ -195,6 +195,9 @@ public:
     int SelectedRowCount() const;
     // Every whole selected row, ascending, each once (one pass over the selection).
     QList<int> SelectedRows() const;
+    // Removes the rows in one pass (not in virtual mode): the rows below move up and MaxRows
+    // falls by their number; the selection is cleared.
+    void RemoveRows(const QList<int>& rows);
 
     // The active cell.
     int ActiveRow() const;

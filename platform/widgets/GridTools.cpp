@@ -58,12 +58,14 @@ void DeleteRows(Grid& grid, int row, int row2) {
     row = std::max(1, row);
     row2 = std::min(grid.MaxRows(), row2);
     if (row > row2) return;
-    GridAddressScope scope(grid);
-    for (int r = row2; r >= row; --r) {
-        grid.SetRow(r);
-        grid.SetAction(Grid::ActionDeleteRow);
+    if (grid.VirtualMode()) {  // the window's rows: only the count falls
+        grid.SetMaxRows(grid.MaxRows() - (row2 - row + 1));
+        return;
     }
-    grid.SetMaxRows(grid.MaxRows() - (row2 - row + 1));
+    QList<int> rows;
+    rows.reserve(row2 - row + 1);
+    for (int r = row; r <= row2; ++r) rows << r;
+    grid.RemoveRows(rows);
 }
 
 QString CellTextFor(int cellType, bool timeSeconds, const Value& value) {

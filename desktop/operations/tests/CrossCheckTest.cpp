@@ -1,11 +1,17 @@
-// What the scheduler reads of the saved rows, by the columns its runners take: the send
-// pattern lists the intended files, the receive name is composed from the stored flags, the
-// program row of kind "C" starts its program, the export operation finds its converter.
+// What the scheduler does with the saved rows: the full edition's send step prepares the
+// files the stored pattern names, for the stored partners, and its program step starts the
+// program of a row of kind "C" (the scheduler's own steps); the receive name is composed
+// from the stored flags and the export operation finds its converter by the columns their
+// routines take.
 #include "FuncUtils.h"
 #include "OperationsFixture.h"
 #include "OperationsLogic.h"
 #include "Paths.h"
-#include "RunAndWatch.h"
+#include "Monitor.h"
+#include "OperationSteps.h"
+#include "Services.h"
+
+#include <QTest>
 
 #include <QDateTime>
 #include <QFile>
@@ -13,6 +19,21 @@
 using namespace operations;
 
 namespace {
+
+// Records the files the send step hands to the send preparation.
+class RecordingServices : public SchedulerServices {
+public:
+    QStringList prepared;
+    bool PreparaEnvioProg(double, const QString& path, const QString& operation, const QString& document,
+                          db::Recordset& destinations, const QString& makeSentFile, const QString& moveFolder) override {
+        QStringList boxes;
+        for (destinations.MoveFirst(); !destinations.Eof(); destinations.MoveNext())
+            boxes << destinations["pd_cxpostal"].ToString();
+        prepared << QFileInfo(path).fileName() + " " + operation + " " + document + " [" + boxes.join(',') + "] " +
+                        makeSentFile + " " + moveFolder;
+        return true;
+    }
+};
 
 class CrossChecks : public OperationsDb {
 protected:
@@ -48,7 +69,7 @@ QString DeliveredName(const QStringList& c, const QDateTime& at, int sequence) {
 
 } // namespace
 
-TEST_P(CrossChecks, TheSendPatternListsTheIntendedFiles) {
+TEST_P(CrossChecks, TheSendStepPreparesTheFilesOfTheStoredPatternForTheStoredPartners) {
     const QString folder = Folder("envia");
     for (const char* f : {"NF001.TXT", "nf002.txt", "XNF.TXT", "NF003.DOC", "NF"}) Write(folder + "/" + f);
     SendInput in;
@@ -58,21 +79,30 @@ TEST_P(CrossChecks, TheSendPatternListsTheIntendedFiles) {
     in.name = "NF*";
     in.extension = "txt";
     in.move = false;
-    in.partners = {"40011111"};
+    in.partners = {"40022222", "40011111"};
     ASSERT_FALSE(CheckSend(in));
     ASSERT_EQ(SaveSend(Cn(), in).kind, SaveOutcome::Saved);
-    // The runner's pattern: name, then "." and the extension when there is one.
-    const QStringList row = Value1("select oe_arq_pasta, oe_arq_nome, oe_arq_extensao from taboperacao").split('|');
-    const QString pattern = row[1] + (row[2].isEmpty() ? "" : "." + row[2]);
-    QStringList listed = GetDirList(platform::FromWindowsPath(row[0]) + "/" + pattern).mid(1);
-    listed.sort();
-    EXPECT_EQ(listed, (QStringList{"NF001.TXT", "nf002.txt"}));
+    auto* services = new RecordingServices;
+    SetServices(std::unique_ptr<SchedulerServices>(services));
+    MonitorModel monitor;
+    MonitorHooks hooks;
+    ProgrammeRunContext run{monitor, hooks, "000001", "08:00"};
+    auto step = [&] {
+        services->prepared.clear();
+        db::Recordset rs = Cn().Execute("select * from taboperacao", {}, db::CursorKind::Static);
+        SendStep(run, OperationRow::Read(rs));
+        QStringList names = services->prepared;
+        names.sort();
+        return names;
+    };
+    EXPECT_EQ(step(), (QStringList{"NF001.TXT 002 NOTFIS [40022222,40011111] A ",
+                                   "nf002.txt 002 NOTFIS [40022222,40011111] A "}));
     // A name without extension takes every file the name finds.
     Cn().ExecuteNonQuery("update taboperacao set oe_arq_nome = 'NF0*', oe_arq_extensao = ''");
-    const QStringList noExt = Value1("select oe_arq_nome, oe_arq_extensao from taboperacao").split('|');
-    listed = GetDirList(folder + "/" + noExt[0] + (noExt.value(1).isEmpty() ? "" : "." + noExt[1])).mid(1);
-    listed.sort();
-    EXPECT_EQ(listed, (QStringList{"NF001.TXT", "NF003.DOC", "nf002.txt"}));
+    QStringList files;
+    for (const QString& line : step()) files << line.section(' ', 0, 0);
+    EXPECT_EQ(files, (QStringList{"NF001.TXT", "NF003.DOC", "nf002.txt"}));
+    SetServices(nullptr);
 }
 
 TEST_P(CrossChecks, TheReceiveNameIsComposedFromTheStoredPattern) {
@@ -111,7 +141,7 @@ TEST_P(CrossChecks, TheReceiveNameIsComposedFromTheStoredPattern) {
     }
 }
 
-TEST_P(CrossChecks, TheProgramRowStartsItsProgramAndTheExportFindsItsConverter) {
+TEST_P(CrossChecks, TheProgramStepStartsTheProgramRowAndTheExportFindsItsConverter) {
     const QString programs = Folder("Programas");
     const QString marker = home_.File("ran.txt");
     Write(programs + "/atualiza", ("#!/bin/sh\necho ok > '" + marker + "'\n").toUtf8(), true);
@@ -122,13 +152,16 @@ TEST_P(CrossChecks, TheProgramRowStartsItsProgramAndTheExportFindsItsConverter) 
     program.programName = "atualiza";
     ASSERT_FALSE(CheckProgram(program));
     ASSERT_EQ(SaveExport(Cn(), program).kind, SaveOutcome::Saved);
-    // The runner starts the folder's program by its stored name, no shell.
-    const QStringList row = Value1("select oe_arq_pasta, oe_arq_nome, oe_tipo, oe_antes_cnx from taboperacao").split('|');
-    EXPECT_EQ(row[2], "C");
-    EXPECT_EQ(row[3], "N");
-    const WatchResult run = RunAndWatch(platform::FromWindowsPath(row[0]) + "/" + row[1], {}, 3600);
-    EXPECT_TRUE(run.ended);
-    EXPECT_TRUE(QFile::exists(marker));
+    // The full edition's program step starts it from the stored folder and name.
+    MonitorModel monitor;
+    MonitorHooks hooks;
+    ProgrammeRunContext run{monitor, hooks, "000001", "08:00"};
+    db::Recordset rs = Cn().Execute("select * from taboperacao", {}, db::CursorKind::Static);
+    const OperationRow op = OperationRow::Read(rs);
+    EXPECT_EQ(op.kind, "C");
+    EXPECT_EQ(op.beforeConnection, "N");
+    ProgramStep(run, op, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
 
     Write(home_.File("P_Cnv-MERVAN-03.exe"));
     const QStringList converters = ConverterList(platform::AppFolder());

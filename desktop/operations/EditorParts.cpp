@@ -2,6 +2,9 @@
 
 #include "BrowserGlobals.h"
 #include "Counters.h"
+#include "EditorConnection.h"
+#include "Entries.h"
+#include "GridLoad.h"
 #include "FolderPicker.h"
 #include "Form.h"
 #include "Globals.h"
@@ -77,10 +80,41 @@ void ShowNotice(const Notice& notice) {
     MsgBox(notice.text, platform::MsgButtons::OK, platform::MsgIcon::None, notice.title);
 }
 
-void FinishSave(platform::Form& editor, const SaveOutcome& outcome) {
+void LoadOrRefuse(platform::Form& editor, const std::function<void()>& steps) {
+    if (!CheckRightOnOpen('A')) {
+        editor.Unload();
+        return;
+    }
+    try {
+        steps();
+    } catch (const std::exception& e) {
+        ShowLoadError(e);
+    }
+}
+
+void ReadFileOperation(FileOperationInput& in, QCheckBox* active, QLineEdit* description, QComboBox* list,
+                       QLineEdit* newDocument, QLineEdit* folder, QLineEdit* name, QLineEdit* extension,
+                       const PartnerFrame& partners) {
+    in.isNew = EditMode == EditInclusao;
+    in.key = SelectedKey;
+    in.active = active->isChecked();
+    in.description = description->text();
+    in.standard = SelectedStandard(list);
+    in.newDocument = newDocument->text();
+    in.folder = folder->text();
+    in.name = name->text();
+    in.extension = extension->text();
+    in.partners = partners.picker->Count() > 0 ? partners.picker->RightKeys() : QStringList();
+    in.user = CurrentUser;
+}
+
+void SaveAndFinish(platform::Form& editor, const std::function<SaveOutcome(db::Connection&)>& save,
+                   const QString& savedMessage) {
+    const SaveOutcome outcome = save(OpenEditorConnection());
+    CloseEditorConnection();
     switch (outcome.kind) {
     case SaveOutcome::Saved:
-        MsgBox("Dados gravados");
+        MsgBox(savedMessage);
         editor.Unload();
         break;
     case SaveOutcome::Limit:

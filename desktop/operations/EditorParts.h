@@ -7,6 +7,9 @@
 #include "OperationsLogic.h"
 #include "TwoGridPicker.h"
 
+#include <functional>
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -38,10 +41,22 @@ QString SelectedStandard(const QComboBox* list);
 // folder goes into the box.
 void PickFolderInto(QWidget* owner, QLineEdit* box);
 
-// Shows a check's message; after a save, "Dados gravados" and the editor closes, the
-// limit message and it closes, or the error and it stays open.
+// The editors' load: a user without the right "A" is refused and the editor unloads;
+// otherwise the steps run, a database error reported as the lists report theirs.
+void LoadOrRefuse(platform::Form& editor, const std::function<void()>& steps);
+
+// The fields both file editors hold, read from their controls (the partners only while
+// the counter is above 0).
+void ReadFileOperation(operations::FileOperationInput& in, QCheckBox* active, QLineEdit* description, QComboBox* list,
+                       QLineEdit* newDocument, QLineEdit* folder, QLineEdit* name, QLineEdit* extension,
+                       const PartnerFrame& partners);
+
+// Shows a check's message.
 void ShowNotice(const operations::Notice& notice);
-void FinishSave(platform::Form& editor, const operations::SaveOutcome& outcome);
+// Runs a save on the editors' connection, then: the saved message and the editor closes,
+// the limit message and it closes, or the error and it stays open.
+void SaveAndFinish(platform::Form& editor, const std::function<operations::SaveOutcome(db::Connection&)>& save,
+                   const QString& savedMessage = QStringLiteral("Dados gravados"));
 
 // The field's text, Null and Empty as "".
 QString FieldText(const char* field);

@@ -95,38 +95,32 @@ std::optional<Notice> CheckProgram(const ExportInput& in);
 // the transaction.
 SaveOutcome SaveExport(db::Connection& cn, const ExportInput& in);
 
-// --- Send operations -------------------------------------------------------------------
-struct SendInput {
+// What the send and receive editors both hold.
+struct FileOperationInput {
     bool isNew = true;
     QString key;
     bool active = false;
     QString description;
     QString standard;       // the selected list item (empty: none)
     QString newDocument;    // txtDocumento
-    QString folder;         // txDest_Arq_Enviar as shown
+    QString folder;         // the operation's folder as shown
     QString name, extension;
-    bool move = true;       // "Mover arquivo" (else "Apagar o arquivo ")
-    QString moveFolder;     // txDest_Arq_Enviado as shown
     QStringList partners;   // column 1 of the chosen grid
     QString user;
+};
+
+// --- Send operations -------------------------------------------------------------------
+struct SendInput : FileOperationInput {
+    bool move = true;       // "Mover arquivo" (else "Apagar o arquivo ")
+    QString moveFolder;     // txDest_Arq_Enviado as shown
 };
 std::optional<Notice> CheckSend(const SendInput& in);
 SaveOutcome SaveSend(db::Connection& cn, const SendInput& in);
 
 // --- Receive operations ----------------------------------------------------------------
-struct ReceiveInput {
-    bool isNew = true;
-    QString key;
-    bool active = false;
-    QString description;
-    QString standard;
-    QString newDocument;
-    QString folder;         // txDest as shown
-    QString name, extension;
+struct ReceiveInput : FileOperationInput {
     bool separator = false, day = false, month = false, year = false;
     bool hour = false, minute = false, second = false, sequence = false;
-    QStringList partners;
-    QString user;
 };
 std::optional<Notice> CheckReceive(const ReceiveInput& in);
 SaveOutcome SaveReceive(db::Connection& cn, const ReceiveInput& in);

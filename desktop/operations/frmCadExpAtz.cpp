@@ -171,17 +171,7 @@ void frmCadExpAtz::optGrupoSeg_Click() {
     if (optGrupoSeg->isChecked()) EnableGroups(true);
 }
 
-void frmCadExpAtz::Form_Load() {
-    if (!CheckRightOnOpen('A')) {
-        Unload();
-        return;
-    }
-    try {
-        LoadSteps();
-    } catch (const std::exception& e) {
-        ShowLoadError(e);
-    }
-}
+void frmCadExpAtz::Form_Load() { LoadOrRefuse(*this, [this] { LoadSteps(); }); }
 
 void frmCadExpAtz::LoadSteps() {
     Frame5->hide();
@@ -281,21 +271,7 @@ void frmCadExpAtz::cmdGravar_Click() {
         }
     }
     if (refused) return;
-    db::Connection& cn = OpenEditorConnection();
     txDest->setText(StoredFolder(txDest->text()));
-    const SaveOutcome out = SaveExport(cn, in);
-    CloseEditorConnection();
-    switch (out.kind) {
-    case SaveOutcome::Saved:
-        MsgBox(QString::fromUtf8("Dados da Exportação gravados"));
-        Unload();
-        break;
-    case SaveOutcome::Limit:
-        MsgBox(schema::kOperationLimitMessage);
-        Unload();
-        break;
-    case SaveOutcome::Failed:
-        MsgBox(out.message);
-        break;
-    }
+    SaveAndFinish(*this, [&](db::Connection& cn) { return SaveExport(cn, in); },
+                  QString::fromUtf8("Dados da Exportação gravados"));
 }

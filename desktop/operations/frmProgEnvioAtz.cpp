@@ -88,17 +88,7 @@ frmProgEnvioAtz::frmProgEnvioAtz(QWidget* parent) : Form(parent) {
     resize(640, 560);
 }
 
-void frmProgEnvioAtz::Form_Load() {
-    if (!CheckRightOnOpen('A')) {
-        Unload();
-        return;
-    }
-    try {
-        LoadSteps();
-    } catch (const std::exception& e) {
-        ShowLoadError(e);
-    }
-}
+void frmProgEnvioAtz::Form_Load() { LoadOrRefuse(*this, [this] { LoadSteps(); }); }
 
 void frmProgEnvioAtz::LoadSteps() {
     for (QWidget* w : std::initializer_list<QWidget*>{txDest_Arq_Enviar, txDest_Arq_Enviado, Command1, Command2})
@@ -125,27 +115,14 @@ void frmProgEnvioAtz::LoadSteps() {
 
 void frmProgEnvioAtz::cmdGravar_Click() {
     SendInput in;
-    in.isNew = EditMode == EditInclusao;
-    in.key = SelectedKey;
-    in.active = chkAtivo->isChecked();
-    in.description = txtDescricao->text();
-    in.standard = SelectedStandard(cbConv);
-    in.newDocument = txtDocumento->text();
-    in.folder = txDest_Arq_Enviar->text();
-    in.name = txtNome->text();
-    in.extension = txtExtensao->text();
+    ReadFileOperation(in, chkAtivo, txtDescricao, cbConv, txtDocumento, txDest_Arq_Enviar, txtNome, txtExtensao, partners);
     in.move = optMoverArq->isChecked();
     in.moveFolder = txDest_Arq_Enviado->text();
-    in.partners = CtDestSelecteds() > 0 ? partners.picker->RightKeys() : QStringList();
-    in.user = CurrentUser;
     if (const std::optional<Notice> n = CheckSend(in)) {
         ShowNotice(*n);
         return;
     }
     txDest_Arq_Enviar->setText(StoredFolder(in.folder));
     txDest_Arq_Enviado->setText(StoredFolder(in.moveFolder));
-    db::Connection& cn = OpenEditorConnection();
-    const SaveOutcome out = SaveSend(cn, in);
-    CloseEditorConnection();
-    FinishSave(*this, out);
+    SaveAndFinish(*this, [&](db::Connection& cn) { return SaveSend(cn, in); });
 }

@@ -90,17 +90,7 @@ frmProgRecebeAtz::frmProgRecebeAtz(QWidget* parent) : Form(parent) {
     resize(680, 560);
 }
 
-void frmProgRecebeAtz::Form_Load() {
-    if (!CheckRightOnOpen('A')) {
-        Unload();
-        return;
-    }
-    try {
-        LoadSteps();
-    } catch (const std::exception& e) {
-        ShowLoadError(e);
-    }
-}
+void frmProgRecebeAtz::Form_Load() { LoadOrRefuse(*this, [this] { LoadSteps(); }); }
 
 void frmProgRecebeAtz::LoadSteps() {
     txDest->setEnabled(false);
@@ -138,15 +128,7 @@ void frmProgRecebeAtz::cmdDuvidaNome_Click() {
 
 void frmProgRecebeAtz::cmdGravar_Click() {
     ReceiveInput in;
-    in.isNew = EditMode == EditInclusao;
-    in.key = SelectedKey;
-    in.active = chkAtivo->isChecked();
-    in.description = txtDescricao->text();
-    in.standard = SelectedStandard(cbConv);
-    in.newDocument = txtDocumento->text();
-    in.folder = txDest->text();
-    in.name = txtNome->text();
-    in.extension = txtExtensao->text();
+    ReadFileOperation(in, chkAtivo, txtDescricao, cbConv, txtDocumento, txDest, txtNome, txtExtensao, partners);
     in.separator = chkSeparador->isChecked();
     in.day = chkDia->isChecked();
     in.month = chkMes->isChecked();
@@ -155,15 +137,10 @@ void frmProgRecebeAtz::cmdGravar_Click() {
     in.minute = chkMinuto->isChecked();
     in.second = chkSegundo->isChecked();
     in.sequence = chkSequencial->isChecked();
-    in.partners = CtDestSelecteds() > 0 ? partners.picker->RightKeys() : QStringList();
-    in.user = CurrentUser;
     if (const std::optional<Notice> n = CheckReceive(in)) {
         ShowNotice(*n);
         return;
     }
     txDest->setText(StoredFolder(in.folder));
-    db::Connection& cn = OpenEditorConnection();
-    const SaveOutcome out = SaveReceive(cn, in);
-    CloseEditorConnection();
-    FinishSave(*this, out);
+    SaveAndFinish(*this, [&](db::Connection& cn) { return SaveReceive(cn, in); });
 }

@@ -84,6 +84,7 @@ bool SaveBrowser(const QString& folder, const QString& name) {
     if (!MakeFixture()) return false;
     UserRights = "CSTLAMUI";
     Browser w;
+    w.resize(720, 360);
     w.ShowForm();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     const bool ok = SaveScreen(w, folder, name);

@@ -453,8 +453,12 @@ void ExpiryReport(db::Connection& cn, const platform::ReportRequest& r, platform
     for (db::Recordset rs = cn.Execute(sql, where.params); !rs.Eof(); rs.MoveNext()) {
         const QString party = rs["ve_fantasia"].ToString() + " - CNPJ " + rs["ve_cgc"].ToString() +
                               " - Caixa Postal " + rs["ve_cxpostal"].ToString();
-        for (const LineDef& l : Lines())
-            rows.rows.append({party, l.caption, rs[l.workNumber], rs[l.workStart], rs[l.workEnd]});
+        // The lines that hold something: a number or a validity date.
+        for (const LineDef& l : Lines()) {
+            const Value number = rs[l.workNumber], start = rs[l.workStart], end = rs[l.workEnd];
+            if (number.ToString().trimmed().isEmpty() && start.IsNull() && end.IsNull()) continue;
+            rows.rows.append({party, l.caption, number, start, end});
+        }
     }
 }
 

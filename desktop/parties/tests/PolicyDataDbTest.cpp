@@ -17,29 +17,29 @@ protected:
     {
         const QDate limit = today_.addDays(15);
         Destination("30000001", "ALFA");
-        Party("30000001", "00000000000001", "ALFA UM");
-        Party("30000001", "00000000000002", "ALFA DOIS");
+        AddParty("30000001", "00000000000001", "ALFA UM");
+        AddParty("30000001", "00000000000002", "ALFA DOIS");
         Policy("30000001", ps::kSent, {"apo_rr_vig_dt_fin"}, {limit});  // ends exactly on today + 15
         Destination("30000002", "BETA");
-        Party("30000002", "00000000000003", "BETA");
+        AddParty("30000002", "00000000000003", "BETA");
         Policy("30000002", ps::kChangedToSend);  // no validity at all
         Destination("30000003", "GAMA");
-        Party("30000003", "00000000000004", "GAMA");
+        AddParty("30000003", "00000000000004", "GAMA");
         Policy("30000003", ps::kReadyToSend, {"apo_rctrc_vi_vig_dt_fi"}, {limit.addDays(1)});
         Destination("30000004", "DELTA");
-        Party("30000004", "00000000000005", "DELTA");
+        AddParty("30000004", "00000000000005", "DELTA");
         Policy("30000004", ps::kNoSuchMailbox, {"apo_rctac_vig_dt_fin", "apo_rctrc_vig_dt_fin"},
                {today_.addDays(-100), today_.addDays(300)});
         Destination("30000005", "EPSILON");
-        Party("30000005", "00000000000006", "EPSILON");
+        AddParty("30000005", "00000000000006", "EPSILON");
         Policy("30000005", Value::Null(), {"apo_rcfdc_vig_dt_fin"}, {today_.addDays(5)});
         Destination("30000006", "ZETA");
-        Party("30000006", "00000000000007", "ZETA");
+        AddParty("30000006", "00000000000007", "ZETA");
     }
     QStringList Entries(const QString& sTipo, bool restricted = false, const QString& user = "BASE")
     {
         QStringList out;
-        for (const ListRow& r : LoadPolicyList(cn(), sTipo, restricted, user, today_))
+        for (const ListRow& r : LoadPolicyList(Db(), sTipo, restricted, user, today_))
             out << r.name + "/" + r.mailbox + "/" + r.tradeName;
         return out;
     }
@@ -91,7 +91,7 @@ TEST_P(PolicyData, LoadShowsTheRowInTheBoxesFormats)
            {"C", QDateTime(QDate(2024, 3, 5), QTime(10, 0)), QDateTime(QDate(2024, 2, 1), QTime(23, 59)), "2100045",
             QDate(2024, 1, 1), QDate(2024, 12, 31), Value(150), Value(100), Value(0), "VI-9",
             QDate(2025, 6, 30)});
-    const LoadedPolicy p = LoadPolicy(cn(), "30000001");
+    const LoadedPolicy p = LoadPolicy(Db(), "30000001");
     EXPECT_TRUE(p.found);
     EXPECT_EQ(p.destType, "C");
     EXPECT_EQ(p.status, ps::kSent);
@@ -118,13 +118,13 @@ TEST_P(PolicyData, LoadShowsTheRowInTheBoxesFormats)
         const char* shown;
     } types[] = {{"S", "S"}, {"C", "C"}, {"P", "P"}, {"X", "P"}, {Value::Null(), "P"}};
     for (const TypeCase& t : types) {
-        cn().ExecuteNonQuery("update tabapolices set apo_dest_tipo = ?, apo_user_ult_atz = ?", {t.stored, "ANA"});
-        EXPECT_EQ(LoadPolicy(cn(), "30000001").destType, t.shown);
-        EXPECT_EQ(LoadPolicy(cn(), "30000001").changedBy, "ANA");
+        Db().ExecuteNonQuery("update tabapolices set apo_dest_tipo = ?, apo_user_ult_atz = ?", {t.stored, "ANA"});
+        EXPECT_EQ(LoadPolicy(Db(), "30000001").destType, t.shown);
+        EXPECT_EQ(LoadPolicy(Db(), "30000001").changedBy, "ANA");
     }
-    cn().ExecuteNonQuery("update tabapolices set apo_user_ult_atz = ''");
-    EXPECT_EQ(LoadPolicy(cn(), "30000001").changedBy, "BASE");
-    const LoadedPolicy missing = LoadPolicy(cn(), "39999999");
+    Db().ExecuteNonQuery("update tabapolices set apo_user_ult_atz = ''");
+    EXPECT_EQ(LoadPolicy(Db(), "30000001").changedBy, "BASE");
+    const LoadedPolicy missing = LoadPolicy(Db(), "39999999");
     EXPECT_FALSE(missing.found);
     EXPECT_EQ(missing.destType, "P");
     EXPECT_EQ(missing.changedDate, "__/__/____");
@@ -137,8 +137,8 @@ TEST_P(PolicyData, TheLockIsTheMailboxsOwnFlag)
     Destination("30000002", "MESMO", "");
     Destination("30000003", "OUTRO", Value::Null());
     Destination("30000004", "MINUSC", "n");
-    EXPECT_TRUE(PolicyChangeLocked(cn(), "30000001"));
-    for (const char* open : {"30000002", "30000003", "30000004", "39999999"}) EXPECT_FALSE(PolicyChangeLocked(cn(), open));
+    EXPECT_TRUE(PolicyChangeLocked(Db(), "30000001"));
+    for (const char* open : {"30000002", "30000003", "30000004", "39999999"}) EXPECT_FALSE(PolicyChangeLocked(Db(), open));
 }
 
 TEST_P(PolicyData, FullSavesUpdateAndInsert)
@@ -152,7 +152,7 @@ TEST_P(PolicyData, FullSavesUpdateAndInsert)
     SaveInput in = Input(SaveButton::WithoutSending, "30000001");
     in.lines[RR] = {"21'00-45 ", "01/02/2025", "31/01/2026", "1500,00"};
     in.lines[RcInt] = {"VI-1", "01/01/2025", "01/01/2025", "12,345"};
-    SaveResult r = SavePolicy(cn(), in);
+    SaveResult r = SavePolicy(Db(), in);
     ASSERT_TRUE(r.saved) << (r.messages.isEmpty() ? "" : r.messages[0].text.toStdString());
     EXPECT_TRUE(r.fullSave);
     EXPECT_EQ(r.status, ps::kChangedNotToSend);
@@ -170,10 +170,10 @@ TEST_P(PolicyData, FullSavesUpdateAndInsert)
     EXPECT_FALSE(Column("30000001", "apo_data_ult_atz").IsNull());
 
     // "Salvar p/ Enviar" of a sent row: to send, empty limits 0, the user left as it was.
-    cn().ExecuteNonQuery("update tabapolices set apo_status = ?, apo_user_ult_atz = 'OLD'", {ps::kSent});
+    Db().ExecuteNonQuery("update tabapolices set apo_status = ?, apo_user_ult_atz = 'OLD'", {ps::kSent});
     in.button = SaveButton::ForSending;
     in.user = "BIA";
-    r = SavePolicy(cn(), in);
+    r = SavePolicy(Db(), in);
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(r.status, ps::kChangedToSend);
     EXPECT_EQ(Text("30000001", "apo_status"), ps::kChangedToSend);
@@ -183,7 +183,7 @@ TEST_P(PolicyData, FullSavesUpdateAndInsert)
 
     // A mailbox without a row gets one; "Salvar p/ Enviar" leaves its user empty.
     in.mailbox = "30000002";
-    r = SavePolicy(cn(), in);
+    r = SavePolicy(Db(), in);
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(Text("30000002", "apo_status"), ps::kChangedToSend);
     EXPECT_EQ(Text("30000002", "apo_dest_tipo"), "S");
@@ -209,10 +209,10 @@ TEST_P(PolicyData, StatusOnlySavesKeepTheLines)
         {SaveButton::WithoutSending, DestChoice::None, "P", "ANA"},
     };
     for (const Case& c : cases) {
-        cn().ExecuteNonQuery("update tabapolices set apo_user_ult_atz = 'OLD', apo_status = ?", {ps::kSent});
+        Db().ExecuteNonQuery("update tabapolices set apo_user_ult_atz = 'OLD', apo_status = ?", {ps::kSent});
         SaveInput in = Input(c.button, "30000001", c.dest);
         in.lines[RR] = {"TYPED", "01/01/2025", "31/12/2025", "1,00"};
-        const SaveResult r = SavePolicy(cn(), in);
+        const SaveResult r = SavePolicy(Db(), in);
         ASSERT_TRUE(r.saved);
         EXPECT_FALSE(r.fullSave);
         EXPECT_EQ(Text("30000001", "apo_status"), ps::kChangedNotToSend);
@@ -221,7 +221,7 @@ TEST_P(PolicyData, StatusOnlySavesKeepTheLines)
         EXPECT_EQ(Text("30000001", "apo_user_ult_atz"), c.button == SaveButton::WithoutSending ? "ANA" : "OLD");
     }
     // A status-only save of a mailbox without a row inserts the row with the status alone.
-    const SaveResult r = SavePolicy(cn(), Input(SaveButton::ForSending, "30000002", DestChoice::Broker));
+    const SaveResult r = SavePolicy(Db(), Input(SaveButton::ForSending, "30000002", DestChoice::Broker));
     ASSERT_TRUE(r.saved);
     EXPECT_EQ(Text("30000002", "apo_dest_tipo"), "C");
     EXPECT_EQ(Text("30000002", "apo_status"), ps::kChangedNotToSend);
@@ -289,7 +289,7 @@ TEST_P(PolicyData, EveryRefusalWritesNothing)
         SCOPED_TRACE(c.what);
         SaveInput in = Input(c.button, c.mailbox);
         c.type(in.lines);
-        const SaveResult r = SavePolicy(cn(), in);
+        const SaveResult r = SavePolicy(Db(), in);
         EXPECT_FALSE(r.saved);
         QStringList texts;
         for (const platform::MsgBoxRequest& m : r.messages) texts << m.text;
@@ -303,10 +303,10 @@ TEST_P(PolicyData, EveryRefusalWritesNothing)
     // Exactly 10 characters pass "Salvar p/ Enviar"; 11 pass "Salvar Sem Enviar".
     SaveInput in = Input(SaveButton::ForSending, "30000001");
     in.lines[RR] = {"1234567890", full, end, "1,00"};
-    EXPECT_TRUE(SavePolicy(cn(), in).saved);
+    EXPECT_TRUE(SavePolicy(Db(), in).saved);
     in.button = SaveButton::WithoutSending;
     in.lines[RR].number = "12345678901";
-    EXPECT_TRUE(SavePolicy(cn(), in).saved);
+    EXPECT_TRUE(SavePolicy(Db(), in).saved);
     EXPECT_EQ(Text("30000001", "apo_rr"), "12345678901");
 }
 
@@ -315,7 +315,7 @@ TEST_P(PolicyData, ADatabaseFailureGivesItsDescription)
     Destination("30000001", "ALFA");
     RenameTable("tabapolices", "tabapolices_fora");
     SaveInput in = Input(SaveButton::WithoutSending, "30000001", DestChoice::Broker);
-    const SaveResult r = SavePolicy(cn(), in);
+    const SaveResult r = SavePolicy(Db(), in);
     RenameTable("tabapolices_fora", "tabapolices");
     EXPECT_FALSE(r.saved);
     EXPECT_TRUE(r.dbError);
@@ -331,15 +331,15 @@ TEST_P(PolicyData, ExpiryRowsOfOneKeyOnly)
     Listed();
     Insert("tmp_apol_vencidas", {"ve_usu_maquina", "ve_fantasia"}, {"ANACAIXA02", "OUTRA MAQUINA"});
     Insert("tmp_apol_vencidas", {"ve_usu_maquina", "ve_fantasia"}, {"BASECAIXA01", "ANTERIOR"});
-    const QList<ListRow> rows = LoadPolicyList(cn(), kListExpiring, false, "BASE", today_);
+    const QList<ListRow> rows = LoadPolicyList(Db(), kListExpiring, false, "BASE", today_);
     ASSERT_EQ(rows.size(), 4);
-    for (int pass = 0; pass < 2; ++pass) WriteExpiryRows(cn(), "BASECAIXA01", rows);
+    for (int pass = 0; pass < 2; ++pass) WriteExpiryRows(Db(), "BASECAIXA01", rows);
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'BASECAIXA01'"), 4);
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_fantasia = 'ANTERIOR'"), 0);
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'ANACAIXA02'"), 1);
     // Both parties of ALFA, with the same mailbox and lines; a null number is an empty text
     // and null dates stay null; every line is copied, also one that ends later.
-    db::Recordset rs = cn().Execute("select ve_fantasia, ve_cgc, ve_cxpostal, ve_rr, ve_rr_vig_dt_ini, "
+    db::Recordset rs = Db().Execute("select ve_fantasia, ve_cgc, ve_cxpostal, ve_rr, ve_rr_vig_dt_ini, "
                                     "ve_rr_vig_dt_fin, ve_rctrc_vig_dt_fin from tmp_apol_vencidas where "
                                     "ve_usu_maquina = ? order by ve_cxpostal, ve_cgc",
                                     {"BASECAIXA01"}, db::CursorKind::Static);
@@ -359,21 +359,21 @@ TEST_P(PolicyData, ExpiryRowsOfOneKeyOnly)
     EXPECT_EQ(rs["ve_rctrc_vig_dt_fin"].ToDateTime().date(), today_.addDays(300));
 
     // The other user's key on another computer, and an empty list, leave the rest alone.
-    WriteExpiryRows(cn(), "BASECAIXA02", rows.mid(0, 1));
-    WriteExpiryRows(cn(), "ANACAIXA02", {});
+    WriteExpiryRows(Db(), "BASECAIXA02", rows.mid(0, 1));
+    WriteExpiryRows(Db(), "ANACAIXA02", {});
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'BASECAIXA01'"), 4);
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'BASECAIXA02'"), 1);
     EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'ANACAIXA02'"), 0);
 
     // A row the server refuses leaves the key's earlier rows as they were.
-    if (IsPg()) {
+    if (OnPg()) {
         QList<ListRow> bad = rows;
         bad[1].tradeName = "NOME DE MAIS DE QUINZE";
-        EXPECT_THROW(WriteExpiryRows(cn(), "BASECAIXA01", bad), db::Error);
+        EXPECT_THROW(WriteExpiryRows(Db(), "BASECAIXA01", bad), db::Error);
         EXPECT_EQ(Count("select count(*) from tmp_apol_vencidas where ve_usu_maquina = 'BASECAIXA01'"), 4);
     }
 }
 
-POLICY_ON_EACH_KIND(PolicyData);
+PARTIES_KINDS(PolicyData);
 
 } // namespace

@@ -55,17 +55,17 @@ protected:
         const QDate today = QDate::currentDate();
         // Two destinations of one name: the first locked, the second open.
         Destination("30000001", "MESMO", "N");
-        Party("30000001", "00000000000001", "TRAVADA");
+        AddParty("30000001", "00000000000001", "TRAVADA");
         Policy("30000001", ps::kSent, {"apo_dest_tipo", "apo_rr"}, {"S", "DA-PRIMEIRA"});
         Destination("30000002", "MESMO", "");
-        Party("30000002", "00000000000002", "ABERTA");
+        AddParty("30000002", "00000000000002", "ABERTA");
         Policy("30000002", ps::kSent,
                {"apo_dest_tipo", "apo_user_ult_atz", "apo_rr", "apo_rr_vig_dt_ini", "apo_rr_vig_dt_fin",
                 "apo_rr_limite", "apo_data_ult_atz"},
                {"S", "ANA", "DA-SEGUNDA", today.addYears(-1), today.addDays(3), Value(150000000),
                 QDateTime(QDate(2024, 7, 1), QTime(8, 0))});
         Destination("10990001", "ANTIGO", Value::Null());
-        Party("10990001", "00000000000003", "DOS");
+        AddParty("10990001", "00000000000003", "DOS");
         Policy("10990001", Value::Null(), {"apo_dest_tipo", "apo_rr"}, {"S", "NAO-MOSTRA"});
     }
     // The window shown with its first activation done.
@@ -280,7 +280,7 @@ TEST_P(PolicyWindow, ButtonsSaveAndRefuse)
 
     // Locked after the load: the save looks the flag up again and refuses.
     QTest::mouseClick(w->optSegurado, Qt::LeftButton);
-    cn().ExecuteNonQuery("update destinos set de_altera_apo = 'N' where de_cxpostal = '30000002'");
+    Db().ExecuteNonQuery("update destinos set de_altera_apo = 'N' where de_cxpostal = '30000002'");
     rr.number->SetText("NOVA");
     w->cmdSalvar_Click();
     EXPECT_EQ(boxes_.Texts(),
@@ -288,7 +288,7 @@ TEST_P(PolicyWindow, ButtonsSaveAndRefuse)
     EXPECT_EQ(Text("30000002", "apo_rr"), "2100045");
 
     // A database failure: its description, no title, the window stays.
-    cn().ExecuteNonQuery("update destinos set de_altera_apo = '' where de_cxpostal = '30000002'");
+    Db().ExecuteNonQuery("update destinos set de_altera_apo = '' where de_cxpostal = '30000002'");
     RenameTable("tabapolices", "tabapolices_fora");
     boxes_.Clear();
     w->cmdFechar_Click();
@@ -311,7 +311,7 @@ TEST_P(PolicyWindow, PrintWritesTheKeysRowsAndTheReport)
         platform::RecordedReports recorded;
         QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
         ASSERT_EQ(recorded.Runs().size(), 1);
-        EXPECT_EQ(recorded.Runs()[0].TemplateName(), IsPg() ? "MERVANAPOLVENCTA.rpt" : "S_MERVANAPOLVENCTA.rpt");
+        EXPECT_EQ(recorded.Runs()[0].TemplateName(), OnPg() ? "MERVANAPOLVENCTA.rpt" : "S_MERVANAPOLVENCTA.rpt");
         EXPECT_EQ(recorded.Runs()[0].selectionFormula, "{tmp_apol_vencidas.ve_usu_maquina} ='BASECAIXA01'");
         EXPECT_TRUE(recorded.Runs()[0].connect.isEmpty());
     }
@@ -324,10 +324,11 @@ TEST_P(PolicyWindow, PrintWritesTheKeysRowsAndTheReport)
     EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
     const QString text = PdfText(w->Cristal.LastPdf());
     for (const QString& expected :
-         {QString("ABERTA"), QString("30000002"), QString("DA-SEGUNDA"), QString("TN (21)"), QString("RCTRC\\VI (32)"),
+         {QString("ABERTA"), QString("30000002"), QString("DA-SEGUNDA"), QString("TN (21)"),
           QDate::currentDate().addDays(3).toString("dd/MM/yyyy")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("DE OUTRA"));
+    EXPECT_FALSE(text.contains("RCFDC (55)"));  // a line with nothing in it is left out
 
     // A failing statement: "Erro no.<n>  . <text>", the pointer restored, other keys kept.
     RenameTable("tmp_apol_vencidas", "tmp_fora");
@@ -341,7 +342,7 @@ TEST_P(PolicyWindow, PrintWritesTheKeysRowsAndTheReport)
     w->Unload();
 
     // An empty list prints nothing and says so.
-    cn().ExecuteNonQuery("delete from tabapolices");
+    Db().ExecuteNonQuery("delete from tabapolices");
     boxes_.Clear();
     auto empty = Open("Vencidas");
     boxes_.Clear();
@@ -391,6 +392,6 @@ TEST_P(PolicyWindow, MainWindowEntriesOpenTheEditorByKind)
     for (const QString& k : keys) PlugEntry(k, {});
 }
 
-POLICY_ON_EACH_KIND(PolicyWindow);
+PARTIES_KINDS(PolicyWindow);
 
 } // namespace

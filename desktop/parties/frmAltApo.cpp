@@ -59,7 +59,7 @@ QLineEdit* StatusBox(QWidget* parent, const QString& name)
     return b;
 }
 
-// The restores the pointer on every way out of the print.
+// The hourglass while the print runs, restored on every way out of it.
 struct WaitPointer {
     WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitPointer() { QApplication::restoreOverrideCursor(); }

@@ -341,6 +341,11 @@ QString NoPartyText() { return QStringLiteral("Nenhum segurado encontrado."); }
 
 namespace {
 
+// The values a full save writes into the line columns.
+struct LineValues {
+    std::array<Value, kLineCount> number, start, end, limit;
+};
+
 // The checks of the full save, in their order; the line values when every one passes.
 std::optional<LineValues> CheckedLineValues(const SaveInput& in, SaveResult& result)
 {

@@ -176,12 +176,6 @@ struct SaveResult {
     bool dbError = false;            // messages hold the error's description
 };
 
-// The values a full save writes for the line columns, in Lines() order of (number, start,
-// end, limit); refuses through the message of a text that reads as no date.
-struct LineValues {
-    std::array<platform::Value, kLineCount> number, start, end, limit;
-};
-
 // Checks and writes the policy row of input.mailbox: nothing is written on any refusal.
 SaveResult SavePolicy(db::Connection& cn, const SaveInput& input);
 

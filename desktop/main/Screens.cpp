@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -34,6 +35,25 @@ bool SaveScreen(QWidget& w, const QString& folder, const QString& name)
     const bool ok = w.grab().save(QDir(folder).filePath(name + ".png"));
     if (!ok) fprintf(stderr, "%s.png could not be written\n", qPrintable(name));
     return ok;
+}
+
+bool SaveReportScreen(platform::ReportRequest request, const QString& folder, const QString& name)
+{
+    QTemporaryDir tmp;
+    request.destination = platform::crptToFile;
+    request.printFileName = tmp.filePath(name + ".pdf");
+    platform::ReportControl report;
+    report.request = request;
+    try {
+        report.PrintReport();
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
+        return false;
+    }
+    const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
+                                                  report.LastPdf(), QDir(folder).filePath(name)});
+    if (rc != 0) fprintf(stderr, "%s.png could not be written (pdftoppm %d)\n", qPrintable(name), rc);
+    return rc == 0;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // screens table with fixture data, written as <folder>/<name>.png. The areas add their
 // rows with AddScreens.
 
+#include "Report.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,10 @@ struct ScreenRow {
 void AddScreens(const QList<ScreenRow>& rows);
 // Shows the window, lets it draw, and saves it as <folder>/<name>.png.
 bool SaveScreen(QWidget& window, const QString& folder, const QString& name);
+// Runs the report into a PDF of its own and saves its first page as <folder>/<name>.png
+// (pdftoppm); the request's destination and file are set here. False, with the reason on
+// the error output, when the report fails or the page cannot be written.
+bool SaveReportScreen(platform::ReportRequest request, const QString& folder, const QString& name);
 // The rows run on the pictures' database (an Access-kind file, logged on as BASE); they put
 // their fixture data in through MainConnection.
 

@@ -122,19 +122,8 @@ void AddPartyScreens() {
     });
     AddScreen("rpt_Segurados", [](const QString& folder) {
         Fixture();
-        QTemporaryDir tmp;
-        platform::ReportControl report;
-        report.request.reportFileName = "rpt/" + platform::ReportTemplateFor(kInsuredReportName, IsPostgreSql);
-        report.request.destination = platform::crptToFile;
-        report.request.printFileName = tmp.filePath("segurados.pdf");
-        try {
-            report.PrintReport();
-        } catch (const std::exception& e) {
-            fprintf(stderr, "rpt_Segurados: %s\n", e.what());
-            return false;
-        }
-        const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                                                      report.LastPdf(), QDir(folder).filePath("rpt_Segurados")});
-        return rc == 0;
+        platform::ReportRequest request;
+        request.reportFileName = "rpt/" + platform::ReportTemplateFor(kInsuredReportName, IsPostgreSql);
+        return SaveReportScreen(request, folder, "rpt_Segurados");
     });
 }

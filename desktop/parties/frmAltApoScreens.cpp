@@ -9,9 +9,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 
 using platform::Value;
 
@@ -74,17 +71,10 @@ bool ExpiryReport(const QString& folder)
             policy::LoadPolicyList(MainConnection, policy::kListExpiring, false, CurrentUser, QDate::currentDate());
         const QString key = schema::UserComputerMark(CurrentUser, LocalComputerName);
         policy::WriteExpiryRows(MainConnection, key, rows);
-        QTemporaryDir dir;
-        platform::ReportControl report;
-        report.request.reportFileName = platform::ReportTemplateFor(policy::kExpiryTemplate, IsPostgreSql);
-        report.request.selectionFormula = "{tmp_apol_vencidas.ve_usu_maquina} =" + db::Connection::Quote(key);
-        report.request.destination = platform::crptToFile;
-        report.request.printFileName = dir.filePath("vencidas.pdf");
-        report.PrintReport();
-        const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "70", "-f", "1", "-l", "1", "-singlefile",
-                                                       report.LastPdf(), QDir(folder).filePath("MERVANAPOLVENCTA")});
-        if (rc != 0) fprintf(stderr, "pdftoppm failed (%d)\n", rc);
-        return rc == 0;
+        platform::ReportRequest request;
+        request.reportFileName = platform::ReportTemplateFor(policy::kExpiryTemplate, IsPostgreSql);
+        request.selectionFormula = "{tmp_apol_vencidas.ve_usu_maquina} =" + db::Connection::Quote(key);
+        return SaveReportScreen(request, folder, "MERVANAPOLVENCTA");
     } catch (const std::exception& e) {
         fprintf(stderr, "MERVANAPOLVENCTA: %s\n", e.what());
         return false;

@@ -17,7 +17,6 @@ using platform::MaskedEdit;
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,14 +28,6 @@ using platform::Value;
 namespace ps = schema::policy_status;
 
 namespace {
-
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QStringList Items(QComboBox* c)
 {
@@ -322,7 +313,7 @@ TEST_P(PolicyWindow, PrintWritesTheKeysRowsAndTheReport)
     // Drawn: the key's rows only, with the party, the mailbox and the lines.
     w->cmdPrint_Click();
     EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
-    const QString text = PdfText(w->Cristal.LastPdf());
+    const QString text = testsupport::PdfText(w->Cristal.LastPdf());
     for (const QString& expected :
          {QString("ABERTA"), QString("30000002"), QString("DA-SEGUNDA"), QString("TN (21)"),
           QDate::currentDate().addDays(3).toString("dd/MM/yyyy")})

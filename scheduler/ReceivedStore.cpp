@@ -136,6 +136,7 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
     }
     QStringList placed = unpacked.recAvFiles;
     try {
+        MarkStoring(placed);
         const QString name = SenderName(line.sender);
         const QDateTime received = ReportDateTime(line.receiveDate, line.receiveTime);
         const QDateTime sent = ReportDateTime(line.sendDate, line.sendTime);
@@ -177,11 +178,16 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
         platform::SyncFolder(recebe);
         if (!unpacked.recAvFiles.isEmpty()) platform::SyncFolder(Folder("RecAv"));
         platform::SyncFolder(temp);
+        MarkStoring(placed);
         MainConnection.CommitTrans();
     } catch (...) {
         Undo(placed);
         EndUnpacking();
         throw;
+    }
+    try {
+        MarkStored();
+    } catch (...) {
     }
     EndUnpacking();
     if (QFileInfo::exists(inboxFile) && !QFile::remove(inboxFile)) {

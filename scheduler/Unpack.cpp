@@ -46,21 +46,64 @@ bool HasDataFiles() {
     return false;
 }
 
+// The marker's lines: sender, subject, package, state, then the paths placed.
+struct Marker {
+    bool present = false;
+    QString sender, subject, package, state;
+    QStringList placed;
+};
+
+Marker ReadMarker() {
+    Marker m;
+    QFile f(MarkerPath());
+    if (!f.open(QIODevice::ReadOnly)) return m;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    m.present = true;
+    m.sender = lines.value(0).trimmed();
+    m.subject = lines.value(1);
+    m.package = lines.value(2);
+    m.state = lines.value(3);
+    m.placed = lines.mid(4);
+    if (!IsValidSender(m.sender)) m.sender.clear();
+    return m;
+}
+
+void WriteMarkerLines(const QStringList& lines) {
+    QString why;
+    QStringList clean;
+    for (const QString& l : lines) clean << QString(l).replace('\n', ' ');
+    if (!platform::WriteFileDurably(MarkerPath(), (clean.join('\n') + '\n').toUtf8(), platform::DurableWrite::Replace,
+                                    0600, &why))
+        throw platform::NumberedError(75, why);
+}
+
+// What a storing that a crash cut short left: a package whose rows were committed leaves
+// INBOX now; files placed for rows that were never committed are taken back (the package,
+// still in INBOX, is stored again whole).
+void FinishInterrupted(const Marker& m) {
+    const QString inbox = platform::AppPath(QStringLiteral("INBOX"));
+    if (m.state == QLatin1String("guardado") && IsPlainFileName(m.package) && QFile::exists(inbox + '/' + m.package)) {
+        QFile::remove(inbox + '/' + m.package);
+        WriteProcessLog(QString::fromUtf8("Pacote já armazenado retirado da INBOX: ") + m.package);
+    } else if (m.state == QLatin1String("colocado")) {
+        const QString home = platform::AppFolder() + '/';
+        int removed = 0;
+        for (const QString& path : m.placed)
+            if (path.startsWith(home) && !path.contains(QLatin1String("/../")) && QFile::remove(path)) ++removed;
+        WriteProcessLog(QString::fromUtf8("Armazenamento interrompido desfeito: %1 arquivo(s) retirados. Arquivo : ")
+                            .arg(removed) +
+                        m.package);
+    }
+}
+
 // Step 1: what a crash left, under the sender of the marker.
 bool MoveLeftovers(QStringList& moved) {
+    const Marker m = ReadMarker();
+    if (m.present) FinishInterrupted(m);
     if (!HasDataFiles()) return true;
-    QString sender;
-    QString subject;
-    QFile marker(MarkerPath());
-    if (marker.open(QIODevice::ReadOnly)) {
-        const QStringList lines = QString::fromUtf8(marker.readAll()).split('\n');
-        sender = lines.value(0);
-        subject = lines.value(1);
-        if (!IsValidSender(sender)) sender.clear();
-    } else {
+    if (!m.present)
         WriteProcessLog(QString::fromUtf8("Arquivos de averbação deixados em TEMP sem remetente conhecido."));
-    }
-    return MoveDataFiles(sender, subject, moved);
+    return MoveDataFiles(m.sender, m.subject, moved);
 }
 
 void EmptyTemp() {
@@ -72,16 +115,19 @@ void EmptyTemp() {
     QFile::remove(MarkerPath());
 }
 
-void WriteMarker(const QString& sender, const QString& subject) {
-    QString why;
-    const QByteArray text = (sender + '\n' + QString(subject).replace('\n', ' ') + '\n').toUtf8();
-    if (!platform::WriteFileDurably(MarkerPath(), text, platform::DurableWrite::Replace, 0600, &why))
-        throw platform::NumberedError(75, why);
-}
-
 } // namespace
 
 void EndUnpacking() { QFile::remove(MarkerPath()); }
+
+void MarkStoring(const QStringList& placed) {
+    const Marker m = ReadMarker();
+    WriteMarkerLines(QStringList{m.sender, m.subject, m.package, QStringLiteral("colocado")} + placed);
+}
+
+void MarkStored() {
+    const Marker m = ReadMarker();
+    WriteMarkerLines({m.sender, m.subject, m.package, QStringLiteral("guardado")});
+}
 
 UnpackResult UnpackReceivedPackage(const QString& file, const QString& /*sentName*/, const QString& sender,
                                    const QString& subject) {
@@ -117,7 +163,7 @@ UnpackResult UnpackReceivedPackage(const QString& file, const QString& /*sentNam
             BulletinLine(QString::fromUtf8("Erro: No teste para descompactação. Arquivo : ") + file + " From:" + sender);
             return result;
         }
-        WriteMarker(sender, subject);
+        WriteMarkerLines({sender, subject, file, QStringLiteral("extraido")});
         const platform::ZipResult out = platform::ExtractZipFlat(package, TempFolder(), cap);
         if (!out.ok()) {
             WriteErrorLog(file + ": " + out.reason);

@@ -8,7 +8,8 @@
 // are written to a hidden marker in TEMP, removed when the caller is done with TEMP
 // (EndUnpacking); data files that a crash left in TEMP are moved into RecAv at the next
 // unpacking under the sender the marker names (no marker: an empty sender and a log
-// line). An unpacking that fails leaves nothing it extracted in TEMP.
+// line). An unpacking that fails leaves nothing it extracted in TEMP. The marker also
+// carries the storing's steps (MarkStoring, MarkStored).
 //
 // The package is damaged (the first test fails) when it is no zip archive, is truncated,
 // an entry fails its CRC, or its names or size are not safe to unpack (ZipExtract.h; the
@@ -40,3 +41,10 @@ bool UnpackReceivedFiles(const QString& file, const QString& sentName, const QSt
 
 // Removes the marker of the last unpacking from TEMP.
 void EndUnpacking();
+
+// The storing's steps in the marker, so that the next unpacking finishes or undoes a
+// storing that a crash cut short: the files placed (in RecAv and RECEBE) before their rows
+// are committed, which it removes again; and the rows committed, after which it deletes
+// the package from INBOX if it is still there.
+void MarkStoring(const QStringList& placed);
+void MarkStored();

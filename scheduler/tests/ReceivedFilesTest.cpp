@@ -244,6 +244,29 @@ TEST_F(ReceivedFilesTest, UnpackingMovesDataFilesAndRescuesLeftoversUnderTheirSe
     EXPECT_TRUE(Logged().contains("sem remetente conhecido"));
 }
 
+TEST_F(ReceivedFilesTest, AStoringCutShortIsFinishedOrUndoneByTheNextUnpacking) {
+    MakeZip(Home().File("INBOX/NEXT.ZIP"), {{"n.txt", "n"}});
+    // Rows committed, the package not yet deleted: it leaves INBOX now.
+    Home().Write("INBOX/DONE.ZIP", "stored already");
+    Home().Write("TEMP/.recebendo", "12345678\nREF\nDONE.ZIP\nguardado\n");
+    EXPECT_TRUE(UnpackReceivedFiles("NEXT.ZIP", "NEXT.ZIP", "12345678"));
+    EXPECT_FALSE(QFile::exists(Home().File("INBOX/DONE.ZIP")));
+    // Files placed, rows never committed: they go, the package stays to be stored again.
+    EndUnpacking();
+    Home().Write("INBOX/HALF.ZIP", "package");
+    Home().Write("RecAv/avc1_12345678_L.txt", "placed");
+    Home().Write("RECEBE/a.txt", "placed");
+    Home().Write("RECEBE/keep.txt", "older");
+    Home().Write("TEMP/.recebendo", ("12345678\nREF\nHALF.ZIP\ncolocado\n" + Home().File("RecAv/avc1_12345678_L.txt") +
+                                     "\n" + Home().File("RECEBE/a.txt") + "\n/etc/hostname\n")
+                                        .toUtf8());
+    EXPECT_TRUE(UnpackReceivedFiles("NEXT.ZIP", "NEXT.ZIP", "12345678"));
+    EXPECT_EQ(Files("RecAv"), QStringList());
+    EXPECT_EQ(Files("RECEBE"), QStringList{"keep.txt"});
+    EXPECT_TRUE(QFile::exists(Home().File("INBOX/HALF.ZIP")));
+    EXPECT_TRUE(QFile::exists("/etc/hostname"));
+}
+
 TEST_F(ReceivedFilesTest, ReportLinesAreCutByTheirColumns) {
     ReceivedLine l;
     EXPECT_FALSE(CutReportLine(QString(65, 'x'), true, l));

@@ -11,10 +11,29 @@
 #include "MsgBox.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace operations;
 using platform::MsgBox;
+
+void SetUpEditorWindow(platform::Form& editor, const QString& caption) {
+    editor.SetCaption(caption);
+    editor.setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    editor.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+}
+
+QLayout* SaveCloseButtons(QPushButton*& cmdGravar, QPushButton*& cmdFechar) {
+    auto* buttons = new QHBoxLayout;
+    cmdGravar = new QPushButton("Gravar");
+    cmdGravar->setToolTip("Gravar");
+    cmdFechar = new QPushButton("Fechar");
+    cmdFechar->setToolTip("Fechar");
+    buttons->addStretch();
+    buttons->addWidget(cmdGravar);
+    buttons->addWidget(cmdFechar);
+    return buttons;
+}
 
 PartnerFrame MakePartnerFrame(QWidget* owner, PickerMember member) {
     PartnerFrame f;

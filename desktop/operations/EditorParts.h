@@ -17,6 +17,11 @@
 
 namespace platform { class Form; }
 
+// The editors' window: its caption, a fixed border without minimise and maximise buttons.
+void SetUpEditorWindow(platform::Form& editor, const QString& caption);
+// The row of the buttons "Gravar" and "Fechar" (their tool tips the same), on the right.
+QLayout* SaveCloseButtons(QPushButton*& cmdGravar, QPushButton*& cmdFechar);
+
 // The frame "Parceiros" with the two grids and their buttons.
 struct PartnerFrame {
     QGroupBox* frame = nullptr;

@@ -25,9 +25,7 @@ using platform::MsgIcon;
 
 
 frmCadExpAtz::frmCadExpAtz(QString& sSenhaKVL, QWidget* parent) : Form(parent), sSenhaKVL_(sSenhaKVL) {
-    SetCaption(QString::fromUtf8("Cadastro de Operações de Exportação"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SetUpEditorWindow(*this, QString::fromUtf8("Cadastro de Operações de Exportação"));
     auto* layout = new QVBoxLayout(this);
 
     Frame1 = new QGroupBox(this);
@@ -106,15 +104,7 @@ frmCadExpAtz::frmCadExpAtz(QString& sSenhaKVL, QWidget* parent) : Form(parent), 
     f5->addWidget(Command2, 2, 1);
     layout->addWidget(Frame5);
 
-    auto* buttons = new QHBoxLayout;
-    cmdGravar = new QPushButton("Gravar");
-    cmdGravar->setToolTip("Gravar");
-    cmdFechar = new QPushButton("Fechar");
-    cmdFechar->setToolTip("Fechar");
-    buttons->addStretch();
-    buttons->addWidget(cmdGravar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
+    layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
 
     connect(cmdOkSenha, &QPushButton::clicked, this, &frmCadExpAtz::cmdOkSenha_Click);
     connect(Command1, &QPushButton::clicked, this, &frmCadExpAtz::Command1_Click);

@@ -15,9 +15,7 @@
 using namespace operations;
 
 frmProgEnvioAtz::frmProgEnvioAtz(QWidget* parent) : Form(parent) {
-    SetCaption("Processos de Envio");
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SetUpEditorWindow(*this, "Processos de Envio");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     chkAtivo = new QCheckBox("Ativo");
@@ -71,15 +69,7 @@ frmProgEnvioAtz::frmProgEnvioAtz(QWidget* parent) : Form(parent) {
     partners = MakePartnerFrame(this, PickerMember::SendPartners);
     layout->addWidget(partners.frame, 1);
 
-    auto* buttons = new QHBoxLayout;
-    cmdGravar = new QPushButton("Gravar");
-    cmdGravar->setToolTip("Gravar");
-    cmdFechar = new QPushButton("Fechar");
-    cmdFechar->setToolTip("Fechar");
-    buttons->addStretch();
-    buttons->addWidget(cmdGravar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
+    layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
 
     connect(Command2, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest_Arq_Enviar); });
     connect(Command1, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest_Arq_Enviado); });

@@ -16,9 +16,7 @@
 using namespace operations;
 
 frmProgRecebeAtz::frmProgRecebeAtz(QWidget* parent) : Form(parent) {
-    SetCaption("Cadastro de Processos de Recebimento");
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SetUpEditorWindow(*this, "Cadastro de Processos de Recebimento");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     chkAtivo = new QCheckBox("Ativo");
@@ -73,15 +71,7 @@ frmProgRecebeAtz::frmProgRecebeAtz(QWidget* parent) : Form(parent) {
     partners = MakePartnerFrame(this, PickerMember::ReceivePartners);
     layout->addWidget(partners.frame, 1);
 
-    auto* buttons = new QHBoxLayout;
-    cmdGravar = new QPushButton("Gravar");
-    cmdGravar->setToolTip("Gravar");
-    cmdFechar = new QPushButton("Fechar");
-    cmdFechar->setToolTip("Fechar");
-    buttons->addStretch();
-    buttons->addWidget(cmdGravar);
-    buttons->addWidget(cmdFechar);
-    layout->addLayout(buttons);
+    layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
 
     connect(Command2, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest); });
     connect(cmdDuvidaNome, &QPushButton::clicked, this, &frmProgRecebeAtz::cmdDuvidaNome_Click);

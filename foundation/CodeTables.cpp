@@ -110,3 +110,25 @@ QString DocTypeId(db::Connection& connection, const QString& description) {
 QString DocTypeDesc(const QString& id) { return DocTypeDesc(MainConnection, id); }
 QString MoveTypeDesc(const QString& id) { return MoveTypeDesc(MainConnection, id); }
 QString DocTypeId(const QString& description) { return DocTypeId(MainConnection, description); }
+
+namespace {
+QHash<QString, QString> ReadCodeTable(db::Connection& connection, const QString& sql) {
+    QHash<QString, QString> table;
+    for (db::Recordset rs = connection.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+        const QString id = rs[0].ToString();
+        // The first row of an id, as the lookup by id takes it.
+        if (!table.contains(id)) table.insert(id, rs[1].ToString().trimmed());
+    }
+    return table;
+}
+} // namespace
+
+CodeTableTexts CodeTableTexts::Read(db::Connection& connection) {
+    CodeTableTexts t;
+    t.docs_ = ReadCodeTable(connection, "select dc_id, dc_desc from tabTipoDoc");
+    t.moves_ = ReadCodeTable(connection, "select mv_id, mv_desc from tabTipoMov");
+    return t;
+}
+
+QString CodeTableTexts::DocTypeDesc(const QString& id) const { return docs_.value(id.trimmed(), id); }
+QString CodeTableTexts::MoveTypeDesc(const QString& id) const { return moves_.value(id.trimmed(), id); }

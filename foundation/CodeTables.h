@@ -4,6 +4,7 @@
 // (on the connection given, or on MainConnection; a failing query raises db::Error to the
 // caller).
 
+#include <QHash>
 #include <QString>
 
 namespace db { class Connection; }
@@ -22,3 +23,16 @@ QString DocTypeId(db::Connection& connection, const QString& description);
 QString DocTypeDesc(const QString& id);
 QString MoveTypeDesc(const QString& id);
 QString DocTypeId(const QString& description);
+
+// The two code tables read once, for a window that shows many rows (a handful of rows
+// each): the same texts as DocTypeDesc and MoveTypeDesc give, without a query per call.
+class CodeTableTexts {
+public:
+    // Reads tabTipoDoc and tabTipoMov; a failing query raises db::Error.
+    static CodeTableTexts Read(db::Connection& connection);
+    QString DocTypeDesc(const QString& id) const;
+    QString MoveTypeDesc(const QString& id) const;
+
+private:
+    QHash<QString, QString> docs_, moves_;
+};

@@ -3,7 +3,9 @@
 #include "EndorsementBrowser.h"
 #include "Globals.h"
 #include "Screens.h"
+#include "frmAverbaGeral2.h"
 #include "frmProcura.h"
+#include "frmVerAverbacao.h"
 
 namespace {
 
@@ -55,6 +57,12 @@ bool SearchPicture(const QString& folder, const QString& name, bool internationa
 
 void PlugEndorsementWindows() {
     PlugEndorsementSearch();
+    // The search opens the grid window above itself, modally, without an owner.
+    SetResultWindowOpener([](frmProcura&) {
+        frmAverbaGeral2 grid;
+        grid.ShowModal();
+    });
+    frmAverbaGeral2::SetRecordViewOpener(true, ShowNationalRecordView);
     AddScreens({
         {"frmProcura", [](const QString& f) { return SearchPicture(f, "frmProcura", false); }},
         {"frmProcura_internacional", [](const QString& f) { return SearchPicture(f, "frmProcura_internacional", true); }},

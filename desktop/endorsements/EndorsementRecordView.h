@@ -1,0 +1,32 @@
+#pragma once
+// What the national record view shows of one endorsement: the texts of its labels, its
+// ticks and options, and the captions and visibility that its four rules (document key,
+// new goods, complementary route, cancellation) decide; computed from the record alone,
+// without a window.
+
+#include "CodeTables.h"
+#include "EndorsementQuery.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+struct EndorsementRecordState {
+    // Label texts by control name (lblSegurado, lblCGC, ..., lblDtCanSefaz).
+    QHash<QString, QString> labels;
+    // Ticks and options by control name: ticked or selected.
+    QHash<QString, bool> checks;
+    // Controls whose visibility a rule decides (lblNomeDan, lblDAN, chkMercNova, ...).
+    QHash<QString, bool> visible;
+    // Captions a rule decides (lblNomeDan, sscPercComp, FraDestComp).
+    QHash<QString, QString> captions;
+    QString observation;  // txtOBS
+};
+
+// "1" "Geral", "2" "Específica" (trimmed), else the code unchanged.
+QString PegaDescTpMerc(const QString& code);
+
+// The state of the view for a record of the national query (fields by name, letter case
+// ignored; a missing field reads as no value).
+EndorsementRecordState EndorsementRecordView(const db::ValueRow& row, const QStringList& fieldNames,
+                                             const CodeTableTexts& codes);

@@ -1,0 +1,289 @@
+#include "EndorsementRows.h"
+
+#include "Dates.h"
+#include "FuncUtils.h"
+#include "Grid.h"
+#include "GridTools.h"
+#include "Regional.h"
+
+#include <QHash>
+
+using platform::Value;
+
+namespace {
+
+enum class Form {
+    Text, Trimmed, Date, Time, DateTime, Number, NumberText, Branch, MoveType, DocType, WebFlag, CargoKind,
+    Party, ShortTime
+};
+
+struct Position {
+    Form form;
+    const char* field;
+};
+
+// The national set, grid columns 1 to 42.
+const Position kNational[] = {
+    {Form::Text, "sg_fantasia"},        {Form::Text, "av_cgc"},            {Form::Text, "av_filial"},
+    {Form::Text, "av_serie"},           {Form::Text, "av_numero"},         {Form::Branch, "av_Ramo"},
+    {Form::Date, "AV_Data_Emissao"},    {Form::Date, "av_dt_emb"},         {Form::Text, "av_hora_emb"},
+    {Form::Date, "av_data_chancela"},   {Form::Text, "av_hora_chancela"},  {Form::Date, "av_data_envio"},
+    {Form::Text, "av_hora_envio"},      {Form::Text, "av_origem"},         {Form::Text, "av_destino"},
+    {Form::Text, "av_urbano"},          {Form::Number, "av_valor"},        {Form::Number, "av_container"},
+    {Form::Number, "av_genset"},        {Form::Number, "av_imposto"},      {Form::Number, "av_lucros_esp"},
+    {Form::Number, "av_frete"},         {Form::Number, "av_despesa"},      {Form::MoveType, "av_Tipo_Movto"},
+    {Form::WebFlag, "av_tipo"},         {Form::DocType, "av_Tipo_Docto"},  {Form::Text, "av_cd_ident_cli"},
+    {Form::Text, "av_Transportadora"},  {Form::CargoKind, "av_tipo_merc"}, {Form::Date, "av_data_inc"},
+    {Form::Time, "av_data_inc"},        {Form::Text, "av_usu_inc"},        {Form::Text, "av_cod_dan"},
+    {Form::Text, "av_nomeout"},         {Form::Text, "av_status"},         {Form::Text, "av_status_can"},
+    {Form::Date, "av_data_can_kvl"},    {Form::Text, "av_hora_can_kvl"},   {Form::Date, "av_data_can_sefaz"},
+    {Form::Text, "av_hora_can_sefaz"},  {Form::Text, "av_prot_can_sefaz"}, {Form::Number, "av_ddr_valor_alterado"},
+};
+
+// The international set, grid columns 1 to 61 (2 and 3 are the two parties).
+const Position kInternational[] = {
+    {Form::NumberText, "avi_id"},
+    {Form::Party, ""},
+    {Form::Party, ""},
+    {Form::Trimmed, "avi_num_di"},
+    {Form::Date, "avi_dt_desembaraco"},
+    {Form::Date, "avi_dt_chancela"},
+    {Form::ShortTime, "avi_hr_chancela"},
+    {Form::Trimmed, "avi_via_transporte"},
+    {Form::Trimmed, "avi_conhec_com_vr_declarado"},
+    {Form::Trimmed, "avi_pais_orig_cd"},
+    {Form::Trimmed, "avi_pais_orig_desc"},
+    {Form::Trimmed, "avi_local_orig_cd"},
+    {Form::Trimmed, "avi_local_orig_desc"},
+    {Form::Date, "avi_dt_saida"},
+    {Form::Trimmed, "avi_pais_dest_cd"},
+    {Form::Trimmed, "avi_pais_dest_desc"},
+    {Form::Trimmed, "avi_uf_provincia_dest"},
+    {Form::Trimmed, "avi_cidade_dest_cd"},
+    {Form::Trimmed, "avi_cidade_dest_desc"},
+    {Form::Trimmed, "avi_local_dest_cd"},
+    {Form::Trimmed, "avi_local_dest_desc"},
+    {Form::Date, "avi_dt_chegada"},
+    {Form::NumberText, "avi_val_merc_moeda_neg"},
+    {Form::Trimmed, "avi_moeda_frete_cd"},
+    {Form::Trimmed, "avi_moeda_frete_desc"},
+    {Form::NumberText, "avi_val_frete"},
+    {Form::Trimmed, "avi_moeda_luc_esp_cd"},
+    {Form::Trimmed, "avi_moeda_luc_esp_desc"},
+    {Form::NumberText, "avi_val_luc_esp"},
+    {Form::Trimmed, "avi_moeda_desp_cd"},
+    {Form::Trimmed, "avi_moeda_desp_desc"},
+    {Form::NumberText, "avi_val_desp"},
+    {Form::NumberText, "avi_val_impostos"},
+    {Form::NumberText, "avi_val_benef_fisc"},
+    {Form::Trimmed, "avi_nome_veic"},
+    {Form::Trimmed, "avi_veic_cd"},
+    {Form::Trimmed, "avi_veic_prop"},
+    {Form::Trimmed, "avi_transportador"},
+    {Form::Trimmed, "avi_placa_veic"},
+    {Form::Trimmed, "avi_bandeira_cd"},
+    {Form::Trimmed, "avi_bandeira_desc"},
+    {Form::NumberText, "avi_tot_trib_susp_reais"},
+    {Form::NumberText, "avi_tot_ii_recolher_reais"},
+    {Form::NumberText, "avi_tot_ii_susp_reais"},
+    {Form::NumberText, "avi_tot_ipi_recolher_reais"},
+    {Form::NumberText, "avi_tot_ipi_susp_reais"},
+    {Form::NumberText, "avi_tot_icms_reais"},
+    {Form::Trimmed, "avi_tp_docto"},
+    {Form::Trimmed, "avi_desc_docto"},
+    {Form::Trimmed, "avi_num_docto"},
+    {Form::Trimmed, "avi_num_docto_master"},
+    {Form::Trimmed, "avi_tp_manifesto"},
+    {Form::Trimmed, "avi_num_manifesto"},
+    {Form::Trimmed, "avi_campo_op_fundap"},
+    {Form::Trimmed, "avi_cd_tipo_consigntario"},
+    {Form::Trimmed, "avi_num_docto_consignatario"},
+    {Form::Trimmed, "avi_nome_consignatario"},
+    {Form::Trimmed, "avi_us_inc"},
+    {Form::DateTime, "avi_dt_inc"},
+    {Form::Trimmed, "avi_us_atz"},
+    {Form::DateTime, "avi_dt_atz"},
+};
+
+bool NoValue(const Value& v) { return v.IsNull() || v.IsEmpty(); }
+
+// The date-time of a value: a date value, or a text read day first (a two-digit year is
+// the one nearest to today); invalid for anything else.
+QDateTime DateOf(const Value& v) {
+    if (v.IsDate()) return v.ToDateTime();
+    if (v.IsText()) {
+        const QString t = v.ToString().trimmed();
+        const QDate d = platform::ParseRegionalDate(t);
+        if (d.isValid()) return d.startOfDay();
+        for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd"}) {
+            const QDateTime dt = platform::ReadDateTime(t, f);
+            if (dt.isValid()) return dt;
+        }
+    }
+    return {};
+}
+
+std::optional<double> NumberOf(const Value& v) {
+    if (NoValue(v)) return std::nullopt;
+    bool ok = false;
+    const double d = v.ToDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+// As many decimals as the value has, no grouping; "." or the regional separator.
+QString PlainNumber(double d, QChar separator) {
+    QString s = QString::number(d, 'f', 10);
+    if (s.contains('.')) {
+        while (s.endsWith('0')) s.chop(1);
+        if (s.endsWith('.')) s.chop(1);
+    }
+    if (s == "-0") s = "0";
+    return separator == '.' ? s : s.replace('.', separator);
+}
+
+std::optional<QString> CellOf(Form form, const Value& v, const EndorsementRowContext& c) {
+    switch (form) {
+    case Form::Text: return NoValue(v) ? QString() : v.ToString();
+    case Form::Trimmed: return NullTrim(v);
+    case Form::Date: {
+        if (NoValue(v)) return QString();
+        const QDateTime dt = DateOf(v);
+        return dt.isValid() ? dt.date().toString("dd/MM/yyyy") : v.ToString();
+    }
+    case Form::Time: {
+        if (NoValue(v)) return QString();
+        const QDateTime dt = DateOf(v);
+        return dt.isValid() ? dt.time().toString("HH:mm:ss") : v.ToString();
+    }
+    case Form::ShortTime: {
+        if (NoValue(v)) return QString();
+        QString t;
+        if (v.IsDate()) t = v.ToDateTime().time().toString("HH:mm:ss");
+        else {
+            const QString s = v.ToString().trimmed();
+            QTime time = QTime::fromString(s, "H:mm:ss");
+            if (!time.isValid()) time = QTime::fromString(s, "H:mm");
+            t = time.isValid() ? time.toString("HH:mm:ss") : s;
+        }
+        return t.right(8);
+    }
+    case Form::DateTime: {
+        if (NoValue(v)) return QString();
+        const QDateTime dt = DateOf(v);
+        return dt.isValid() ? dt.toString("dd/MM/yyyy hh:mm:ss") : v.ToString();
+    }
+    case Form::Number: {
+        const auto n = NumberOf(v);
+        if (!n) return std::nullopt;
+        return PlainNumber(*n, '.');
+    }
+    case Form::NumberText: {
+        const auto n = NumberOf(v);
+        if (!n) return std::nullopt;
+        return PlainNumber(*n, platform::Regional().decimalSeparator);
+    }
+    case Form::Branch: return BranchName(NoValue(v) ? QString() : v.ToString());
+    case Form::MoveType: return c.codes.MoveTypeDesc(NoValue(v) ? QString() : v.ToString());
+    case Form::DocType: return c.codes.DocTypeDesc(NoValue(v) ? QString() : v.ToString());
+    case Form::WebFlag: return QString(!NoValue(v) && v.ToString() == "W" ? "S" : "N");
+    case Form::CargoKind: return QString(!NoValue(v) && v.ToString() == "1" ? "Ger." : "Esp.");
+    case Form::Party:
+        if (NoValue(v)) return std::nullopt;
+        return v.ToString();
+    }
+    return std::nullopt;
+}
+
+int FieldIndex(const QStringList& names, const QString& field) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+} // namespace
+
+EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList& fieldNames,
+                                     const EndorsementRowContext& context) {
+    EndorsementCells cells;
+    const Position* first = context.national ? kNational : kInternational;
+    const int count = context.national ? int(std::size(kNational)) : int(std::size(kInternational));
+    for (int k = 0; k < count; ++k) {
+        QString field = QString::fromLatin1(first[k].field);
+        if (first[k].form == Form::Party) {
+            const bool importerFirst = context.importer;
+            field = (k == 1) == importerFirst ? "imp_nome" : "des_fantasia";
+        }
+        const int i = FieldIndex(fieldNames, field);
+        if (i < 0 || i >= row.size()) {
+            cells.append(std::nullopt);  // a missing field: the cell stays as it is
+            continue;
+        }
+        try {
+            cells.append(CellOf(first[k].form, row[i], context));
+        } catch (const std::exception&) {
+            cells.append(std::nullopt);
+        }
+    }
+    return cells;
+}
+
+void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row, const QStringList& fieldNames,
+                        const EndorsementRowContext& context) {
+    const int columns = grid.MaxCols();
+    for (int c = 1; c <= columns; ++c) grid.SetCellText(c, gridRow, QString());
+    if (!row) return;
+    const EndorsementCells cells = EndorsementRowCells(*row, fieldNames, context);
+    for (int c = 1; c <= columns && c <= cells.size(); ++c)
+        if (cells[c - 1]) grid.SetCellText(c, gridRow, *cells[c - 1]);
+}
+
+void PrepareVirtualGrid(platform::Grid& grid) {
+    grid.SetVirtualMaxRows(0);
+    grid.SetVirtualRows(100);
+    grid.SetVirtualOverlap(5);
+    grid.SetVisibleCols(grid.MaxCols());
+    grid.SetVisibleRows(20);
+}
+
+void SetVirtualRowCount(platform::Grid& grid, qint64 count) {
+    const int rows = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
+    grid.SetMaxRows(rows);
+    grid.SetVirtualMaxRows(rows);
+    grid.SetVirtualMode(true);
+}
+
+QueryDataOutcome EndorsementQueryData(platform::Grid& grid, EndorsementResult& result,
+                                      const EndorsementRowContext& context, int Row, int RowsNeeded, int& RowsLoaded) {
+    QueryDataOutcome out;
+    try {
+        if (!result.SetAbsolutePosition(Row)) return out;
+    } catch (const std::exception&) {
+        return out;
+    }
+    const int last = Row + RowsNeeded - 1;
+    try {
+        // One block for the whole request; the current record walks over it.
+        const db::RowBlock block = result.Block(Row, std::max(0, RowsNeeded));
+        const QStringList names = result.Rows().ColumnNames();
+        for (int r = Row; r <= last; ++r) {
+            const qint64 i = result.AbsolutePosition() - Row;
+            const db::ValueRow* rec = !result.Eof() && i >= 0 && i < block.rows.size() ? &block.rows[int(i)] : nullptr;
+            FillEndorsementRow(grid, r, rec, names, context);
+            platform::LockRow(grid, r);
+            result.MoveNext();
+            ++RowsLoaded;
+        }
+    } catch (const platform::NumberedError& e) {
+        out.message = "Erro: " + QString::number(e.Number()) + "- " + e.Text();
+    } catch (const std::exception& e) {
+        out.message = "Erro: 0- " + QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+QString SortOrderClause(const EndorsementColumnSet& columns, int nCol, int nOrdem) {
+    const QString field = columns.Field(nCol);
+    if (field.isEmpty()) return {};
+    return " order by " + field + (nOrdem == 1 ? QString() : QStringLiteral(" desc"));
+}

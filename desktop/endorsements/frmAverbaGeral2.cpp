@@ -1,0 +1,304 @@
+#include "frmAverbaGeral2.h"
+
+#include "EndorsementBrowser.h"
+#include "Entries.h"
+#include "Globals.h"
+#include "GridTools.h"
+#include "ListHelpers.h"
+#include "MsgBox.h"
+#include "ProgramState.h"
+#include "Screen.h"
+#include "UserRights.h"
+#include "frmLocalizar2.h"
+#include "frmPrincipal.h"
+
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using platform::Grid;
+using platform::MsgBox;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::ToolbarButton;
+
+namespace {
+
+frmAverbaGeral2::RecordViewOpener& Opener(bool national) {
+    static frmAverbaGeral2::RecordViewOpener openers[2];
+    return openers[national ? 1 : 0];
+}
+
+// The main window's wait label, when there is a main window.
+void WaitLabel(const QString& caption) {
+    if (frmPrincipal* main = MainWindow()) main->WaitLabel().Status(caption);
+}
+
+} // namespace
+
+void frmAverbaGeral2::SetRecordViewOpener(bool national, RecordViewOpener opener) {
+    Opener(national) = std::move(opener);
+}
+
+frmAverbaGeral2::frmAverbaGeral2(QWidget* parent) : GridBrowser(parent) {
+    setObjectName("frmAverbaGeral2");
+    SetCaption(QString::fromUtf8("Averbação"));
+    SetWidth(16125);
+    SetHeight(8460);
+    Toolbar1->Button("Consulta")->SetToolTipText("Consulta Registro(s).");
+    // Nothing to add, change or delete here.
+    for (const char* key : {"Inclusão", "Alteração", "Delete"}) Toolbar1->Button(QString::fromUtf8(key))->SetVisible(false);
+    Toolbar1->AddSeparator(300);
+    Toolbar1->Add("Exporta", "Exporta dados", platform::tbrDefault, style()->standardIcon(QStyle::SP_DialogSaveButton));
+    Toolbar1->Add("Limpar", "Limpa tabelas do sistema", platform::tbrDefault, style()->standardIcon(QStyle::SP_DialogResetButton));
+    Toolbar1->Add("Print", QString::fromUtf8("Relatórios"), platform::tbrDefault,
+                  style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    SSPanel1 = new QFrame(Frame1);
+    SSPanel1->setObjectName("SSPanel1");
+    SSPanel1->setFrameShape(QFrame::Panel);
+    SSPanel1->setFrameShadow(QFrame::Raised);
+    auto* waitLayout = new QVBoxLayout(SSPanel1);
+    auto* wait = new QLabel("Aguarde. Carregando...", SSPanel1);
+    wait->setStyleSheet("background: yellow; font: bold 12pt \"MS Sans Serif\";");
+    wait->setAlignment(Qt::AlignCenter);
+    waitLayout->addWidget(wait);
+    SSPanel1->resize(289, 49);
+    SSPanel1->hide();
+    connect(VS, &Grid::Click, this, [this](int Col, int Row) {
+        if (Row > 0) RowHeaderClicked = Col == 0;
+    });
+    VS->SetQueryData([this](int Row, int RowsNeeded, int& RowsLoaded, int, bool&, bool&) {
+        QueryData(Row, RowsNeeded, RowsLoaded);
+    });
+}
+
+void frmAverbaGeral2::DefineColumns() {
+    set_ = DefineEndorsementColumns(SearchIsNational(), SearchIsImporter());
+    SetCaption(set_.caption);
+    TB::Columns columns;
+    for (int c = 1; c <= set_.Count(); ++c)
+        columns.append({set_.ColumnTitles[c - 1], double(set_.ColumnWidths[c - 1]), set_.ColumnTypes[c - 1],
+                        set_.ColumnFields[c - 1]});
+    SetColumns(columns);
+}
+
+void frmAverbaGeral2::Form_Load() {
+    FilterColumn = 0;
+    FilterValue.clear();
+    FilterOn = false;
+    filter_.reset();
+    RowHeaderClicked = false;
+    GridBrowser::Form_Load();  // columns, grid set-up, cboFields, widths and headers
+    VS->SetColHeaderDisplay(Grid::DispLetters);
+    VS->SetRowHeaderDisplay(Grid::DispNumbers);
+    TB::SetGridColumnTypes(*VS, set_.ColumnTypes);
+    context_.national = SearchIsNational();
+    context_.importer = SearchIsImporter();
+    Toolbar1->Button("Exporta")->SetVisible(schema::HasUserRight(UserRights, schema::UserRight::Export));
+    Toolbar1->Button("Limpar")->SetVisible(CurrentUser == "BASE");
+    WaitLabel(QString());
+    CenterOnScreen();
+}
+
+void frmAverbaGeral2::Form_Activate() {
+    if (!GridQueryDone) {
+        GridQueryDone = true;
+        platform::HourglassScope hourglass;
+        RunQuery(std::nullopt);
+    }
+    VS->setFocus();
+}
+
+void frmAverbaGeral2::Form_Unload(int&) {
+    try {
+        BrowseRecordset.reset();
+    } catch (...) {
+    }
+}
+
+void frmAverbaGeral2::RunQuery(const std::optional<EndorsementFilter>& filter) {
+    PrepareVirtualGrid(*VS);
+    SSPanel1->move(std::max(0, (Frame1->width() - SSPanel1->width()) / 2), std::max(0, (Frame1->height() - SSPanel1->height()) / 2));
+    SSPanel1->show();
+    SSPanel1->raise();
+    SSPanel1->repaint();
+    const EndorsementQueryOutcome out = RunQueryEndorsements(filter);
+    SSPanel1->hide();
+    if (out.filterRefused) {
+        if (ToolbarButton* b = Toolbar1->Button("Filtro")) b->SetValue(platform::tbrUnpressed);
+        FilterOn = false;
+        FilterColumn = 0;
+        FilterValue.clear();
+        filter_.reset();
+    } else {
+        filter_ = filter;
+    }
+    try {
+        context_.codes = CodeTableTexts::Read(MainConnection);
+    } catch (const std::exception&) {
+        context_.codes = {};  // the codes show as they are stored
+    }
+    ApplyCount(out.ok && BrowseRecordset ? out.count : 0);
+}
+
+void frmAverbaGeral2::ApplyCount(qint64 count) {
+    VS->SetMaxRows(0);  // the blocks and the settings of the old rows go
+    SetVirtualRowCount(*VS, count);
+    // Loaded rows are read-only; the frozen column keeps its border on rows fetched later.
+    if (count > 0) platform::LockRows(*VS, 1, VS->MaxRows());
+    if (VS->ColsFrozen() > 0 && FrozenColumn() >= 1 && count > 0)
+        platform::SetBorder(*VS, FrozenColumn(), 1, FrozenColumn(), VS->MaxRows(), Grid::BorderRight, QColor(0, 0, 255), 15);
+    VS->SetTopRow(1);
+}
+
+void frmAverbaGeral2::RefreshCount() {
+    if (!BrowseRecordset) return;
+    try {
+        BrowseRecordset->Refresh();
+        BrowseRecordset->TakeCountChanged();
+        ApplyCount(BrowseRecordset->RecordCount());
+    } catch (const platform::NumberedError& e) {
+        MsgBox(QueryErrorMessage(e.Number(), e.Text()));
+    }
+}
+
+void frmAverbaGeral2::QueryData(int Row, int RowsNeeded, int& RowsLoaded) {
+    if (!BrowseRecordset) return;
+    const QueryDataOutcome out = EndorsementQueryData(*VS, *BrowseRecordset, context_, Row, RowsNeeded, RowsLoaded);
+    if (!out.message.isEmpty()) MsgBox(out.message);
+    // A block came back short: rows went away; the grid takes the new count afterwards.
+    if (BrowseRecordset && BrowseRecordset->TakeCountChanged())
+        QTimer::singleShot(0, this, [this] {
+            if (BrowseRecordset) ApplyCount(BrowseRecordset->RecordCount());
+        });
+}
+
+void frmAverbaGeral2::GridBrowserToolbar(ToolbarButton* Button) {
+    const platform::GridSelection sel = platform::Selection(*VS);
+    if (sel.IsWholeGrid()) return;
+    const QString key = Button->Key();
+    if (key == "Consulta") {
+        OpenSelectedRecord();
+    } else if (key == QString::fromUtf8("Inclusão") || key == QString::fromUtf8("Alteração") || key == "Delete") {
+        // nothing here
+    } else if (key == "Filtro") {
+        FilterKey(Button);
+    } else if (key == "Find") {
+        frmLocalizar2 find(VS, cboFields, this);
+        find.exec();
+        Reactivate();
+    } else if (key == "Asc" || key == "Desc") {
+        SortKey(key == "Asc" ? 1 : 0);
+    } else if (key == "Exporta") {
+        OpenSideWindow(SideWindow::Export, this);
+    } else if (key == "Limpar") {
+        if (CurrentUser == "BASE") {
+            OpenSideWindow(SideWindow::Cleanup, this);
+            RefreshCount();  // the one writer this window opens
+        } else {
+            MsgBox(NotAuthorisedMessage());
+        }
+    } else if (key == "Print") {
+        OpenSideWindow(SideWindow::Report, this);
+    } else {
+        GridBrowser::GridBrowserToolbar(Button);  // Close, Frozzen, Hide, RetornaHide
+        return;
+    }
+    platform::SetScreenMousePointer(platform::vbDefault);
+}
+
+void frmAverbaGeral2::FilterKey(ToolbarButton* button) {
+    if (HeaderClicked || RowHeaderClicked) return;
+    const platform::GridSelection sel = platform::Selection(*VS);
+    if (sel.IsWholeRows() || sel.IsWholeColumns()) {
+        button->SetValue(platform::tbrUnpressed);
+        return;
+    }
+    platform::HourglassScope hourglass;
+    if (button->Value() == platform::tbrPressed) {
+        const int col = std::max(1, sel.col), row = std::max(1, sel.row);
+        EndorsementFilter f;
+        f.column = col;
+        f.value = VS->CellText(col, row);
+        // The stored value behind a shown conversion, from the row's own record.
+        if (BrowseRecordset && BrowseRecordset->SetAbsolutePosition(row)) {
+            try {
+                f.stored = BrowseRecordset->Field(set_.Field(col));
+            } catch (const std::exception&) {
+            }
+        }
+        FilterColumn = col;
+        FilterValue = f.value;
+        FilterOn = true;
+        RunQuery(f);
+    } else {
+        FilterColumn = 0;
+        FilterValue.clear();
+        FilterOn = false;
+        RunQuery(std::nullopt);
+    }
+}
+
+void frmAverbaGeral2::SortKey(int order) {
+    WaitLabel("Aguarde.Processando...");
+    if (HeaderClicked) {
+        Sorteionew(HeaderColumn, order);
+        cboFields->setCurrentIndex(platform::FindItemData(cboFields, HeaderColumn));
+    } else if (cboFields->currentIndex() >= 0) {
+        Sorteionew(cboFields->currentData().toInt(), order);
+    }
+    WaitLabel(QString());
+    VS->setFocus();
+}
+
+void frmAverbaGeral2::Sorteionew(int nCol, int nOrdem) {
+    const QString clause = SortOrderClause(set_, nCol, nOrdem);
+    if (clause.isEmpty()) return;
+    PendingOrderClause = clause;
+    RunQuery(FilterOn ? filter_ : std::nullopt);
+}
+
+void frmAverbaGeral2::VS_KeyPress(int KeyAscii) {
+    if (KeyAscii == 13) OpenSelectedRecord();
+}
+
+void frmAverbaGeral2::VS_DblClick(int Col, int Row) {
+    if (Row >= 1 && Col >= 1) VS->SetSelection(Col, Row, Col, Row);
+    OpenSelectedRecord();
+}
+
+void frmAverbaGeral2::OpenSelectedRecord() {
+    const platform::GridSelection sel = platform::Selection(*VS);
+    if (sel.row == -1 || sel.row < 1) {
+        platform::SetScreenMousePointer(platform::vbDefault);
+        return;
+    }
+    QStringList keys;
+    for (short c : set_.KeyColumns) keys << VS->CellText(c, sel.row);
+    OpenEndorsementRecord(sel.row, keys);
+    platform::SetScreenMousePointer(platform::vbDefault);
+}
+
+void frmAverbaGeral2::OpenEndorsementRecord(int row, const QStringList& keys) {
+    try {
+        // The row's position is its record's position in the current order; its key texts
+        // must be those the record shows, else the rows moved since the grid showed it.
+        bool found = BrowseRecordset && BrowseRecordset->SetAbsolutePosition(row);
+        if (found) {
+            const db::ValueRow record = BrowseRecordset->CurrentRow();
+            const EndorsementCells cells = EndorsementRowCells(record, BrowseRecordset->Rows().ColumnNames(), context_);
+            for (int k = 0; k < set_.KeyColumns.size() && found; ++k) {
+                const int c = set_.KeyColumns[k];
+                const QString shown = c >= 1 && c <= cells.size() ? cells[c - 1].value_or(QString()) : QString();
+                found = k < keys.size() && keys[k] == shown;
+            }
+        }
+        if (!found) {
+            MsgBox(QString::fromUtf8("Registro não encontrado"), MsgButtons::OK, MsgIcon::None, "Erro");
+            return;
+        }
+        if (const RecordViewOpener& open = Opener(context_.national)) open(this);
+    } catch (const platform::NumberedError& e) {
+        MsgBox(QueryErrorMessage(e.Number(), e.Text()));
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The endorsement grid window "Averbação": the search's result in a read-only virtual grid
+// (national or international column set), a member of the grid-browser family with its
+// own toolbar. The grid asks for its rows as it shows them from BrowseRecordset; a sort
+// runs the query again in the new order, a filter narrows it to the rows that share one
+// cell's value; a record opens by its position in the current order, guarded by its six
+// key texts; the report, export and clean-up windows open through the search's openers.
+
+#include "EndorsementRows.h"
+#include "GridBrowser.h"
+
+#include <QLabel>
+#include <functional>
+#include <optional>
+
+class frmAverbaGeral2 : public GridBrowser {
+    Q_OBJECT
+public:
+    explicit frmAverbaGeral2(QWidget* parent = nullptr);
+
+    QFrame* SSPanel1 = nullptr;  // "Aguarde. Carregando..." while the database works
+
+    bool RowHeaderClicked = false;
+    bool FilterOn = false;
+    int FilterColumn = 0;
+    QString FilterValue;
+
+    const EndorsementColumnSet& ColumnSet() const { return set_; }
+
+    void GridBrowserToolbar(platform::ToolbarButton* Button) override;
+    void VS_KeyPress(int KeyAscii) override;
+    void VS_DblClick(int Col, int Row) override;
+    void OpenSelectedRecord();
+    // Opens the record of grid row `row` whose key columns show `keys` (KeyColumns order).
+    void OpenEndorsementRecord(int row, const QStringList& keys);
+    void Sorteionew(int nCol, int nOrdem);
+    // The rows may have changed (a writer closed): counted again, the grid shown anew with
+    // its order, filter, frozen and hidden columns.
+    void RefreshCount();
+
+    // The record views: national and international; none opens nothing.
+    using RecordViewOpener = std::function<void(QWidget* owner)>;
+    static void SetRecordViewOpener(bool national, RecordViewOpener opener);
+
+protected:
+    void DefineColumns() override;
+    QString BaseQuery() const override { return {}; }
+    void FillRow() override {}
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void RunQuery(const std::optional<EndorsementFilter>& filter);
+    void ApplyCount(qint64 count);
+    void FilterKey(platform::ToolbarButton* button);
+    void SortKey(int order);
+    void QueryData(int Row, int RowsNeeded, int& RowsLoaded);
+
+    EndorsementColumnSet set_;
+    EndorsementRowContext context_;
+    std::optional<EndorsementFilter> filter_;
+};

@@ -1,0 +1,393 @@
+// The endorsement grid window offscreen, its message boxes answered by the script: the
+// toolbar by selection shape and user, filter, sort in the database, freeze with its
+// border, hide, opening a record by position with its key guard, the national record
+// view's states and moves, and a restricted user who never sees another party's
+// endorsement; on PostgreSQL and the file database.
+#include "EndorsementBrowser.h"
+#include "EndorsementSearch.h"
+#include "Entries.h"
+#include "GridTools.h"
+#include "InstalledDb.h"
+#include "ProgramState.h"
+#include "TestSupport.h"
+#include "frmAverbaGeral2.h"
+#include "frmVerAverbacao.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using platform::Grid;
+using platform::Value;
+
+namespace {
+
+const QString kBoxA = "40011111", kCgcA = "11111111000111";
+const QString kBoxB = "40022222", kCgcB = "22222222000122";
+constexpr int kRowsA = 120, kRowsB = 30;
+
+class frmAverbaGeral2Test : public ::testing::TestWithParam<dbtest::InstalledDb::Kind> {
+protected:
+    void SetUp() override {
+        MERVAN_REQUIRE_KIND(GetParam());
+        ResetProgramState();
+        ResetEndorsementBrowser();
+        db_ = std::make_unique<dbtest::InstalledDb>(GetParam());
+        kind_ = GetParam() == dbtest::InstalledDb::Kind::Access ? DbKind::Access : DbKind::PostgreSql;
+        MainConnection.Open(db_->ConnectionString());
+        db::Connection& cn = MainConnection;
+        for (const auto& [name, box, cgc] : {std::tuple{"Agro", kBoxA, kCgcA}, std::tuple{"Bravo", kBoxB, kCgcB}})
+            cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
+                               {name, box, cgc});
+        cn.ExecuteNonQuery("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) values (?, ?, ?)",
+                           {"ana", kBoxA, kCgcA});
+        QList<QList<Value>> rows;
+        auto add = [&](const QString& box, const QString& cgc, int i) {
+            const QDate day(2024, 2, 1 + i % 28);
+            rows.append({"1", QString("%1").arg(i, 6, 10, QChar('0')), cgc, box, box + cgc, day, "01", "1", day,
+                         i % 3 == 0 ? Value("S") : Value("N"), "54", "Trans"});
+        };
+        for (int i = 1; i <= kRowsA; ++i) add(kBoxA, kCgcA, i);
+        for (int i = 1; i <= kRowsB; ++i) add(kBoxB, kCgcB, 1000 + i);
+        cn.WriteRows("averbacao",
+                     {"av_serie", "av_numero", "av_cgc", "av_cxpostal", "av_cxpostalcgc", "av_data_emissao", "av_filial",
+                      "av_tipo_docto", "av_dt_emb", "av_status", "av_ramo", "av_transportadora"},
+                     rows);
+        CurrentUser = "BASE";
+        UserRights = "CSTLAMUI";
+        InsuredRestriction = "S";
+        frmAverbaGeral2::SetRecordViewOpener(true, [this](QWidget*) {
+            opened_ << BrowseRecordset->Field("av_numero").ToString();
+        });
+    }
+    void TearDown() override {
+        if (w_) w_->Unload();
+        w_.reset();
+        frmAverbaGeral2::SetRecordViewOpener(true, {});
+        ResetEndorsementBrowser();
+        MainConnection.Close();
+        ResetProgramState();
+    }
+    // The search of February for the given user and party (A: Agro, else Bravo).
+    void Search(const QString& user, bool partyA = true) {
+        SearchInput in;
+        in.startText = "01/02/2024";
+        in.endText = "29/02/2024";
+        in.gridTerminal = partyA ? kBoxA : kBoxB;
+        in.gridCnpj = partyA ? kCgcA : kCgcB;
+        in.user = user;
+        in.insuredRestriction = "S";
+        const SearchOutcome s = ComposeSearch(in, kind_);
+        ASSERT_TRUE(s.ok);
+        SearchCondition = s.condition;
+        GridQueryDone = false;
+    }
+    frmAverbaGeral2& Open() {
+        w_ = std::make_unique<frmAverbaGeral2>();
+        w_->ShowForm();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w_->VS->CellText(1, 1).isEmpty(); }, 3000))
+            << boxes_.Texts().join("|").toStdString();
+        return *w_;
+    }
+    void Press(const QString& key) { w_->GridBrowserToolbar(w_->Toolbar1->Button(key)); }
+    void Toggle(const QString& key, bool pressed) {
+        w_->Toolbar1->Button(key)->SetValue(pressed ? platform::tbrPressed : platform::tbrUnpressed);
+        Press(key);
+    }
+    // Every row's text in a column, fetched through the grid's own request.
+    QStringList Column(int col) {
+        Grid& vs = *w_->VS;
+        int loaded = 0;
+        bool top = false, bottom = false;
+        vs.QueryData()(1, vs.MaxRows(), loaded, 1, top, bottom);
+        QStringList out;
+        for (int r = 1; r <= vs.MaxRows(); ++r) out << vs.CellText(col, r);
+        return out;
+    }
+
+    static QSet<QString> Distinct(const QStringList& l) { return QSet<QString>(l.begin(), l.end()); }
+
+    testsupport::RegionalScope regional_;
+    testsupport::ScriptedMsgBoxes boxes_;
+    std::unique_ptr<dbtest::InstalledDb> db_;
+    DbKind kind_ = DbKind::PostgreSql;
+    std::unique_ptr<frmAverbaGeral2> w_;
+    QStringList opened_;
+};
+
+TEST_P(frmAverbaGeral2Test, ToolbarByUserAndSelectionShape) {
+    struct Case { const char* user; const char* rights; bool exporta, limpar; };
+    const Case cases[] = {{"BASE", "CSTLAMUI", true, true}, {"base", "CSTLAMUI", true, false},
+                          {"BASE", "CST", false, true}, {"ana", "CST", false, false}};
+    for (const Case& c : cases) {
+        CurrentUser = c.user;
+        UserRights = c.rights;
+        Search("BASE");
+        frmAverbaGeral2& w = Open();
+        EXPECT_EQ(w.Toolbar1->Count(), 21);
+        EXPECT_EQ(w.Toolbar1->Button(3)->Key(), "Consulta");
+        EXPECT_EQ(w.Toolbar1->Button(21)->Key(), "Print");
+        for (const char* hidden : {"Inclusão", "Alteração", "Delete"})
+            EXPECT_FALSE(w.Toolbar1->Button(QString::fromUtf8(hidden))->Visible()) << hidden;
+        EXPECT_EQ(w.Toolbar1->Button("Exporta")->Visible(), c.exporta) << c.user << c.rights;
+        EXPECT_EQ(w.Toolbar1->Button("Limpar")->Visible(), c.limpar) << c.user;
+        EXPECT_EQ(w.VS->MaxRows(), kRowsA);
+        int cleanups = 0;
+        SetSideWindowOpener(SideWindow::Cleanup, [&](QWidget*) { ++cleanups; });
+        boxes_.Clear();
+        Press("Limpar");
+        EXPECT_EQ(cleanups, c.limpar ? 1 : 0);
+        EXPECT_EQ(boxes_.Texts(), c.limpar ? QStringList() : QStringList{NotAuthorisedMessage()});
+        // The whole grid selected: nothing works, Close included.
+        w.VS->SetSelection(-1, -1, -1, -1);
+        Press("Close");
+        EXPECT_TRUE(w.IsLoaded());
+        w.VS->SetActiveCell(2, 2);
+        Press("Close");
+        EXPECT_FALSE(w.IsLoaded());
+        w_.reset();
+    }
+}
+
+TEST_P(frmAverbaGeral2Test, FilterSortFreezeAndHide) {
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    vs.SetRow(5);
+    vs.SetCol(1);
+    EXPECT_TRUE(vs.Lock());
+    // A header click, then Filtro: only the toggle.
+    w.VS_Click(1, 0);
+    Toggle("Filtro", true);
+    EXPECT_EQ(vs.MaxRows(), kRowsA);
+    // The party's name: the toggle only.
+    w.VS_Click(1, 2);
+    vs.SetActiveCell(1, 2);
+    Toggle("Filtro", false);
+    Toggle("Filtro", true);
+    EXPECT_EQ(vs.MaxRows(), kRowsA) << "the insured party's name never filters";
+    Toggle("Filtro", false);
+    // A shipment day: the rows of that day.
+    const QStringList allDays = Column(8);
+    const QString day = allDays[2];
+    vs.SetActiveCell(8, 3);
+    Toggle("Filtro", true);
+    EXPECT_TRUE(w.FilterOn);
+    const int filtered = vs.MaxRows();
+    EXPECT_EQ(filtered, allDays.count(day));
+    EXPECT_LT(filtered, kRowsA);
+    EXPECT_EQ(Distinct(Column(8)), QSet<QString>{day});
+    // A sort keeps the filter: by shipment, latest first, then by number ascending.
+    w.VS_Click(8, 0);
+    Press("Desc");
+    EXPECT_EQ(w.cboFields->currentText(), w.ColumnSet().ColumnTitles[7]);
+    EXPECT_EQ(vs.MaxRows(), filtered);
+    EXPECT_EQ(Distinct(Column(8)), QSet<QString>{day});
+    w.VS_Click(5, 0);
+    Press("Asc");
+    const QStringList numbers = Column(5);
+    QStringList sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(numbers, sorted);
+    w.VS_Click(1, 2);
+    vs.SetActiveCell(1, 2);
+    Toggle("Filtro", false);
+    EXPECT_EQ(vs.MaxRows(), kRowsA);
+    // Unfiltered, by shipment latest first.
+    w.VS_Click(8, 0);
+    Press("Desc");
+    const QStringList days = Column(8);
+    EXPECT_EQ(days.first(), "28/02/2024");
+    EXPECT_EQ(days.last(), "01/02/2024");
+    // No header and nothing chosen: Asc sorts nothing.
+    w.cboFields_Click();
+    w.cboFields->setCurrentIndex(-1);
+    Press("Asc");
+    EXPECT_EQ(vs.MaxRows(), kRowsA);
+    // Freeze by header 5: columns 1-5 with the blue border, which rows fetched later have too.
+    w.VS_Click(5, 0);
+    Toggle("Frozzen", true);
+    EXPECT_EQ(vs.ColsFrozen(), 5);
+    EXPECT_EQ(vs.CellBorderAt(5, 1), Grid::BorderRight);
+    vs.SetActiveCell(5, kRowsA);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vs.CellText(5, kRowsA).isEmpty(); }, 3000));
+    EXPECT_EQ(vs.CellBorderAt(5, kRowsA), Grid::BorderRight);
+    Toggle("Frozzen", false);
+    EXPECT_EQ(vs.ColsFrozen(), 0);
+    EXPECT_EQ(vs.CellBorderAt(5, kRowsA), 0);
+    // Hide columns 3 to 6; a hidden column does not freeze; RetornaHide shows them.
+    vs.SetSelection(3, 2, 6, 2);
+    boxes_.Answer(platform::vbYes);
+    Press("Hide");
+    for (int c = 3; c <= 6; ++c) EXPECT_TRUE(vs.ColHidden(c)) << c;
+    w.VS_Click(1, 2);
+    w.cboFields->setCurrentIndex(3);
+    boxes_.Clear();
+    Toggle("Frozzen", true);
+    EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Não é possível congelar esta coluna, ela se encontra escondida.")});
+    EXPECT_EQ(w.Toolbar1->Button("Frozzen")->Value(), platform::tbrUnpressed);
+    boxes_.Answer(platform::vbYes);
+    Press("RetornaHide");
+    for (int c = 3; c <= 6; ++c) EXPECT_FALSE(vs.ColHidden(c)) << c;
+}
+
+TEST_P(frmAverbaGeral2Test, OpeningARecordByPositionWithItsKeyGuard) {
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    const QString third = vs.CellText(5, 3);
+    // Double click, Enter and Consulta open the same record.
+    w.VS_DblClick(2, 3);
+    vs.SetActiveCell(2, 3);
+    QTest::keyClick(&vs, Qt::Key_Return);
+    vs.SetActiveCell(4, 3);
+    Press("Consulta");
+    EXPECT_EQ(opened_, QStringList({third, third, third}));
+    // A whole column selected: nothing opens.
+    opened_.clear();
+    vs.SetSelection(2, -1, 2, -1);
+    Press("Consulta");
+    w.VS_KeyPress(13);
+    EXPECT_TRUE(opened_.isEmpty());
+    // A row whose keys no longer match its record: not found.
+    vs.SetCellText(5, 3, "999999");
+    vs.SetActiveCell(2, 3);
+    Press("Consulta");
+    EXPECT_TRUE(opened_.isEmpty());
+    EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Registro não encontrado")});
+    EXPECT_EQ(boxes_.Shown().last().title, "Erro");
+}
+
+TEST_P(frmAverbaGeral2Test, ARestrictedUserSeesOnlyTheirPartiesInGridAndRecordView) {
+    CurrentUser = "ana";
+    UserRights = "CST";
+    Search("ana");
+    frmAverbaGeral2& w = Open();
+    EXPECT_EQ(w.VS->MaxRows(), kRowsA);
+    EXPECT_EQ(Distinct(Column(1)), QSet<QString>{"Agro"});
+    // The record view walks the same result from the first to the last record.
+    QStringList seen;
+    frmAverbaGeral2::SetRecordViewOpener(true, [&](QWidget*) {
+        frmVerAverbacao view;
+        view.LoadForm();
+        seen << view.Label("lblSegurado")->text();
+        view.Command2_Click();
+        for (int i = 0; i < kRowsA + 2; ++i) {
+            view.cmdProximo_Click();
+            seen << view.Label("lblSegurado")->text();
+        }
+        view.Unload();
+    });
+    w.VS->SetActiveCell(1, kRowsA);
+    Press("Consulta");
+    EXPECT_EQ(seen.size(), kRowsA + 3);
+    EXPECT_EQ(QSet<QString>(seen.begin(), seen.end()), QSet<QString>{"Agro"});
+    EXPECT_EQ(boxes_.Texts().count("Ultimo registro."), 3);
+    w.Unload();
+    w_.reset();
+    // Another party's endorsements: none reach the grid.
+    boxes_.Clear();
+    Search("ana", false);
+    frmAverbaGeral2& other = *(w_ = std::make_unique<frmAverbaGeral2>());
+    other.ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_EQ(other.VS->MaxRows(), 0);
+    EXPECT_EQ(boxes_.Texts(), QStringList{"Nenhum registro encontrado."});
+}
+
+TEST_P(frmAverbaGeral2Test, RecordViewMovesWithItsMessages) {
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Q_UNUSED(w);
+    ASSERT_TRUE(BrowseRecordset->SetAbsolutePosition(1));
+    frmVerAverbacao view;
+    view.LoadForm();
+    const QString first = view.Label("lblNumero")->text();
+    view.cmdAnterior_Click();
+    EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Não tem mais registros.")});
+    EXPECT_EQ(boxes_.Shown().last().title, "Aviso");
+    EXPECT_EQ(view.Label("lblNumero")->text(), first);
+    view.Command1_Click();
+    const QString last = view.Label("lblNumero")->text();
+    EXPECT_NE(last, first);
+    view.cmdProximo_Click();
+    EXPECT_EQ(boxes_.Texts().last(), "Ultimo registro.");
+    EXPECT_EQ(view.Label("lblNumero")->text(), last);
+    view.Command2_Click();
+    EXPECT_EQ(view.Label("lblNumero")->text(), first);
+    view.cmdProximo_Click();
+    EXPECT_NE(view.Label("lblNumero")->text(), first);
+    EXPECT_EQ(boxes_.Texts().size(), 2);
+    EXPECT_TRUE(view.txtOBS->isReadOnly());
+    view.Unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, frmAverbaGeral2Test,
+                         ::testing::Values(dbtest::InstalledDb::Kind::PostgreSql, dbtest::InstalledDb::Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
+
+// The record view's states for its rules, without a window.
+TEST(EndorsementRecordView, StatesOfTheFourRules) {
+    testsupport::RegionalScope regional;
+    const CodeTableTexts codes;
+    struct Case {
+        const char* what;
+        QStringList names;
+        QList<Value> values;
+        QHash<QString, QString> labels;
+        QHash<QString, bool> checks;
+        QHash<QString, bool> visible;
+        QHash<QString, QString> captions;
+    };
+    const std::vector<Case> cases = {
+        {"all empty", {}, {},
+         {{"lblValor", ""}, {"lblUrbano", "N"}, {"lblProprio", "S"}, {"lblTransporte", QString::fromUtf8("Rodoviário")},
+          {"lblDtCanKvl", ""}},
+         {{"Option1", false}, {"Check1", false}, {"chkCancelado", false}, {"sscPercComp", false}},
+         {{"lblNomeDan", false}, {"FraTransporte", false}, {"optTxRCFDC", false}, {"chkMercNova", false}},
+         {{"sscPercComp", "Percurso Complementar"}}},
+        {"letters exactly", {"av_status", "av_tipo", "av_valor"}, {"s", "W", 1234.5},
+         {{"lblValor", "1.234,50"}}, {{"Option1", false}, {"Check1", true}}, {}, {}},
+        {"branch 21, goods empty", {"av_ramo"}, {"21"}, {}, {{"chkMercNova", true}}, {{"chkMercNova", true}}, {}},
+        {"branch 21, goods N", {"av_ramo", "av_merc_nova"}, {"21", "N"}, {}, {{"chkMercNova", false}},
+         {{"lblMercNova", true}}, {}},
+        {"branch 54 hides goods", {"av_ramo"}, {"54"}, {}, {}, {{"chkMercNova", false}, {"lblMercNova", false}}, {}},
+        {"route 0", {"av_tipo_transp_compl"}, {"0"}, {}, {{"sscPercComp", false}}, {{"FraTransporte", false}}, {}},
+        {"route 2 branch 44", {"av_tipo_transp_compl", "av_ramo", "av_destino_complem", "av_txrcfdc"},
+         {"2", "44", "AR", "S"},
+         {{"lblTpTranspCompl", QString::fromUtf8("Marítimo")}},
+         {{"sscPercComp", true}, {"optTxRCFDC", true}},
+         {{"FraOrigComp", false}, {"FraDestComp", true}, {"fraTpViagem", true}, {"optTxRCFDC", true}},
+         {{"sscPercComp", "Viagem Internacional"}, {"FraDestComp", "Pais :"}}},
+        {"route branch 21", {"av_tipo_transp_compl", "av_ramo", "av_origem_complem"}, {"2", "21", "SP"},
+         {{"lblOrigemPC", QString::fromUtf8("São Paulo")}}, {},
+         {{"FraOrigComp", true}, {"fraTpViagem", false}, {"optTxRCFDC", false}},
+         {{"sscPercComp", "Percurso Complementar"}, {"FraDestComp", "Destino:"}}},
+        {"key type 1", {"av_cod_dan", "av_tipo_docto"}, {" K1 ", "1"}, {{"lblDAN", ""}}, {}, {{"lblDAN", false}}, {}},
+        {"key type 2", {"av_cod_dan", "av_tipo_docto"}, {" K1 ", "2"}, {{"lblDAN", "K1"}}, {}, {{"lblDAN", true}},
+         {{"lblNomeDan", "DANCTE:"}}},
+        {"key type 3", {"av_cod_dan", "av_tipo_docto"}, {"K1", "3"}, {}, {}, {{"lblNomeDan", true}},
+         {{"lblNomeDan", "DANFE:"}}},
+        {"Sefaz only", {"av_data_can_sefaz"}, {QDate(2024, 1, 2)}, {{"lblDtCanSefaz", ""}}, {{"chkCancelado", false}}, {},
+         {}},
+        {"cancelled", {"av_data_can_kvl", "av_hora_can_kvl"}, {QDate(2024, 1, 2), "10:00"},
+         {{"lblDtCanKvl", "02/01/2024 10:00"}, {"lblDtCanSefaz", " "}}, {{"chkCancelado", true}}, {}, {}},
+        {"codes outside the lists", {"av_origem", "av_tp_ddr"}, {"ZZ", "9"}, {{"lblOrigem", "ZZ"}, {"lblTpDDR", ""}},
+         {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const EndorsementRecordState s = EndorsementRecordView(c.values, c.names, codes);
+        for (auto it = c.labels.cbegin(); it != c.labels.cend(); ++it)
+            EXPECT_EQ(s.labels.value(it.key(), "<none>"), it.value()) << c.what << " " << it.key().toStdString();
+        for (auto it = c.checks.cbegin(); it != c.checks.cend(); ++it)
+            EXPECT_EQ(s.checks.value(it.key()), it.value()) << c.what << " " << it.key().toStdString();
+        for (auto it = c.visible.cbegin(); it != c.visible.cend(); ++it)
+            EXPECT_EQ(s.visible.value(it.key()), it.value()) << c.what << " " << it.key().toStdString();
+        for (auto it = c.captions.cbegin(); it != c.captions.cend(); ++it)
+            EXPECT_EQ(s.captions.value(it.key()), it.value()) << c.what << " " << it.key().toStdString();
+    }
+    EXPECT_EQ(PegaDescTpMerc(" 2 "), QString::fromUtf8("Específica"));
+    EXPECT_EQ(PegaDescTpMerc(" 7 "), " 7 ");
+}
+
+} // namespace

@@ -45,6 +45,8 @@ inline const char* const kReports = "mn_relat";
 inline const char* const kExportOperations = "frmCadExport";
 inline const char* const kSendOperations = "frmProgEnvio";
 inline const char* const kReceiveOperations = "frmProgRecebe";
+inline const char* const kProperties = "mn_propriedades";
+inline const char* const kAbout = "mn_sobre";
 } // namespace entrykey
 
 // The refusal of an entry the user has no right to.

@@ -1,10 +1,12 @@
 #include "MervanWin.h"
 
+#include "AdminWindows.h"
 #include "Screens.h"
 #include "StartupChecks.h"
 #include "WindowMsgBoxes.h"
 #include "frmCNX.h"
 #include "frmConexao.h"
+#include "frmPegaDir.h"
 #include "frmPrincipal.h"
 
 #include <QApplication>
@@ -19,7 +21,10 @@ int MervanWinMain(int argc, char** argv, const QList<AreaPlug>& areas)
     platform::UseWindowMsgBoxes();
     // The waiting fetch waits in its window ("Conexão") while a display shows it.
     UseWaitingWindow();
+    // With a display, folders are chosen in the program's own chooser.
+    UseFolderChooser();
     PlugConnectionWindow();
+    PlugAdminWindows();
     for (AreaPlug plug : areas) plug();
     const QStringList args = QApplication::arguments();
     const int screens = args.indexOf("--screens");

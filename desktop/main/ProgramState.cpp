@@ -10,6 +10,7 @@ QString LocalComputerName;
 QString DataSourceName;
 QString ReceivedFolderPath;
 bool FullAccess = false;
+QString HelpTopic;
 
 void ResetProgramState()
 {
@@ -23,5 +24,6 @@ void ResetProgramState()
     DataSourceName.clear();
     ReceivedFolderPath.clear();
     FullAccess = false;
+    HelpTopic.clear();
     ResetGlobals();
 }

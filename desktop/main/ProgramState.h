@@ -29,6 +29,8 @@ extern QString LocalComputerName;
 extern QString DataSourceName;
 // The work folder RECEBE, set at the main window's first activation.
 extern QString ReceivedFolderPath;
+// The topic the help window frmDuvida shows, set by its caller before it shows it.
+extern QString HelpTopic;
 
 // True once the schedule overview found this computer to be the one the scheduler runs
 // on: the send and receive operation editors then let the folders be changed.

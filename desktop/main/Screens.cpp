@@ -1,5 +1,6 @@
 #include "Screens.h"
 
+#include "AdminWindows.h"
 #include "Database.h"
 #include "Entries.h"
 #include "IniFile.h"
@@ -178,6 +179,7 @@ int WriteScreens(const QString& folder)
         return 1;
     }
     PlugConnectionWindow();
+    PlugAdminWindows();
     platform::NoProgress none;
     const LogonOutcome outcome = RunLogon({"BASE", kScreensPassword}, none);
     if (!outcome.ok) {

@@ -113,10 +113,14 @@ void frmPrincipal::BuildMenus()
     QMenu* registries = MenuBar->addMenu("&Cadastros");
     QMenu* queries = MenuBar->addMenu("C&onsultas");
     QMenu* reports = MenuBar->addMenu(QString::fromUtf8("&Relatórios"));
+    QMenu* system = MenuBar->addMenu("&Sistema");
     QHash<QString, QMenu*> subMenus;
     for (const MainEntry& e : MainEntries()) {
         if (e.toolbar || e.inner) continue;
-        QMenu* menu = e.key == kPartyConnections ? queries : e.key == kReports ? reports : registries;
+        QMenu* menu = e.key == kPartyConnections ? queries
+                      : e.key == kReports        ? reports
+                      : (e.key == kProperties || e.key == kAbout) ? system
+                                                                  : registries;
         if (!e.parent.isEmpty()) menu = subMenus.value(e.parent, menu);
         QAction* action = nullptr;
         if (HasSubEntries(e.key)) {

@@ -24,7 +24,7 @@ FolderPickerHandler& Handler() {
 
 std::optional<QString> PickFolder(QWidget* parent, const QString& title, const QString& startFolder) {
     g_parent = parent;
-    const auto answer = Handler()({title, startFolder});
+    const auto answer = Handler()({title, startFolder, parent});
     g_parent = nullptr;
     return answer;
 }

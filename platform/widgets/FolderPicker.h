@@ -15,6 +15,7 @@ namespace platform {
 struct FolderPickerRequest {
     QString title;
     QString startFolder;
+    QWidget* parent = nullptr;  // the window asking (owner of a picker window)
 };
 
 using FolderPickerHandler = std::function<std::optional<QString>(const FolderPickerRequest&)>;

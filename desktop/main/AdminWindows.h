@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the administration windows into the main window's entries: the log files (L),
+// the connection settings (M), the users (U), the system properties and the about window.
+
+void PlugAdminWindows();

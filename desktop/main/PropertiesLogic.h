@@ -1,0 +1,22 @@
+#pragma once
+// The system properties of the parameters row: four options, each "S" or "N", ticked
+// unless the stored value is "N". Saving updates the row, or inserts the four into an
+// empty table, and sets InsuredRestriction again. Raises db::Error on a database failure.
+
+#include "Connection.h"
+
+#include <QString>
+
+struct SystemProperties {
+    bool averba = true;       // pa_averba: "Mervan com Averbação"
+    bool verCxPostal = true;  // pa_vercxpostal: "Verifica caixa postal sempre ao iniciar"
+    bool enviaLogs = true;    // pa_envialogs: "Enviar Logs para o administrador na próxima conexão"
+    bool userSeg = true;      // pa_userseg: "Usuário x Segurado (Ativa permissão de acesso ao segurado por login)"
+};
+
+// Whether the logged-on user may open the window: "BASE", or a user with the right "U"
+// (the restriction box would otherwise let a restricted user lift his own restriction).
+bool MayOpenProperties();
+
+SystemProperties ReadProperties(db::Connection& cn);
+void SaveProperties(db::Connection& cn, const SystemProperties& p);

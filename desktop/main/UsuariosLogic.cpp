@@ -1,0 +1,57 @@
+#include "UsuariosLogic.h"
+
+#include "UserPassword.h"
+
+QStringList ListUsers(db::Connection& cn)
+{
+    QStringList names;
+    for (auto rs = cn.Execute("select us_usuario from usuarios order by us_usuario"); !rs.Eof(); rs.MoveNext())
+        names << rs[0].ToString();
+    return names;
+}
+
+StoredUser ReadUser(db::Connection& cn, const QString& name)
+{
+    auto rs = cn.Execute("select us_perminew from usuarios where us_usuario = ?", {name});
+    if (rs.Eof()) return {};
+    return {true, rs[0].ToString().trimmed()};
+}
+
+QString CheckUserName(db::Connection& cn, const QString& name, bool inserting)
+{
+    if (name.trimmed().isEmpty()) return QString::fromUtf8(usermsg::kBlankName);
+    if (name.size() > kUserNameMaxLength) return QString::fromUtf8(usermsg::kTooLong);
+    if (inserting && ReadUser(cn, name).found) return QString::fromUtf8(usermsg::kDuplicate);
+    return {};
+}
+
+UserSaveResult InsertUser(db::Connection& cn, const UserInput& input)
+{
+    const QString refusal = CheckUserName(cn, input.name, true);
+    if (!refusal.isEmpty()) return {false, refusal};
+    cn.ExecuteNonQuery("insert into usuarios (us_usuario, us_senha, us_perminew, us_acertaPermi) values (?, ?, ?, 'OK')",
+                       {input.name, schema::HashUserPassword(input.password), input.rights});
+    return {true, {}};
+}
+
+UserSaveResult UpdateUser(db::Connection& cn, const UserInput& input)
+{
+    const QString refusal = CheckUserName(cn, input.name, false);
+    if (!refusal.isEmpty()) return {false, refusal};
+    if (input.password.isEmpty())
+        cn.ExecuteNonQuery("update usuarios set us_perminew = ?, us_acertaPermi = 'OK' where us_usuario = ?",
+                           {input.rights, input.name});
+    else
+        cn.ExecuteNonQuery(
+            "update usuarios set us_senha = ?, us_perminew = ?, us_acertaPermi = 'OK' where us_usuario = ?",
+            {schema::HashUserPassword(input.password), input.rights, input.name});
+    return {true, {}};
+}
+
+UserSaveResult DeleteUser(db::Connection& cn, const QString& name)
+{
+    const QString refusal = CheckUserName(cn, name, false);
+    if (!refusal.isEmpty()) return {false, refusal};
+    cn.ExecuteNonQuery("delete from usuarios where us_usuario = ?", {name});
+    return {true, {}};
+}

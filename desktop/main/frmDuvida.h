@@ -1,0 +1,28 @@
+#pragma once
+// The help window: "Ajuda", one rich-text box, shown modally. For the topic "NomeArquivo"
+// (HelpTopic, ProgramState.h) it shows nomearquivo.rtf of the program folder, the name
+// found without regard to letter case; when that file is missing or cannot be shown, or
+// for another topic, it shows "Ajuda nãolocalizada.".
+//
+//     HelpTopic = "NomeArquivo";
+//     frmDuvida help;
+//     help.ShowModal(this);
+
+#include "Form.h"
+#include "RichTextBox.h"
+
+class frmDuvida : public platform::Form {
+    Q_OBJECT
+public:
+    explicit frmDuvida(QWidget* parent = nullptr);
+
+    platform::RichTextBox* RichTextBox1 = nullptr;
+
+protected:
+    void Form_Load() override;
+};
+
+// The text shown when there is no help for the topic.
+QString HelpNotFoundText();
+// The help file of a topic, found in the program folder; empty when there is none.
+QString HelpFileOf(const QString& topic);

@@ -9,7 +9,18 @@
 #include "ProgramState.h"
 #include "Scramble.h"
 #include "SchemaUpgrade.h"
+#include "ConnectionSettings.h"
+#include "Cp1252.h"
+#include "Logviewfrm.h"
+#include "Paths.h"
+#include "Propriedadesfrm.h"
+#include "UsuariosFrm.h"
+#include "UsuariosLogic.h"
 #include "frmConexao.h"
+#include "frmConfModem.h"
+#include "frmDuvida.h"
+#include "frmPegaDir.h"
+#include "frmSobre.h"
 #include "frmLogon.h"
 #include "frmPrincipal.h"
 
@@ -17,6 +28,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -107,6 +119,73 @@ QList<Screen>& Table()
              w.LoadForm();
              return Save(w, folder, "frmConexao");
          }},
+        {"UsuariosFrm",
+         [](const QString& folder) {
+             InsertUser(MainConnection, {"MARIA", "maria-telas", "STLI"});
+             UsuariosFrm w;
+             w.LoadForm();
+             const auto found = w.lstUsuarios->findItems("MARIA", Qt::MatchExactly);
+             if (!found.isEmpty()) w.lstUsuarios->setCurrentItem(found.first());
+             return Save(w, folder, "UsuariosFrm");
+         }},
+        {"Propriedadesfrm",
+         [](const QString& folder) {
+             Propriedadesfrm w;
+             w.LoadForm();
+             return Save(w, folder, "Propriedadesfrm");
+         }},
+        {"frmConfModem",
+         [](const QString& folder) {
+             QString message;
+             WriteProxyValues({"proxy.empresa.local", "3128", "usuario.proxy", "senha-telas"}, &message);
+             frmConfModem w;
+             w.LoadForm();
+             return Save(w, folder, "frmConfModem");
+         }},
+        {"Logviewfrm",
+         [](const QString& folder) {
+             const QString log = platform::AppPath("LOG") + "/LOG_SC_12_29.PRN";
+             QDir().mkpath(QFileInfo(log).path());
+             QFile f(log);
+             if (f.open(QIODevice::WriteOnly))
+                 f.write(platform::ToCp1252(QString::fromUtf8(
+                     "MERVAN - Log do Agendador - 29/12/2026 - Página 1\r\n"
+                     "------------------------------------------------------------\r\n"
+                     "14:00:03 Início da programação 000001 - Conexão\r\n"
+                     "14:00:05 Preparação dos arquivos para envio: 2 arquivo(s)\r\n"
+                     "14:01:12 Recepção concluída: 3 arquivo(s) na caixa postal\r\n"
+                     "14:01:15 Importação de averbações: 120 registro(s)\r\n"
+                     "14:01:20 Fim dos processos.Aguardando prox. horário\r\n")));
+             f.close();
+             Logviewfrm w;
+             w.LoadLog(log);
+             return Save(w, folder, "Logviewfrm");
+         }},
+        {"frmPegaDir",
+         [](const QString& folder) {
+             frmPegaDir w;
+             w.StartIn(platform::AppFolder());
+             return Save(w, folder, "frmPegaDir");
+         }},
+        {"frmDuvida",
+         [](const QString& folder) {
+             QFile f(platform::AppPath("nomearquivo.rtf"));
+             if (f.open(QIODevice::WriteOnly))
+                 f.write("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Nome do arquivo}\\par "
+                         "O nome do arquivo enviado \\'e9 formado pelo tipo do documento, a caixa postal e a data."
+                         "\\par Exemplo: {\\i AVERBA@012345261229140003001LLLL}\\par}");
+             f.close();
+             HelpTopic = "NomeArquivo";
+             frmDuvida w;
+             w.LoadForm();
+             return Save(w, folder, "frmDuvida");
+         }},
+        {"frmSobre",
+         [](const QString& folder) {
+             frmSobre w;
+             w.LoadForm();
+             return Save(w, folder, "frmSobre");
+         }},
     };
     return table;
 }
@@ -134,6 +213,7 @@ QString Prepare(const QString& home)
         if (cn.Execute("select count(*) from parametros")[0].ToInt64() == 0)
             cn.ExecuteNonQuery("insert into parametros (pa_cxpostal) values (?)", {EncodeText(kScreensMailbox)});
         cn.ExecuteNonQuery("update parametros set pa_cxpostal = ?, pa_averba = 'S', pa_userseg = 'N', "
+                           "pa_cliente = 'Transportes Exemplo Ltda', pa_serie = 'TEX-0042', "
                            "pa_ex_sched = 'SERVIDOR-01', pa_data_cnx = ?, pa_oper_sched = ?, "
                            "pa_status_sched = 'AGUARDANDO', pa_prox_horario_sched = '29/12/26 14:30:00', "
                            "pa_data_atual_sched = '29/12/2026 14:05:12'",

@@ -2,6 +2,7 @@
 // test's own (its program folder, where it finds proxy.ini), fetching from servers on
 // 127.0.0.1 that the tests start.
 #include "LocalHttpServer.h"
+#include "RecordingProxy.h"
 #include "WebFetch2.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ using namespace std::chrono_literals;
 using testsupport::HttpReply;
 using testsupport::HttpRequest;
 using testsupport::LocalHttpServer;
+using testsupport::RecordingProxy;
 
 std::string Bytes(const QByteArray& b) {
     return b.toStdString();
@@ -369,34 +371,6 @@ TEST_F(WebFetch, TextModeKeepsWhatArrivedBeforeTheServerFellSilent) {
     EXPECT_EQ(ReadFile(LibraryFile("debug-buffer.dat")), "PARTE\nme");
     EXPECT_TRUE(server.WaitForClientCloses(1, 3s));
 }
-
-// A proxy that asks for credentials, records them and answers in the origin's place.
-class RecordingProxy {
-public:
-    RecordingProxy()
-        : server_([](const HttpRequest& r) {
-              const std::string auth = r.Header("proxy-authorization");
-              if (auth.empty())
-                  return HttpReply{HttpReply::Kind::Answer, 407, "proxy pede senha",
-                                   {"Proxy-Authenticate: Basic realm=\"teste\""}, 0};
-              return HttpReply{HttpReply::Kind::Answer, 200, "via proxy: " + r.target, {}, 0};
-          }) {}
-
-    uint16_t Port() const { return server_.Port(); }
-    int RequestCount() const { return static_cast<int>(server_.Requests().size()); }
-    // The user:password pairs of the Basic credentials received, in order.
-    std::vector<QByteArray> Credentials() const {
-        std::vector<QByteArray> pairs;
-        for (const auto& r : server_.Requests()) {
-            const QByteArray auth = QByteArray::fromStdString(r.Header("proxy-authorization"));
-            if (auth.startsWith("Basic ")) pairs.push_back(QByteArray::fromBase64(auth.mid(6)));
-        }
-        return pairs;
-    }
-
-private:
-    LocalHttpServer server_;
-};
 
 TEST_F(WebFetch, ProxyFromTheLibraryFolderGetsTheUnscrambledCredentials) {
     RecordingProxy proxy;

@@ -1,5 +1,6 @@
 #include "Propriedadesfrm.h"
 
+#include "Diagnostics.h"
 #include "Entries.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -79,7 +80,9 @@ bool Propriedadesfrm::cmdGravar_Click()
 
 void Propriedadesfrm::cmdDiagnostico_Click()
 {
-    // DIAG-PENDING
+    const DiagnosticsResult r = QueueDiagnostics(MainConnection);
+    platform::MsgBox(r.message, platform::MsgButtons::OK,
+                     r.ok ? platform::MsgIcon::Information : platform::MsgIcon::Exclamation);
 }
 
 void OpenPropertiesWindow(QWidget* owner)

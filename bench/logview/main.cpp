@@ -37,7 +37,7 @@ void WriteLog(const QString& path, int lines)
             block += platform::ToCp1252(QString::fromUtf8("MERVAN - Log do Agendador - 29/12/2026 - Página %1\r\n").arg(page++));
         }
         const QString line = QString("%1:%2:%3 ").arg(i / 3600 % 24, 2, 10, QChar('0')).arg(i / 60 % 60, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0')) +
-                             texts[i % texts.size()] + QString(" [%1]").arg(i, 7, 10, QChar('0')) + QString(28, ' ') + "\r\n";
+                             texts[i % texts.size()] + QString(" [%1]").arg(i, 7, 10, QChar('0')) + QString(56, ' ') + "\r\n";
         block += platform::ToCp1252(line);
         if (block.size() > (1 << 20)) {
             f.write(block);
@@ -57,16 +57,20 @@ int Child(const QString& mode, const QString& file, const QString& out)
         if (!f.open(QIODevice::ReadOnly)) return 1;
         const QString text = platform::FromCp1252(f.readAll());
         chars = text.size();
+    } else if (mode == "empty") {
+        Logviewfrm w;
+        w.ShowForm();
+        QApplication::processEvents();
     } else {
         Logviewfrm w;
         if (!w.LoadLog(file)) return 1;
         w.ShowForm();
         QApplication::processEvents();
-        QScrollBar* bar = w.RichTextBox1->verticalScrollBar();
+        QScrollBar* bar = w.txtLog->verticalScrollBar();
         bar->setValue(bar->maximum());
-        w.RichTextBox1->moveCursor(QTextCursor::End);
+        w.txtLog->moveCursor(QTextCursor::End);
         QApplication::processEvents();
-        chars = w.RichTextBox1->document()->characterCount();
+        chars = w.txtLog->document()->characterCount();
     }
     const double ms = t.nsecsElapsed() / 1e6;
     QFile o(out);
@@ -95,7 +99,7 @@ int main(int argc, char** argv)
         double ms = 0;
         long peakKb = 0;
         QByteArray chars;
-    } sides[] = {{"decode", "QFile + Windows-1252 codec"}, {"view", "Logviewfrm load + scroll to end"}};
+    } sides[] = {{"empty", "empty viewer (memory baseline)"}, {"decode", "QFile + Windows-1252 codec"}, {"view", "Logviewfrm load + scroll to end"}};
     for (Side& s : sides) {
         const QString out = dir.filePath(QString("%1.out").arg(s.mode));
         const bench::Timed t = bench::RunMeasured(app.applicationFilePath(), {"--child", s.mode, file, out},
@@ -111,9 +115,13 @@ int main(int argc, char** argv)
         s.peakKb = t.maxRssKb;
         std::printf("%-34s %9.1f ms   peak %7ld KiB   (%s characters)\n", s.label, s.ms, s.peakKb, s.chars.constData());
     }
-    const double ratio = sides[1].ms / sides[0].ms;
-    std::printf("time ratio viewer / decode: %.2f (aim: within 5)\n", ratio);
-    std::printf("viewer peak memory / file size: %.2f (aim: within 3); decode's: %.2f\n",
-                double(sides[1].peakKb) / fileKb, double(sides[0].peakKb) / fileKb);
+    const Side& base = sides[0];
+    const Side& decode = sides[1];
+    const Side& view = sides[2];
+    std::printf("time ratio viewer / decode: %.2f (aim: within 5)\n", view.ms / decode.ms);
+    std::printf("peak memory / file size: viewer %.2f, decode %.2f; above the empty viewer: viewer %.2f, "
+                "decode %.2f (aim: within 3)\n",
+                double(view.peakKb) / fileKb, double(decode.peakKb) / fileKb,
+                double(view.peakKb - base.peakKb) / fileKb, double(decode.peakKb - base.peakKb) / fileKb);
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "Logviewfrm.h"
 
+#include "Cp1252.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
 #include "WindowMsgBoxes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPagedPaintDevice>
 #include <QPrintDialog>
@@ -21,14 +24,21 @@ Logviewfrm::Logviewfrm(QWidget* parent) : platform::Form(parent)
     RichTextBox1 = new platform::RichTextBox(this);
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setReadOnly(true);
-    RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
-    RichTextBox1->setFont(QFont(QStringLiteral("Monospace")));
+    RichTextBox1->hide();
+    txtLog = new QPlainTextEdit(this);
+    txtLog->setObjectName("txtLog");
+    txtLog->setReadOnly(true);
+    txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed(QStringLiteral("Monospace"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    txtLog->setFont(fixed);
     cmdImprimir = new QPushButton("&Imprimir", this);
     cmdImprimir->setObjectName("cmdImprimir");
     cmdFechar = new QPushButton("&Fechar", this);
     cmdFechar->setObjectName("cmdFechar");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RichTextBox1, 1);
+    layout->addWidget(txtLog, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdImprimir);
@@ -41,26 +51,58 @@ Logviewfrm::Logviewfrm(QWidget* parent) : platform::Form(parent)
 
 bool Logviewfrm::LoadLog(const QString& path)
 {
-    try {
-        RichTextBox1->LoadFile(path);
-        return true;
-    } catch (const platform::NumberedError& e) {
-        platform::MsgBox(path + ": " + platform::ErrorText(e), platform::MsgButtons::OK, platform::MsgIcon::Critical);
-        return false;
+    QString text;
+    bool rtf = false;
+    {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+            const QString cause = QFileInfo::exists(path) ? QString::fromUtf8("Erro de acesso ao caminho/arquivo")
+                                                          : QString::fromUtf8("Arquivo não encontrado");
+            platform::MsgBox(path + ": " + cause, platform::MsgButtons::OK, platform::MsgIcon::Critical);
+            return false;
+        }
+        rtf = f.peek(64).trimmed().startsWith("{\\rtf");
+        if (!rtf) text = platform::FromCp1252(f.readAll());
     }
+    if (rtf) {
+        try {
+            RichTextBox1->LoadFile(path);
+        } catch (const platform::NumberedError& e) {
+            platform::MsgBox(path + ": " + platform::ErrorText(e), platform::MsgButtons::OK, platform::MsgIcon::Critical);
+            return false;
+        }
+        txtLog->clear();
+    } else {
+        // The box keeps LF lines; a CR before a LF is dropped, as the rich-text box does.
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        txtLog->setPlainText(text);
+        RichTextBox1->clear();
+    }
+    rtf_ = rtf;
+    RichTextBox1->setVisible(rtf);
+    txtLog->setVisible(!rtf);
+    return true;
+}
+
+QString Logviewfrm::Text() const { return rtf_ ? RichTextBox1->Text() : txtLog->toPlainText(); }
+
+QString Logviewfrm::SelectedText() const
+{
+    const QTextCursor c = rtf_ ? RichTextBox1->textCursor() : txtLog->textCursor();
+    return c.hasSelection() ? c.selection().toPlainText() : QString();
 }
 
 void Logviewfrm::PrintTo(QPagedPaintDevice* device) const
 {
-    const QTextCursor selection = RichTextBox1->textCursor();
-    const QString text = selection.hasSelection() ? selection.selection().toPlainText() : RichTextBox1->Text();
-    if (!text.contains(QChar(0x0C))) {
+    if (rtf_) {
         RichTextBox1->SelPrint(device);
         return;
     }
+    const QString selected = SelectedText();
+    const QString text = selected.isEmpty() ? txtLog->toPlainText() : selected;
     // A form feed ends a page: each part after one starts on a new page.
     QTextDocument document;
-    document.setDefaultFont(RichTextBox1->font());
+    document.setDefaultFont(txtLog->font());
     QTextCursor cursor(&document);
     const QStringList pages = text.split(QChar(0x0C));
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -81,7 +123,7 @@ void Logviewfrm::cmdImprimir_Click()
     if (!platform::HasDisplay()) return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
-    if (RichTextBox1->textCursor().hasSelection()) dialog.setOption(QAbstractPrintDialog::PrintSelection);
+    if (!SelectedText().isEmpty()) dialog.setOption(QAbstractPrintDialog::PrintSelection);
     if (dialog.exec() == QDialog::Accepted) PrintTo(&printer);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The log viewer, "Visualizador de Logs": a read-only rich-text box RichTextBox1 showing
-// the file loaded into it, a print button (the text, or its selection, through the print
-// dialog) and a close button. Plain files are read as Windows-1252 (CR LF or LF lines; a
-// form feed starts a new page when printed); an RTF file is shown through the window
-// layer's RTF conversion. Any file loads, binary or huge, without a crash.
+// The log viewer, "Visualizador de Logs": the file loaded into it, read-only, a print
+// button (the text, or its selection, through the print dialog) and a close button. A
+// plain file is read as Windows-1252 (CR LF or LF lines; a form feed starts a new page
+// when printed) into the plain-text box txtLog, which lays out only what is shown, so a
+// log of hundreds of thousands of lines opens at once; an RTF file is shown in the
+// rich-text box RichTextBox1 through the window layer's RTF conversion. Any file loads,
+// binary or huge, without a crash.
 //
 // A caller loads the file, places the window and shows it modeless:
 //
@@ -15,6 +17,7 @@
 #include "Form.h"
 #include "RichTextBox.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 class QPagedPaintDevice;
@@ -24,18 +27,27 @@ class Logviewfrm : public platform::Form {
 public:
     explicit Logviewfrm(QWidget* parent = nullptr);
 
-    platform::RichTextBox* RichTextBox1 = nullptr;
+    platform::RichTextBox* RichTextBox1 = nullptr;  // an RTF file
+    QPlainTextEdit* txtLog = nullptr;               // any other file
     QPushButton* cmdImprimir = nullptr;
     QPushButton* cmdFechar = nullptr;
 
     // Loads the file into the box; false (the box unchanged) with the error's message
     // shown when it cannot be read.
     bool LoadLog(const QString& path);
+    // The text shown (lines ended by LF), and the text selected in the box shown.
+    QString Text() const;
+    QString SelectedText() const;
+    // Whether the file shown is RTF.
+    bool ShowsRtf() const { return rtf_; }
     // Prints the text (or the selection) to a paged device, each form feed a new page.
     void PrintTo(QPagedPaintDevice* device) const;
 
     void cmdImprimir_Click();
     void cmdFechar_Click();
+
+private:
+    bool rtf_ = false;
 };
 
 // Opens the file in a new viewer above owner, placed at left and top (twips), modeless;

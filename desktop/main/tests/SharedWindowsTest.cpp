@@ -52,9 +52,11 @@ TEST_F(SharedWindows, ViewerShowsWindows1252LogsAndPrintsEachFormFeedAsAPage)
     Logviewfrm w;
     ASSERT_TRUE(w.LoadLog(home_.File("LOG/LOG_SC_12_29.PRN")));
     EXPECT_EQ(w.Caption(), "Visualizador de Logs");
+    EXPECT_TRUE(w.txtLog->isReadOnly());
     EXPECT_TRUE(w.RichTextBox1->isReadOnly());
-    EXPECT_TRUE(w.RichTextBox1->Text().contains(QString::fromUtf8("10:00:01 Operação concluída\n"))) << w.RichTextBox1->Text().toStdString();
-    EXPECT_FALSE(w.RichTextBox1->Text().contains('\r'));
+    EXPECT_FALSE(w.ShowsRtf());
+    EXPECT_TRUE(w.Text().contains(QString::fromUtf8("10:00:01 Operação concluída\n"))) << w.Text().toStdString();
+    EXPECT_FALSE(w.Text().contains('\r'));
     QTemporaryDir out;
     const QString pdf = out.filePath("log.pdf");
     {
@@ -69,10 +71,10 @@ TEST_F(SharedWindows, ViewerShowsWindows1252LogsAndPrintsEachFormFeedAsAPage)
     EXPECT_TRUE(pages[1].contains(QString::fromUtf8("Pagina 2 - Recepção")));
 
     // A selection prints alone.
-    QTextCursor c = w.RichTextBox1->textCursor();
+    QTextCursor c = w.txtLog->textCursor();
     c.setPosition(0);
     c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-    w.RichTextBox1->setTextCursor(c);
+    w.txtLog->setTextCursor(c);
     const QString pdf2 = out.filePath("sel.pdf");
     {
         QPdfWriter writer(pdf2);
@@ -97,15 +99,16 @@ TEST_F(SharedWindows, ViewerLoadsAnyFileAndRefusesAMissingOneWithAMessage)
     home_.Write("rtf.rtf", "{\\rtf1\\ansi Ajuda \\'e9 \\b negrito\\b0\\par}");
     Logviewfrm w;
     EXPECT_TRUE(w.LoadLog(home_.File("bin.dat")));
-    EXPECT_GT(w.RichTextBox1->Text().size(), 1000);
+    EXPECT_GT(w.Text().size(), 1000);
     EXPECT_TRUE(w.LoadLog(home_.File("vazio.txt")));
-    EXPECT_TRUE(w.RichTextBox1->Text().isEmpty());
+    EXPECT_TRUE(w.Text().isEmpty());
     EXPECT_TRUE(w.LoadLog(home_.File("rtf.rtf")));
-    EXPECT_TRUE(w.RichTextBox1->Text().contains(QString::fromUtf8("Ajuda é negrito")));
+    EXPECT_TRUE(w.ShowsRtf());
+    EXPECT_TRUE(w.Text().contains(QString::fromUtf8("Ajuda é negrito")));
     EXPECT_TRUE(boxes_.Texts().isEmpty());
     EXPECT_FALSE(w.LoadLog(home_.File("nada.txt")));
     EXPECT_EQ(boxes_.Texts().size(), 1);
-    EXPECT_TRUE(w.RichTextBox1->Text().contains(QString::fromUtf8("Ajuda é negrito")));
+    EXPECT_TRUE(w.Text().contains(QString::fromUtf8("Ajuda é negrito")));
     EXPECT_EQ(ShowLogView(home_.File("nada.txt"), nullptr), nullptr);
 }
 
@@ -130,7 +133,7 @@ TEST_F(SharedWindows, LogEntryListsNewestFirstAndOpensTheChosenOne)
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* v = qobject_cast<Logviewfrm*>(top); v && v->isVisible()) viewer = v;
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(viewer->RichTextBox1->Text(), "velho\n");
+    EXPECT_EQ(viewer->Text(), "velho\n");
     viewer->Unload();
     w.Unload();
 }

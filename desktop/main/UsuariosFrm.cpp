@@ -155,25 +155,31 @@ void UsuariosFrm::lstUsuarios_Click()
     }
 }
 
+bool UsuariosFrm::RunAction(bool inserting, const char* question, const std::function<UserSaveResult()>& action)
+{
+    try {
+        const QString refusal = CheckUserName(MainConnection, txtUsuario->text(), inserting);
+        if (!refusal.isEmpty()) {
+            platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return false;
+        }
+        if (!Confirm(question)) return false;
+        const UserSaveResult r = action();
+        if (!r.ok) {
+            platform::MsgBox(r.message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
+            return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ShowDbError(e);
+        return false;
+    }
+}
+
 void UsuariosFrm::cmdIncluir_Click()
 {
     const UserInput input{txtUsuario->text(), txtSenha->text(), Rights()};
-    try {
-        const QString refusal = CheckUserName(MainConnection, input.name, true);
-        if (!refusal.isEmpty()) {
-            platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return;
-        }
-        if (!Confirm(usermsg::kConfirmInsert)) return;
-        const UserSaveResult r = InsertUser(MainConnection, input);
-        if (!r.ok) {
-            platform::MsgBox(r.message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return;
-        }
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
+    if (!RunAction(true, usermsg::kConfirmInsert, [&] { return InsertUser(MainConnection, input); })) return;
     txtSenha->clear();
     Reload(input.name);
 }
@@ -181,18 +187,7 @@ void UsuariosFrm::cmdIncluir_Click()
 void UsuariosFrm::cmdAlterar_Click()
 {
     const UserInput input{txtUsuario->text(), txtSenha->text(), Rights()};
-    try {
-        const QString refusal = CheckUserName(MainConnection, input.name, false);
-        if (!refusal.isEmpty()) {
-            platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return;
-        }
-        if (!Confirm(usermsg::kConfirmUpdate)) return;
-        UpdateUser(MainConnection, input);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
+    if (!RunAction(false, usermsg::kConfirmUpdate, [&] { return UpdateUser(MainConnection, input); })) return;
     txtSenha->clear();
     Reload(input.name);
 }
@@ -200,18 +195,7 @@ void UsuariosFrm::cmdAlterar_Click()
 void UsuariosFrm::cmdExcluir_Click()
 {
     const QString name = txtUsuario->text();
-    try {
-        const QString refusal = CheckUserName(MainConnection, name, false);
-        if (!refusal.isEmpty()) {
-            platform::MsgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation);
-            return;
-        }
-        if (!Confirm(usermsg::kConfirmDelete)) return;
-        DeleteUser(MainConnection, name);
-    } catch (const std::exception& e) {
-        ShowDbError(e);
-        return;
-    }
+    if (!RunAction(false, usermsg::kConfirmDelete, [&] { return DeleteUser(MainConnection, name); })) return;
     txtUsuario->clear();
     txtSenha->clear();
     SetRights(QString());

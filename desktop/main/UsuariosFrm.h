@@ -11,6 +11,7 @@
 //     SetInsuredPartiesOpener([](QWidget* owner) { frmUsuSeg w; w.ShowModal(owner); });
 
 #include "Form.h"
+#include "UsuariosLogic.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -58,6 +59,8 @@ protected:
 
 private:
     std::array<QCheckBox*, 8> boxes() const;
+    // The name's refusal, else the question and, on yes, the action; true when it was done.
+    bool RunAction(bool inserting, const char* question, const std::function<UserSaveResult()>& action);
     void Reload(const QString& pick);
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The help window: "Ajuda", one rich-text box, shown modally. For the topic "NomeArquivo"
-// (HelpTopic, ProgramState.h) it shows nomearquivo.rtf of the program folder, the name
-// found without regard to letter case; when that file is missing or cannot be shown, or
+// The help window of every area: "Ajuda", one rich-text box, shown modally. For the topic
+// "NomeArquivo" (HelpTopic, ProgramState.h) it shows nomearquivo.rtf of the program folder,
+// the name found without regard to letter case; when that file is missing or cannot be shown, or
 // for another topic, it shows "Ajuda nãolocalizada.".
 //
 //     HelpTopic = "NomeArquivo";
@@ -9,6 +9,7 @@
 //     help.ShowModal(this);
 
 #include "Form.h"
+#include "ProgramState.h"  // HelpTopic
 #include "RichTextBox.h"
 
 class frmDuvida : public platform::Form {

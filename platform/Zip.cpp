@@ -6,6 +6,10 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -170,6 +174,32 @@ bool ReadEntry(zip_t* za, const Entry& e, qint64& budget, const std::function<bo
     return good;
 }
 
+// Flushes every named file of the folder (base ends in "/") from a few threads; the first
+// failure as "<name>: <reason>", empty when all are on the disk.
+QString SyncFiles(const QByteArray& base, const QStringList& names) {
+    const qsizetype threads = std::min<qsizetype>(8, names.size());
+    std::atomic<qsizetype> next{0};
+    std::mutex lock;
+    QString failed;
+    auto work = [&] {
+        for (qsizetype i; (i = next++) < names.size();) {
+            const int fd = ::open((base + QFile::encodeName(names[i])).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            const bool ok = fd >= 0 && SyncFile(fd);
+            const int error = errno;
+            if (fd >= 0) ::close(fd);
+            if (!ok) {
+                std::lock_guard<std::mutex> g(lock);
+                if (failed.isEmpty()) failed = names[i] + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (qsizetype t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return failed;
+}
+
 ZipResult Extract(const QString& archive, const QString& folder, qint64 maxBytes) {
     Archive za(archive);
     if (!za.get()) return Damaged(za.reason());
@@ -219,14 +249,14 @@ ZipResult Extract(const QString& archive, const QString& folder, qint64 maxBytes
             break;
         }
     }
-    // Each file flushed once, then its folder.
-    for (qsizetype i = 0; r.ok() && i < r.created.size(); ++i) {
-        const int fd = ::open((base + QFile::encodeName(r.created[i])).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 || !SyncFile(fd)) {
+    // Each file flushed once, then its folder. The flushes run side by side, so that the
+    // file system commits them together rather than one after the other.
+    if (r.ok()) {
+        const QString failed = SyncFiles(base, r.created);
+        if (!failed.isEmpty()) {
             r.outcome = ZipOutcome::WriteFailed;
-            r.reason = r.created[i] + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            r.reason = failed;
         }
-        if (fd >= 0) ::close(fd);
     }
     if (!r.ok()) {
         for (const QString& name : r.created) ::unlink((base + QFile::encodeName(name)).constData());

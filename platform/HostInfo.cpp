@@ -19,8 +19,8 @@ QString GetLocalIpAddress() {
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
-    for (const QHostAddress& a : info.addresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString();
+    // A host name that resolves only to loopback (127.0.1.1 on many Linux systems) would
+    // make every computer look like every other: no address then.
     return {};
 }
 

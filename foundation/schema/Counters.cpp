@@ -132,11 +132,31 @@ qint64 CounterNumber(const platform::Value& value)
     }
 }
 
+bool ScheduleCodeInUse(db::Connection& cn, const QString& code)
+{
+    for (const char* sql : {"select 1 from tabprogramacao where pg_cd_prog = ?",
+                            "select 1 from tabhorario where hr_cd_prog = ?",
+                            "select 1 from selecionados where sl_cod_prog = ?"}) {
+        db::Recordset rs = cn.Execute(QString::fromLatin1(sql), {code});
+        if (!rs.Eof())
+            return true;
+    }
+    return false;
+}
+
 QString TakeScheduleCode(db::Connection& cn)
 {
-    const qint64 n = TakeCounter(cn, QStringLiteral("pa_cod_prog"),
-                                 [](qint64 v) { return v == 9999 ? 0 : v + 1; });
-    return ZeroPad(n, 6);
+    // After the wrap from 9999 the counter meets the codes of schedules that still exist:
+    // those are passed over, so that a new schedule never merges into an old one. With
+    // every code of the cycle in use the taking fails rather than loop for ever.
+    for (int tries = 0; tries <= 10000; ++tries) {
+        const qint64 n = TakeCounter(cn, QStringLiteral("pa_cod_prog"),
+                                     [](qint64 v) { return v == 9999 ? 0 : v + 1; });
+        const QString code = ZeroPad(n, 6);
+        if (!ScheduleCodeInUse(cn, code))
+            return code;
+    }
+    throw db::Error(db::kErrGeneral, QStringLiteral("Nenhum código de programação livre"));
 }
 
 QString TakeGroupCode(db::Connection& cn)

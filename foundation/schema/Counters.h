@@ -47,8 +47,12 @@ std::optional<QString> NewOperationCode(db::Connection& cn);
 qint64 CounterNumber(const platform::Value& value);
 
 // Next schedule (programme) code from pa_cod_prog: the value read, zero-padded to 6
-// digits; the counter becomes the value plus one, or 0 after 9999.
+// digits; the counter becomes the value plus one, or 0 after 9999. A code that
+// tabprogramacao, tabhorario or selecionados (sl_cod_prog) still holds is passed over (the
+// counter moves on past it). Run inside the saving transaction.
 QString TakeScheduleCode(db::Connection& cn);
+// True when one of those three tables holds the schedule code.
+bool ScheduleCodeInUse(db::Connection& cn, const QString& code);
 
 // Next insured-party group code from pa_cod_grupo: the value read, zero-padded to 8
 // digits; the counter becomes the value plus one, or 0 after 99999999.

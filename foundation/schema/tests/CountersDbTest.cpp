@@ -86,6 +86,21 @@ TEST_P(OnEachKind, ParametersCountersTakeValuesAndWrap)
     EXPECT_EQ(TakeScheduleCode(cn()), "000000");
 }
 
+TEST_P(OnEachKind, ScheduleCodeStillInUsePassedOverAfterTheWrap)
+{
+    // after 9999 the counter starts again at 0; codes 000000 to 000002 still have rows in
+    // one of the three tables each, so the first free one is 000003
+    cn().ExecuteNonQuery("insert into tabprogramacao (pg_cd_prog, pg_tp_prog, pg_dia, pg_cd_operacao) "
+                         "values ('000000', 'S', '2', '001')");
+    cn().ExecuteNonQuery("insert into tabhorario (hr_cd_prog, hr_hora) values ('000001', '08:00')");
+    cn().ExecuteNonQuery("insert into selecionados (sl_arquivo, sl_referencia, sl_status, sl_cod_prog) "
+                         "values ('/a/b', 'R', 'PRONTOS', '000002')");
+    SetParameter("pa_cod_prog", Value(9999));
+    EXPECT_EQ(TakeScheduleCode(cn()), "009999");
+    EXPECT_EQ(TakeScheduleCode(cn()), "000003");
+    EXPECT_EQ(Parameter("pa_cod_prog").ToInt64(), 4);
+}
+
 TEST_P(OnEachKind, CountersWithoutParametersRowRaise)
 {
     cn().ExecuteNonQuery("delete from parametros");

@@ -76,6 +76,7 @@ QString AlertCopyRecipient() { return InstallSetting(installsettings::kAlertCopy
 QString AlertDefaultRecipient() { return InstallSetting(installsettings::kAlertDefaultRecipient); }
 QString ServiceUnitFolder() { return InstallSetting(installsettings::kServiceUnitFolder); }
 QString ServiceControlCommand() { return InstallSetting(installsettings::kServiceControl); }
+QString TrustedKeys() { return InstallSetting(installsettings::kTrustedKeys); }
 QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
 QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
 bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }

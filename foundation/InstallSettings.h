@@ -76,6 +76,10 @@ inline constexpr const char* kDecipherKey = "DECIPHERKEY";
 // editor and the schedule editor: 3 upper-case letters and 3 digits (default "QVR584").
 // Never logged or shown.
 inline constexpr const char* kServiceAccessCode = "SERVICEACCESSCODE";
+// The publishers whose signatures received programs and update files must carry: Ed25519
+// public keys, base64 of the 32 raw bytes, separated by commas. Default empty: nothing
+// received is trusted, so nothing received is installed or run.
+inline constexpr const char* kTrustedKeys = "TRUSTEDKEYS";
 } // namespace installsettings
 
 // instalacao.ini is there but cannot be read. The program reports it and does not go on
@@ -125,3 +129,5 @@ qint64 MaxUnpackBytes();
 // DECIPHERKEY unscrambled; empty when unset.
 QString DecipherKey();
 QString ServiceAccessCode();
+// TRUSTEDKEYS as written (platform::ReadPublicKeyList reads it).
+QString TrustedKeys();

@@ -3,7 +3,15 @@
 #include "Clock.h"
 #include "Cp1252.h"
 #include "ErrorReport.h"
+#include "AdminBulletin.h"
 #include "FuncUtils.h"
+#include "InstallSettings.h"
+#include "NumberedMove.h"
+#include "InstallationData.h"
+#include "PartnerList.h"
+#include "PolicyData.h"
+#include "ReceivedUpdates.h"
+#include "Globals.h"
 #include "LineLog.h"
 #include "NumberedError.h"
 #include "PagedLog.h"
@@ -33,18 +41,64 @@ ReceivedHandler NotYetHandled(const char* routine) {
 const char* const kAdministrativeRoutines[] = {"UpdatePartnerList", "ApplyConnectionModuleUpdate", "ApplySystemUpdate",
                                                "StoreReceivedPolicyData", "atualprotinst"};
 
+// The handler each administrative subject has when none is installed.
+ReceivedHandler DefaultHandler(int i) {
+    switch (static_cast<AdministrativeSubject>(i)) {
+    case AdministrativeSubject::PartnerList:
+        return [](const ReceivedLine& line) {
+            return IsAccess ? UpdatePartnerListAccess(line.receivedName) : UpdatePartnerList(line.receivedName);
+        };
+    case AdministrativeSubject::PolicyData:
+        return StoreReceivedPolicyData;
+    case AdministrativeSubject::InstallationData:
+        return [](const ReceivedLine& line) { return atualprotinst(line.receivedName, line.subject); };
+    case AdministrativeSubject::ConnectionModuleUpdate:
+        return ApplyConnectionModuleUpdate;
+    case AdministrativeSubject::SystemUpdate:
+        return ApplySystemUpdate;
+    }
+    return NotYetHandled(kAdministrativeRoutines[i]);
+}
+
 std::array<ReceivedHandler, 5>& Administrative() {
     static std::array<ReceivedHandler, 5> handlers = [] {
         std::array<ReceivedHandler, 5> h;
-        for (int i = 0; i < 5; ++i) h[i] = NotYetHandled(kAdministrativeRoutines[i]);
+        for (int i = 0; i < 5; ++i) h[i] = DefaultHandler(i);
         return h;
     }();
     return handlers;
 }
 
-ReceivedHandler AdministrativeHandler(AdministrativeSubject s) {
+// A subject that steers the installation counts only from the administrator's mailbox.
+bool FromAdministrator(const ReceivedLine& line) {
+    const QString admin = AdminMailbox().trimmed();
+    return !admin.isEmpty() && line.sender == admin;
+}
+
+// Another sender's administrative file: logged, parked in ERRLOG, the line handled.
+void RefuseAdministrativeFile(const ReceivedLine& line) {
+    const QString text = QString::fromUtf8("Arquivo administrativo recusado: remetente não é o administrador. Remetente:") +
+                         line.sender + " Subject:" + line.subject + " Arquivo:" + line.receivedName;
+    WriteProcessLog(text);
+    WriteErrorLog(text);
+    OpenAdminBulletin();
+    WriteAdminBulletin(text);
+    CloseAdminBulletin();
+    const QString errlog = platform::AppPath(QStringLiteral("ERRLOG"));
+    platform::EnsureFolder(errlog);
+    const NumberedMoveResult kept = NumberedMove(Inbox() + '/' + line.receivedName, errlog + '/' + line.receivedName);
+    if (kept.moved) WriteProcessLog("Arquivo com erro guardado em ERRLOG: " + QFileInfo(kept.target).fileName());
+}
+
+ReceivedHandler AdministrativeHandler(AdministrativeSubject s, bool adminOnly) {
     const int i = static_cast<int>(s);
-    return [i](const ReceivedLine& line) { return Administrative()[i](line); };
+    return [i, adminOnly](const ReceivedLine& line) {
+        if (adminOnly && !FromAdministrator(line)) {
+            RefuseAdministrativeFile(line);
+            return true;
+        }
+        return Administrative()[i](line);
+    };
 }
 
 // The names of the retry files of INBOX.
@@ -82,7 +136,7 @@ bool CutReportLine(const QString& text, bool inboxReport, ReceivedLine& out) {
 ReceivedHandler SetAdministrativeHandler(AdministrativeSubject subject, ReceivedHandler handler) {
     const int i = static_cast<int>(subject);
     ReceivedHandler previous = Administrative()[i];
-    Administrative()[i] = handler ? std::move(handler) : NotYetHandled(kAdministrativeRoutines[i]);
+    Administrative()[i] = handler ? std::move(handler) : DefaultHandler(i);
     return previous;
 }
 
@@ -91,18 +145,19 @@ SubjectRoute RouteForSubject(const QString& subject, bool inboxReport) {
         const char* text;
         enum { Equals, Contains } test;
         AdministrativeSubject kind;
+        bool adminOnly;  // counts only from ADMINMAILBOX
     };
-    static const Row rows[] = {{"ADMINDESTINOS", Row::Equals, AdministrativeSubject::PartnerList},
-                               {"ADMINEXECOMUNICACAO", Row::Equals, AdministrativeSubject::ConnectionModuleUpdate},
-                               {"ADMINATUALIZA", Row::Equals, AdministrativeSubject::SystemUpdate},
-                               {"APOINFOS", Row::Contains, AdministrativeSubject::PolicyData},
-                               {"PROTINS", Row::Contains, AdministrativeSubject::InstallationData}};
+    static const Row rows[] = {{"ADMINDESTINOS", Row::Equals, AdministrativeSubject::PartnerList, true},
+                               {"ADMINEXECOMUNICACAO", Row::Equals, AdministrativeSubject::ConnectionModuleUpdate, true},
+                               {"ADMINATUALIZA", Row::Equals, AdministrativeSubject::SystemUpdate, true},
+                               {"APOINFOS", Row::Contains, AdministrativeSubject::PolicyData, false},
+                               {"PROTINS", Row::Contains, AdministrativeSubject::InstallationData, true}};
     for (const Row& r : rows) {
         const QString t = QString::fromLatin1(r.text);
         const bool match = r.test == Row::Equals ? subject.compare(t, Qt::CaseInsensitive) == 0
                                                  : subject.contains(t, Qt::CaseInsensitive);
         if (match)
-            return {QString::fromLatin1(kAdministrativeRoutines[static_cast<int>(r.kind)]), AdministrativeHandler(r.kind)};
+            return {QString::fromLatin1(kAdministrativeRoutines[static_cast<int>(r.kind)]), AdministrativeHandler(r.kind, r.adminOnly)};
     }
     if (subject.startsWith(QLatin1String("LOGADMIN")))
         return {QStringLiteral("StoreAdminLogFile"), [](const ReceivedLine& l) {

@@ -23,8 +23,10 @@
 // double quotes. False for lines of 65 characters or fewer.
 bool CutReportLine(const QString& text, bool inboxReport, ReceivedLine& out);
 
-// The administrative subjects, whose handlers are built with the administrative
-// received files; until one is installed its lines fail (and are kept for the retry).
+// The administrative subjects. All but the policy data count only when the line's sender
+// is the ADMINMAILBOX setting (empty: none counts); another sender's file is logged (both
+// logs and the bulletin), parked in ERRLOG under a free numbered name, and its line counts
+// as handled.
 enum class AdministrativeSubject {
     PartnerList,             // "ADMINDESTINOS"
     ConnectionModuleUpdate,  // "ADMINEXECOMUNICACAO"

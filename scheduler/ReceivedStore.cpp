@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "SafeFiles.h"
 #include "SchedulerState.h"
+#include "Statements.h"
 #include "ReceivedNames.h"
 #include "Unpack.h"
 
@@ -21,15 +22,8 @@ namespace {
 
 QString Folder(const char* name) { return platform::AppPath(QString::fromLatin1(name)); }
 
-db::Recordset Query(const QString& sql, const QList<platform::Value>& values) {
-    LastSqlText = sql;
-    return MainConnection.Execute(sql, values);
-}
-
-void Run(const QString& sql, const QList<platform::Value>& values) {
-    LastSqlText = sql;
-    MainConnection.ExecuteNonQuery(sql, values);
-}
+db::Recordset Query(const QString& sql, const QList<platform::Value>& values) { return QueryMain(sql, values); }
+void Run(const QString& sql, const QList<platform::Value>& values) { RunMain(sql, values); }
 
 // The first name of the candidates that is free; up to 998 tested, 999 taken as it is.
 QString FreeTarget(const QString& first, const std::function<QString(int)>& candidate) {

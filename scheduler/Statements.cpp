@@ -46,3 +46,13 @@ db::Recordset BoundStatement::Open() const {
     LastSqlText = shown;
     return MainConnection.Execute(sql, values);
 }
+
+db::Recordset QueryMain(const QString& sql, const QList<platform::Value>& values) {
+    LastSqlText = sql;
+    return MainConnection.Execute(sql, values);
+}
+
+qint64 RunMain(const QString& sql, const QList<platform::Value>& values) {
+    LastSqlText = sql;
+    return MainConnection.ExecuteNonQuery(sql, values);
+}

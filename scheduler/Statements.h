@@ -28,3 +28,7 @@ struct BoundStatement {
 
 // The value as SQL would read it: null, a number, or a quoted text.
 QString SqlLiteral(const platform::Value& value);
+
+// A statement with "?" marks on the main connection, its text recorded as LastSqlText.
+db::Recordset QueryMain(const QString& sql, const QList<platform::Value>& values = {});
+qint64 RunMain(const QString& sql, const QList<platform::Value>& values = {});

@@ -136,8 +136,12 @@ TEST_P(ReceivedPass, FailedLinesAreKeptAndBadLinesDoNotBlockTheOthers) {
     MakeZip(Home().File("INBOX/P2.ZIP"), {{"b.txt", "b"}});
     const QString badDate = ReportLine("12345678", "P1.ZIP", "NOTFIS0001", "", "99/99/26 10:20");
     Report({ReportLine("ADMIN001", "DEST.TXT", "ADMINDESTINOS"), badDate, ReportLine("12345678", "P2.ZIP", "NOTFIS0002")});
+    Setting("ADMINMAILBOX = ADMIN001\n");
+    const ReceivedHandler previous =
+        SetAdministrativeHandler(AdministrativeSubject::PartnerList, [](const ReceivedLine&) { return false; });
     Trata_Arquivos_RecebidosTR();
-    // The partner list waits for its handler; the unreadable date is an error of its line.
+    SetAdministrativeHandler(AdministrativeSubject::PartnerList, previous);
+    // The partner list's handler failed; the unreadable date is an error of its line.
     QString kept;
     platform::ReadCp1252File(Home().File(RetryFile()), &kept);
     EXPECT_EQ(platform::SplitLines(kept).filter("DEST.TXT").size(), 1);

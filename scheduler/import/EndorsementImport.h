@@ -1,0 +1,38 @@
+#pragma once
+// The endorsement import's services that the received-files handlers call: registering
+// an insured party named by the service, and importing a partner's policy file parked in
+// RecApolices. (The import of the endorsement files themselves joins them here.)
+//
+// Values from received files reach the database only as statement parameters; each
+// routine works in one transaction on the scheduler's main connection, rolled back on a
+// failure, and errors reach the caller (ImportPolicyFile reports a refused file itself).
+//
+// Policy file (docs/received-policy-file.md): Windows-1252 lines, each EncodeText of
+// "key=value"; keys are the tabapolices columns apo_rctrc .. apo_rctrc_vi_limite, compared
+// in lower case; dates dd/mm/yyyy, limits with "." as decimal point, an empty value is
+// null, an unknown key is logged and ignored. The mailbox is the name's text before its
+// first "_", 1 to 8 letters or digits.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Creates the insured party of the mailbox and company number when there is none: the
+// mailbox's placeholder row (company number "111111111111111") becomes the real one, or a
+// new row is inserted; a destinos row ("AMBOS", 50, 50) and a tabapolices row
+// (apo_dest_tipo "S") are added when missing. The trade name is stored by
+// schema::StoredTradeName; the company number is taken as given (padded by the caller).
+void RegisterInsuredParty(const QString& mailbox, const QString& companyNumber, const QString& tradeName);
+
+// The keys of a policy file, in the table's column order.
+const QStringList& PolicyFileKeys();
+
+// A policy file's bytes for the given key=value pairs (for the sending side and tests).
+QByteArray WritePolicyFile(const QList<QPair<QString, QString>>& values);
+
+// Imports RecApolices/<name> into the mailbox's tabapolices row (inserted with
+// apo_dest_tipo "S" when missing), setting apo_data_ult_atz and apo_user_ult_atz
+// "SCHEDULER". False when the file is refused; *reject then holds the reject report
+// (naming the line and the key). A database error is raised.
+bool ImportPolicyFile(const QString& name, QString* reject = nullptr);

@@ -50,6 +50,7 @@ void Install(const QString& from, const QString& installed, const QString& old) 
     const QFile::Permissions mode = platform::IsExecutableImage(from)
                                         ? QFile::Permissions(0x7755)
                                         : QFile::Permissions(0x6644);
+    if (QFileInfo(installed).isDir()) Raise(QFileInfo(installed).fileName(), QString::fromUtf8("é uma pasta"));
     if (QFileInfo::exists(installed)) {
         Remove(old);
         Move(installed, old);
@@ -221,12 +222,16 @@ void RunReceivedUpdaters(bool carriersEdition) {
         Remove(path);
         Remove(sig);
     }
+    // kvl_bat.exe is not waited for: it leaves its name at once and runs from a hidden
+    // name that the next pass removes (a script is read by its path after the start).
+    const QString running = recebe + QStringLiteral("/.kvl_bat.run");
+    Remove(running);
     const QString bat = AcceptedUpdater(recebe, "kvl_bat.exe");
     if (!bat.isEmpty()) {
         const QString sig = FindSig(bat);
-        qint64 pid = 0;
-        if (!QProcess::startDetached(bat, {}, platform::AppFolder(), &pid)) throw ShellError(bat);
-        Remove(bat);
+        Move(bat, running);
         Remove(sig);
+        qint64 pid = 0;
+        if (!QProcess::startDetached(running, {}, platform::AppFolder(), &pid)) throw ShellError(bat);
     }
 }

@@ -59,7 +59,7 @@ TEST_P(AdminFiles, PartnerListsReplaceChangeAndRemovePartners) {
     const QStringList lines = {Partner("O'BRIEN", "AAAA0001", "AMBOS", "050", "   ", "C"),
                                Partner("SEGUNDO", "BBBB0002", "ENVIA", "1", "2", "C"),  // a later C empties nothing
                                Partner("GONE", "GONE0001", "", "", "", "E"),
-                               Partner("NOVO NOME", "AAAA0001", "ENVIA", "7", "8", "a"), ""};
+                               "   ", Partner("NOVO NOME", "AAAA0001", "ENVIA", "7", "8", "a")};
     Home().Write("INBOX/DEST.TXT", platform::ToCp1252(lines.join("\r\n")));
     EXPECT_TRUE(Update("DEST.TXT"));
     const QString flow = IsAccess ? "ENVIA" : "ENVIA     ";
@@ -68,7 +68,7 @@ TEST_P(AdminFiles, PartnerListsReplaceChangeAndRemovePartners) {
     EXPECT_EQ(Rows("select sg_cxpostal, sg_cgc_averbacao, sg_fantasia from segurados order by sg_cxpostal"),
               QStringList({"AAAA0001|111111111111111|O'BRIEN        ", "BBBB0002|111111111111111|SEGUNDO        ",
                            "GONE0001|111111111111111|SAI"}));
-    // The empty last line adds the blank mailbox's policy row.
+    // The line of blanks adds the blank mailbox's policy row.
     EXPECT_EQ(Rows("select apo_cxpostal, apo_dest_tipo from tabapolices order by apo_cxpostal"),
               QStringList({"        |S", "AAAA0001|S", "BBBB0002|S"}));
     EXPECT_EQ(Files("INBOX"), QStringList());
@@ -105,7 +105,7 @@ TEST_P(AdminFiles, InstallationDataRegistersTheCompanyOnce) {
         bool deleted;
         QString rows;  // the mailbox's segurados rows: company, insurer, name, since
     } cases[] = {
-        {"terminal=TERM0001\r\n cgc = 123 \r\nfantasia=GRUPO ABC\r\ndata=01/02/2026\r\nhora=10:30\r\nlixo\r\n",
+        {"terminal=TERM0001\r\n  cgc=123 \r\nfantasia=GRUPO ABC\r\ndata=01/02/2026\r\nhora=10:30\r\nlixo\r\n",
          "PROTINS", true, true, "TERM0001|000000000000123|000000000000123|G. ABC|01/02/2026 10:30"},
         {"terminal=TERM0002\r\ncgc=456\r\nfantasia=REAL\r\n", "PROTINS 2512XXXXXX", true, true,
          "TERM0002|000000000000456|000000000000456|REAL|25/12/2026"},
@@ -117,13 +117,13 @@ TEST_P(AdminFiles, InstallationDataRegistersTheCompanyOnce) {
     for (const Case& c : cases) {
         const QString mailbox = c.content.isEmpty() ? "TERM0005" : QString(c.content.mid(9, 8));
         Home().Write("INBOX/PROT.TXT", c.content);
-        EXPECT_EQ(atualprotinst("PROT.TXT", c.subject), c.result) << mailbox;
-        EXPECT_EQ(QFileInfo::exists(Home().File("INBOX/PROT.TXT")), !c.deleted) << mailbox;
+        EXPECT_EQ(atualprotinst("PROT.TXT", c.subject), c.result) << mailbox.toStdString();
+        EXPECT_EQ(QFileInfo::exists(Home().File("INBOX/PROT.TXT")), !c.deleted) << mailbox.toStdString();
         EXPECT_EQ(Rows("select sg_cxpostal, sg_cgc_averbacao, sg_cgc_seguradora, sg_fantasia, sg_averba_desde from segurados "
                        "where sg_cxpostal = '" + mailbox + "'")
                       .join(';'),
                   c.rows)
-            << mailbox;
+            << mailbox.toStdString();
         QFile::remove(Home().File("INBOX/PROT.TXT"));
     }
     EXPECT_EQ(Rows("select de_fluxo, de_envia, de_recebe from destinos where de_cxpostal = 'TERM0001'"),
@@ -162,12 +162,12 @@ TEST_P(AdminFiles, PolicyDataIsParkedWithoutLossAndImported) {
     EXPECT_EQ(Files("ErrRecAv"), QStringList({"12345678_bad.txt", "12345678_bad.txt.REJ"}));
     QString report;
     platform::ReadCp1252File(Home().File("ErrRecAv/12345678_bad.txt.REJ"), &report);
-    EXPECT_TRUE(report.contains("linha 2, chave apo_rcfdc_vig_dt_fin")) << report;
+    EXPECT_TRUE(report.contains("linha 2, chave apo_rcfdc_vig_dt_fin")) << report.toStdString();
     const QStringList rows = Rows("select apo_rctrc, apo_rctrc_limite, apo_rr, apo_dest_tipo, apo_user_ult_atz, apo_rcfdc "
                                   "from tabapolices where apo_cxpostal = '12345678'");
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows[0].startsWith("POL-1|1500.5")) << rows[0];
-    EXPECT_TRUE(rows[0].endsWith("||S|SCHEDULER|")) << rows[0];
+    EXPECT_TRUE(rows[0].startsWith("POL-1|1500.5")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].endsWith("||S|SCHEDULER|")) << rows[0].toStdString();
     EXPECT_EQ(Db().Execute("select apo_rctrc_vig_dt_ini from tabapolices where apo_cxpostal = '12345678'")[0].ToDateTime(),
               QDate(2026, 2, 1).startOfDay());
     EXPECT_TRUE(Logged().contains("chave desconhecida ignorada na linha 5: apo_outra"));

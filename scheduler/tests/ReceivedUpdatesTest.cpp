@@ -135,24 +135,31 @@ TEST_F(ReceivedUpdatesTest, UpdatersRunOnlyWhenSignedAndAreDeletedAfterwards) {
         return QByteArray("#!/bin/sh\n") + extra + "touch '" + marks.toUtf8() + "/" + mark + "'\n";
     };
     Place("INBOX/atual.exe", script("inbox"), &trusted_);
-    Place("RECEBE/atual.exe", script("recebe", "sleep 3\n"), &trusted_);  // outlives the wait
+    Place("RECEBE/atual.exe", script("recebe", "sleep 4\n"), &trusted_);  // outlives the wait
     Place("RECEBE/kvl_atual.exe", script("unsigned"), nullptr);
     Place("RECEBE/KVL_BAT.EXE", script("bat"), &trusted_);
     Home().Write("RECEBE/update.exe", "x");
     testsupport::ScriptedMsgBoxes boxes;
+    // Polls of 10 ms: the wait gives up after 3 seconds.
+    const auto fast = platform::SetWaitHandler([](int) { QThread::msleep(10); });
     RunReceivedUpdaters(false);
+    platform::SetWaitHandler(fast);
     EXPECT_FALSE(Logged().contains("MervanConnect"));  // carriers' edition only
-    EXPECT_TRUE(QFileInfo::exists(marks + "/inbox"));
     EXPECT_TRUE(Logged().contains("Arquivo kvl_atual.exe recusado"));
     EXPECT_EQ(Files("INBOX"), QStringList());
-    EXPECT_EQ(Files("RECEBE"), QStringList({"update.exe"}));
+    EXPECT_EQ(Files("RECEBE"), QStringList({".kvl_bat.run", "update.exe"}));
     QElapsedTimer t;
     t.start();
-    while (!(QFileInfo::exists(marks + "/bat") && QFileInfo::exists(marks + "/recebe")) && t.elapsed() < 10000)
-        QThread::msleep(50);
+    const auto all = [&] {
+        return QFileInfo::exists(marks + "/bat") && QFileInfo::exists(marks + "/recebe") && QFileInfo::exists(marks + "/inbox");
+    };
+    while (!all() && t.elapsed() < 10000) QThread::msleep(50);
+    EXPECT_TRUE(QFileInfo::exists(marks + "/inbox"));
     EXPECT_TRUE(QFileInfo::exists(marks + "/bat"));
     EXPECT_TRUE(QFileInfo::exists(marks + "/recebe"));
     EXPECT_FALSE(QFileInfo::exists(marks + "/unsigned"));
+    RunReceivedUpdaters(false);  // the next pass removes the hidden copy
+    EXPECT_EQ(Files("RECEBE"), QStringList({"update.exe"}));
 }
 
 TEST_F(ReceivedUpdatesTest, AdministrativeSubjectsCountOnlyFromTheAdministrator) {

@@ -8,12 +8,16 @@
 #include "ProgramState.h"
 #include "Report.h"
 #include "Screens.h"
+#include "frmCadEstipulacaoAtz.h"
 #include "frmCadGrupo.h"
+#include "frmConvTomador1.h"
 #include "frmCadSeg.h"
 #include "frmGrupo.h"
 #include "frmMenuCad.h"
 #include "frmSegurados.h"
+#include "frmUsuSeg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -80,6 +84,30 @@ bool Browser(const QString& folder, const QString& name, const QString& kind) {
     return Shot(w, folder, name);
 }
 
+// Users with rights, and stipulations of the first party.
+void RightsFixture() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Fixture();
+    for (const char* user : {"ANA", "CARLOS"}) Run("insert into usuarios (us_usuario) values (?)", {QString(user)});
+    Run("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) "
+        "values ('ANA', '40012345', '011222333000181')");
+    Run("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) "
+        "values ('ANA', '40088888', '044555666000150')");
+    const struct { const char* client; const char* razao; const char* name; const char* insurer; const char* filial; } rows[] = {
+        {"000012345678909", "CLIENTE UM LTDA", "CLIENTE UM", "SEGURADORA A", "S"},
+        {"055666777000140", "CLIENTE X SA", "CLIENTE X", "Não Informado", "N"},
+        {"066777888000130", "DISTRIBUIDORA Y", "DISTRIB Y", "SEGURADORA A", "S"},
+    };
+    for (const auto& r : rows)
+        Run("insert into TabEstipulacao (es_cxpostal, es_cnpjcpf_segurado, es_cnpjcpf_cliente, es_razao, es_fantasia, "
+            "es_seguradora, es_data_inic, es_data_fin, es_filial, es_us_inc, es_dt_inc, es_us_ult_atz, es_dt_ult_atz) "
+            "values ('40012345', '011222333000181', ?, ?, ?, ?, '2026-01-01', '2026-12-31', ?, 'BASE', ?, 'BASE', ?)",
+            {QString(r.client), QString(r.razao), QString(r.name), QString::fromUtf8(r.insurer), QString(r.filial),
+             QDateTime(QDate(2026, 12, 20), QTime(9, 30)), QDateTime(QDate(2026, 12, 21), QTime(16, 5))});
+}
+
 void AddScreen(const QString& name, std::function<bool(const QString& folder)> write) {
     AddScreens({{name, std::move(write)}});
 }
@@ -111,6 +139,39 @@ void AddPartyScreens() {
         SelectedKey = "TRANSUL";
         frmCadSeg w;
         const bool ok = Shot(w, folder, "frmCadSeg");
+        SharedRecordset.Close();
+        return ok;
+    });
+    AddScreen("frmUsuSeg", [](const QString& folder) {
+        RightsFixture();
+        frmUsuSeg w;
+        w.ShowForm();
+        w.cmbClientes->setCurrentText("ANA");
+        w.AlimentaSpread();
+        const bool ok = SaveScreen(w, folder, "frmUsuSeg");
+        w.Unload();
+        return ok;
+    });
+    AddScreen("frmConvTomador1", [](const QString& folder) {
+        Fixture();
+        EditMode = EditAlteracao;
+        SharedRecordset = MainConnection.Execute("select * from TabTomador where tom_status = 'S'");
+        frmConvTomador1 w;
+        const bool ok = Shot(w, folder, "frmConvTomador1");
+        SharedRecordset.Close();
+        return ok;
+    });
+    AddScreen("frmCadEstipulacaoAtz", [](const QString& folder) {
+        RightsFixture();
+        SharedRecordset = MainConnection.Execute("select * from segurados where sg_cgc_averbacao = '011222333000181'");
+        SelectedKey = "TRANSUL";
+        frmCadEstipulacaoAtz w;
+        w.ShowForm();
+        QApplication::processEvents();
+        w.Vs->SetActiveCell(1, 2);
+        w.Vs_DblClick(1, 2);
+        const bool ok = SaveScreen(w, folder, "frmCadEstipulacaoAtz");
+        w.Unload();
         SharedRecordset.Close();
         return ok;
     });

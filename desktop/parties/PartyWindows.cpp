@@ -1,12 +1,15 @@
 #include "PartyWindows.h"
 
+#include "BrowserGlobals.h"
 #include "EndorsementBrowser.h"
 #include "Entries.h"
 #include "Globals.h"
 #include "InsuredLogic.h"
+#include "frmConvTomador1.h"
 #include "frmGrupo.h"
 #include "frmMenuCad.h"
 #include "frmSegurados.h"
+#include "frmUsuSeg.h"
 
 void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner) {
     frmSegurados w;
@@ -19,7 +22,20 @@ void ShowGroupBrowser(QWidget* owner) {
     w.ShowModal(owner);
 }
 
+void ShowTomadorEditor(frmSegurados* browser) {
+    if (EditMode != EditInclusao && (!SharedRecordset.IsOpen() || SharedRecordset.Eof())) return;
+    frmConvTomador1 w;
+    w.browser = browser;
+    w.ShowModal(browser);
+}
+
+void ShowUserRightsWindow(QWidget* owner) {
+    frmUsuSeg w;
+    w.ShowModal(owner);
+}
+
 void PlugPartyWindows() {
+    frmSegurados::SetTomadorEditor(ShowTomadorEditor);
     PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
     PlugEntry(entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
     // The endorsement search's registry button.

@@ -18,6 +18,13 @@ inline const char* const kKindTomador = "Tomador";
 void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner);
 // Shows the group browser modally above the owner.
 void ShowGroupBrowser(QWidget* owner);
+class frmSegurados;
+// Shows the policy-holder rule editor modally above the "Tomador" browser: a new rule
+// (EditMode Inclusão), or the rule in force the browser put in SharedRecordset; nothing
+// when it found none.
+void ShowTomadorEditor(frmSegurados* browser);
+// Shows the user-to-insured rights window modally above the owner.
+void ShowUserRightsWindow(QWidget* owner);
 
 // Adds the windows' rows to the screens table (PartyScreens.cpp).
 void AddPartyScreens();

@@ -19,21 +19,6 @@ using platform::MsgBox;
 
 namespace {
 
-void SetUp(Grid& grid) {
-    QStringList headers{"Segurados", "CxPostal", "CGC"};
-    QList<double> widths{18, 8, 15};
-    QStringList kinds{"TE", "TE", "TE"};
-    Inispread(grid, headers, widths, kinds);
-}
-
-void AppendRow(Grid& grid, const GroupParty& p) {
-    const int row = grid.MaxRows() + 1;
-    grid.SetMaxRows(row);
-    grid.SetCellText(1, row, p.name);
-    grid.SetCellText(2, row, p.mailbox);
-    grid.SetCellText(3, row, p.company);
-}
-
 bool HoldsPair(const Grid& grid, const QString& mailbox, const QString& company) {
     for (int r = 1; r <= grid.MaxRows(); ++r)
         if (grid.CellText(2, r) == mailbox && grid.CellText(3, r) == company) return true;
@@ -41,6 +26,21 @@ bool HoldsPair(const Grid& grid, const QString& mailbox, const QString& company)
 }
 
 } // namespace
+
+void frmCadGrupo::SetUpPartyGrid(Grid& grid) {
+    QStringList headers{"Segurados", "CxPostal", "CGC"};
+    QList<double> widths{18, 8, 15};
+    QStringList kinds{"TE", "TE", "TE"};
+    Inispread(grid, headers, widths, kinds);
+}
+
+void frmCadGrupo::AppendParty(Grid& grid, const GroupParty& p) {
+    const int row = grid.MaxRows() + 1;
+    grid.SetMaxRows(row);
+    grid.SetCellText(1, row, p.name);
+    grid.SetCellText(2, row, p.mailbox);
+    grid.SetCellText(3, row, p.company);
+}
 
 frmCadGrupo::frmCadGrupo(QWidget* parent) : Form(parent) {
     SetCaption("Cadastro de grupos");
@@ -85,7 +85,7 @@ frmCadGrupo::frmCadGrupo(QWidget* parent) : Form(parent) {
 void frmCadGrupo::Form_Load() {
     Grid& left = *vsDestinatariosToSelect;
     Grid& right = *vsDestinatariosSelecionados;
-    SetUp(left);
+    SetUpPartyGrid(left);
     const bool isNew = EditMode == EditInclusao;
     const bool restricted = schema::UserRestricted(InsuredRestriction, CurrentUser);
     try {
@@ -94,12 +94,12 @@ void frmCadGrupo::Form_Load() {
         if (rs.Eof())
             MsgBox(QString::fromUtf8("Não existem segurados cadastrados !"), platform::MsgButtons::OK,
                    platform::MsgIcon::Information, "Aviso");
-        for (; !rs.Eof(); rs.MoveNext()) AppendRow(left, {rs[0].ToString(), rs[1].ToString(), rs[2].ToString()});
+        for (; !rs.Eof(); rs.MoveNext()) AppendParty(left, {rs[0].ToString(), rs[1].ToString(), rs[2].ToString()});
     } catch (const std::exception& e) {
         MsgBox(platform::ErrorText(e));
     }
     CtDestSelecteds = 0;
-    SetUp(right);
+    SetUpPartyGrid(right);
     if (!isNew) {
         try {
             const SqlStatement s = MemberStatement(SelectedKey);
@@ -110,7 +110,7 @@ void frmCadGrupo::Form_Load() {
                 const platform::Value name = rs["gr_nome"];
                 for (; !rs.Eof(); rs.MoveNext()) {
                     ++CtDestSelecteds;
-                    AppendRow(right, {rs["sg_fantasia"].ToString(), rs["gi_cxpostal"].ToString(),
+                    AppendParty(right, {rs["sg_fantasia"].ToString(), rs["gi_cxpostal"].ToString(),
                                       rs["gi_cgc_averba"].ToString()});
                 }
                 txtGrupo->setText(name.IsNull() ? QString() : name.ToString());
@@ -132,7 +132,7 @@ bool frmCadGrupo::CopySelected(Grid& from, Grid& to) {
         visited = true;
         const GroupParty p{from.CellText(1, r), from.CellText(2, r), from.CellText(3, r)};
         if (HoldsPair(to, p.mailbox, p.company)) continue;
-        AppendRow(to, p);
+        AppendParty(to, p);
     }
     return visited;
 }

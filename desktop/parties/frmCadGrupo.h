@@ -34,12 +34,14 @@ public:
 
     // The rows of a grid as parties (columns 1 to 3).
     static QList<GroupParty> Parties(const platform::Grid& grid);
+    // A party grid (name, mailbox id, company number) set up empty by Inispread; the rights
+    // window's lists share it.
+    static void SetUpPartyGrid(platform::Grid& grid);
+    static void AppendParty(platform::Grid& grid, const GroupParty& party);
+    // Copies the selected rows of one grid to the end of the other (unless the other holds
+    // their pair already), in ascending order; true when a selected row was visited.
+    static bool CopySelected(platform::Grid& from, platform::Grid& to);
 
 protected:
     void Form_Load() override;
-
-private:
-    // Copies the selected rows of one grid to the other (unless the other holds their
-    // pair already); true when a selected row was visited.
-    bool CopySelected(platform::Grid& from, platform::Grid& to);
 };

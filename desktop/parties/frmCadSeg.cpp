@@ -7,6 +7,7 @@
 #include "MsgBox.h"
 #include "NumberedError.h"
 #include "Screen.h"
+#include "frmCadEstipulacaoAtz.h"
 #include "frmSegurados.h"
 
 #include <QButtonGroup>
@@ -141,12 +142,16 @@ frmCadSeg::frmCadSeg(QWidget* parent) : Form(parent) {
     cmdGravar->setToolTip("Gravar");
     cmdVoltar = new QPushButton("Voltar");
     cmdVoltar->setToolTip("Voltar");
+    // Shown: without it the party's authorised stipulations are out of reach.
+    cmdEstipulacao = new QPushButton(QString::fromUtf8("Estipulação Autorizada"));
+    buttons->addWidget(cmdEstipulacao);
     buttons->addStretch();
     buttons->addWidget(cmdGravar);
     buttons->addWidget(cmdVoltar);
     layout->addLayout(buttons);
     connect(cmdGravar, &QPushButton::clicked, this, &frmCadSeg::cmdGravar_Click);
     connect(cmdVoltar, &QPushButton::clicked, this, &frmCadSeg::cmdVoltar_Click);
+    connect(cmdEstipulacao, &QPushButton::clicked, this, &frmCadSeg::cmdEstipulacao_Click);
 
     // Typed letters become capitals before they reach the box; pasted text stays as it is.
     for (QLineEdit* b : {txtFantasiaSeg, txtRazao, txtCorretor, txtContato})
@@ -240,6 +245,12 @@ void frmCadSeg::cmdGravar_Click() {
     } catch (const std::exception& e) {
         MsgBox(platform::ErrorText(e));
     }
+}
+
+void frmCadSeg::cmdEstipulacao_Click() {
+    // SharedRecordset stands on the party's row and SelectedKey holds its listed name.
+    frmCadEstipulacaoAtz w;
+    w.ShowModal(this);
 }
 
 void frmCadSeg::cmdVoltar_Click() {

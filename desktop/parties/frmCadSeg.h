@@ -33,10 +33,12 @@ public:
     QLineEdit* txtSeguradora;
     QLineEdit* txtApo[9];  // txt21, txt27, txt32, txt54, txt55, txt38, txt52, txt56, txt58
     QPushButton *cmdGravar, *cmdVoltar;
+    QPushButton* cmdEstipulacao;  // "Estipulação Autorizada": the party's stipulations
 
     bool CheckInsuredPartyEdit();
     void cmdGravar_Click();
     void cmdVoltar_Click();
+    void cmdEstipulacao_Click();
     // What the boxes hold, as the save writes it.
     InsuredEdit ReadEdit() const;
 

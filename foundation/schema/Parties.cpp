@@ -36,8 +36,9 @@ void SaveTomadorRule(db::Connection& cn, const TomadorRule& rule, const QString&
                                    .ToInt64();
         if (current > 0) {
             const qint64 highest = CounterNumber(
-                cn.Execute(QStringLiteral("select max(tom_historico) from TabTomador where tom_cnpj_cpf = ?"),
-                           {rule.companyNumber})
+                cn.Execute(QStringLiteral("select max(tom_historico) from TabTomador where tom_cnpj_cpf = ? "
+                                          "and tom_campo = ?"),
+                           {rule.companyNumber, rule.field})
                     .Field(0));
             cn.ExecuteNonQuery(QStringLiteral("update TabTomador set tom_status = 'N', tom_historico = ?, "
                                               "tom_us_ult_atz = ?, tom_dt_ult_atz = %1 where tom_cnpj_cpf = ? "
@@ -46,10 +47,11 @@ void SaveTomadorRule(db::Connection& cn, const TomadorRule& rule, const QString&
                                {highest + 1, user, rule.companyNumber, rule.field});
         }
         cn.ExecuteNonQuery(QStringLiteral("insert into TabTomador (tom_fantasia, tom_cnpj_cpf, tom_campo, tom_valor, "
-                                          "tom_us_inc, tom_dt_inc, tom_status, tom_historico) "
-                                          "values (?, ?, ?, ?, ?, %1, 'S', 0)")
+                                          "tom_us_inc, tom_dt_inc, tom_us_ult_atz, tom_dt_ult_atz, tom_status, tom_historico) "
+                                          "values (?, ?, ?, ?, ?, %1, ?, %1, 'S', 0)")
                                .arg(now),
-                           {rule.tradeName.toUpper(), rule.companyNumber, rule.field, rule.value, user});
+                           {rule.tradeName.toUpper(), PaddedCompanyNumber(rule.companyNumber), rule.field,
+                            rule.value.toUpper(), user, user});
         if (own)
             cn.CommitTrans();
     } catch (...) {

@@ -40,11 +40,14 @@ struct TomadorRule {
     QString value;          // tom_valor
 };
 
-// Saves a rule as the current one of its company number and field: a current rule that
-// exists becomes history (tom_status "N", tom_historico the company number's largest plus
-// one, the last change by `user` now) and the new one is inserted current (tom_status
-// "S", tom_historico 0). Runs in one transaction (the caller's when it has one open).
-// Raises db::Error on a database failure; nothing is changed then.
+// Saves a rule as the current one of its company number and field. The rule in force is
+// looked for under the company number as given (a stored number may be shorter than 15):
+// when it exists it becomes history (tom_status "N", tom_historico the largest of that
+// number and field plus one, the last change by `user` now). The new rule is inserted in
+// force (tom_status "S", tom_historico 0) under the number left-filled to 15, its name and
+// value in upper case, inclusion and last change by `user` now. Runs in one transaction
+// (the caller's when it has one open). Raises db::Error on a database failure; nothing is
+// changed then.
 void SaveTomadorRule(db::Connection& cn, const TomadorRule& rule, const QString& user);
 
 } // namespace schema

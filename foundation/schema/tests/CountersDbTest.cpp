@@ -326,7 +326,7 @@ TEST_P(OnEachKind, ChangedTomadorRuleBecomesHistory)
     SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "1"}, "ANA");
     SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "SP"}, "ANA");
     SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_FILIAL", "RJ"}, "ANA");  // history 1
-    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "2"}, "BOB");    // history 2
+    SaveTomadorRule(cn(), {"Alfa", cnpj, "AV_SERIE", "b2"}, "BOB");   // history 1 of its own field
     QStringList rows;
     db::Recordset rs = cn().Execute(
         "select tom_campo, tom_valor, tom_status, tom_historico, tom_fantasia, tom_us_ult_atz from TabTomador "
@@ -337,6 +337,6 @@ TEST_P(OnEachKind, ChangedTomadorRuleBecomesHistory)
             f << rs.Field(i).ToString();
         rows << f.join('|');
     }
-    EXPECT_EQ(rows, QStringList({"AV_FILIAL|RJ|S|0|ALFA|", "AV_FILIAL|SP|N|1|ALFA|ANA",
-                                 "AV_SERIE|2|S|0|ALFA|", "AV_SERIE|1|N|2|ALFA|BOB"}));
+    EXPECT_EQ(rows, QStringList({"AV_FILIAL|RJ|S|0|ALFA|ANA", "AV_FILIAL|SP|N|1|ALFA|ANA",
+                                 "AV_SERIE|B2|S|0|ALFA|BOB", "AV_SERIE|1|N|1|ALFA|BOB"}));
 }

@@ -115,7 +115,7 @@ void frmCadEstipulacaoAtz::RefreshStipulationList() {
     db::Recordset rs;
     try {
         const SqlStatement s = StipulationListStatement(mailbox_, company_);
-        rs = MainConnection.Execute(s.sql, s.params);
+        rs = MainConnection.Execute(s.sql, s.params, db::CursorKind::Static);
     } catch (const std::exception& e) {
         const auto* numbered = dynamic_cast<const platform::NumberedError*>(&e);
         MsgBox("Erro: " + QString::number(numbered ? numbered->Number() : 0) + ":" + platform::ErrorText(e));

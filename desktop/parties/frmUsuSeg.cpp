@@ -67,7 +67,7 @@ void frmUsuSeg::Form_Load() {
 void frmUsuSeg::RefreshSegList() {
     try {
         const SqlStatement s = RightsUserStatement(InsuredRestriction, CurrentUser);
-        db::Recordset rs = MainConnection.Execute(s.sql, s.params);
+        db::Recordset rs = MainConnection.Execute(s.sql, s.params, db::CursorKind::Static);
         if (rs.RecordCount() <= 0)
             MsgBox("Nenhum usuario encontrado.", platform::MsgButtons::OK, platform::MsgIcon::None, "Aviso");
         cmbClientes->clear();

@@ -70,8 +70,10 @@ TEST_P(RightsTest, UsersListsAndMovesForEachKindOfUser) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.logged) + c.restriction);
         LogOn(c.logged, c.restriction);
+        boxes_.Clear();
         frmUsuSeg w;
         Show(w);
+        EXPECT_FALSE(boxes_.Texts().contains("Nenhum usuario encontrado."));
         if (c.users > 0) EXPECT_EQ(w.cmbClientes->count(), c.users);
         Choose(w, "ANA");
         EXPECT_EQ(w.cmbClientes->currentText(), "ANA");

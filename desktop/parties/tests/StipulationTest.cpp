@@ -97,7 +97,7 @@ TEST_P(StipulationTest, EmptyPartyAndTheChecksWithTheirFocus) {
     EXPECT_EQ(w_->Caption(), QString::fromUtf8("Cadastro de Estipulação Autorizada - 40000001- NOME"));
     EXPECT_TRUE(w_->InsertMode);
     EXPECT_EQ(w_->cmbSeguradora->currentText(), QString::fromUtf8("Não Informado"));
-    EXPECT_EQ(w_->cmbSeguradora->count(), 3);
+    EXPECT_EQ(w_->cmbSeguradora->count(), 1 + Count("select count(*) from TabSeguradora"));
     EXPECT_EQ(w_->cmbFiliais->currentText(), "SIM");
     EXPECT_EQ(w_->txtInicio->Text(), "__/__/____");
     w_->activateWindow();
@@ -133,7 +133,7 @@ TEST_P(StipulationTest, InsertChangeOfTheChosenRowOnlyAndClear) {
               (QStringList{QString::fromUtf8("40000001|000000000000123|000000000000777|<null>|ALFA|Não Informado|N|BASE|BASE"),
                            "40000001|000000000000123|000000000000888|davila ltda|BETA|SEG A|S|BASE|BASE",
                            "40000001|000000000000123|000000000000999|<null>|GAMA|SEG B|N|BASE|BASE"}));
-    ASSERT_EQ(w_->Vs->MaxRows(), 3);
+    ASSERT_EQ(w_->Vs->MaxRows(), 3) << boxes_.Texts().join("\n").toStdString();
     EXPECT_EQ(Count("select count(*) from TabEstipulacao where es_dt_inc is not null and es_dt_inc = es_dt_ult_atz"),
               3);
     // The cells cannot be edited.

@@ -120,6 +120,7 @@ bool RecordPicture(const QString& folder, const QString& name) {
     RunQueryEndorsements();
     if (!BrowseRecordset || !BrowseRecordset->SetAbsolutePosition(1)) return false;
     frmVerAverbacao view;
+    view.LoadForm();
     const bool ok = SaveScreen(view, folder, name);
     view.Unload();
     BrowseRecordset.reset();

@@ -3,10 +3,12 @@
 #include "MervanWin.h"
 #include "OperationWindows.h"
 #include "PartyWindows.h"
+#include "ScheduleWindows.h"
 #include "frmAltApo.h"
 
 int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,
-                         {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows});
+                         {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
+                          PlugScheduleWindows});
 }

@@ -36,7 +36,9 @@ QString MakeFixture() {
         db::Connection& cn = MainConnection;
         for (const auto& [box, name] : QList<QPair<QString, QString>>{
                  {"40011111", "TRANSP NORTE"}, {"40022222", "TRANSP SUL"}, {"40033333", "SEGURADORA ABC"}})
-            cn.ExecuteNonQuery("insert into destinos (de_cxpostal, de_nome, de_fluxo) values (?, ?, 'AMBOS')", {box, name});
+            if (cn.Execute("select count(*) from destinos where de_cxpostal = ?", {box})[0].ToInt64() == 0)
+                cn.ExecuteNonQuery("insert into destinos (de_cxpostal, de_nome, de_fluxo) values (?, ?, 'AMBOS')",
+                                   {box, name});
         schedules::SaveSelection(cn, {{"NOTFIS0501.TXT", folder}, {"*.TXT", folder}}, {"TRANSP NORTE", "TRANSP SUL"},
                                  "NOTFIS", "000007", QDateTime(QDate(2024, 5, 6), QTime(8, 0)));
     } catch (const std::exception& e) {

@@ -60,10 +60,13 @@ TEST_P(SentArchivesTest, HandWrittenArchivesQuotedSubjectPolicyDataYearsAndPaths
     Write("ENVIA/ADM1221.OK", "novo");
     Write("OUTBOX/ADM1221.out", "TO      1\r\nFILE    .\\envia\\ADM1221.OK\r\nSUBJECT LOGADMIN12345678\r\n");
     Write("ENVIA/ADM1222.OK", "enviado");
-    Write("../fora.OK", "fora");
+    // Outside the program folder, under a name of this run's own: the folder's parent is
+    // shared by the runs on each database kind, which go at once.
+    const QString outside = "fora_" + QFileInfo(Path("x")).absoluteDir().dirName() + ".OK";
+    Write("../" + outside, "fora");
     Archive("B1.OUT", "TO 99999999", "LOGADMIN12345678", "20/12/26 14:03:11", ".\\envia\\ADM1221.OK");
     Archive("B2.OUT", "TO 99999999", "LOGADMIN12345678", "20/12/26 14:03:11", ".\\envia\\ADM1222.OK");
-    Archive("B3.OUT", "TO 99999999", "LOGADMIN12345678", "20/12/26 14:03:11", "..\\fora.OK");
+    Archive("B3.OUT", "TO 99999999", "LOGADMIN12345678", "20/12/26 14:03:11", "..\\" + outside);
     // Policy data.
     folder_->InsertRow("tabapolices", {{"apo_cxpostal", kPartnerBox}, {"apo_arquivo", "POL1.TXT"}});
     Write("ApoInfos/POL1.TXT", "apolices");
@@ -77,8 +80,8 @@ TEST_P(SentArchivesTest, HandWrittenArchivesQuotedSubjectPolicyDataYearsAndPaths
     EXPECT_EQ(SentAt("Y@1"), "2030-01-01 08:00:00");  // the nearest year, no pivot
     EXPECT_TRUE(QFile::exists(Path("ENVIA/ADM1221.OK")));
     EXPECT_FALSE(QFile::exists(Path("ENVIA/ADM1222.OK")));
-    EXPECT_TRUE(QFile::exists(Path("../fora.OK")));
-    QFile::remove(Path("../fora.OK"));
+    EXPECT_TRUE(QFile::exists(Path("../" + outside)));
+    QFile::remove(Path("../" + outside));
     db::Recordset apo = folder_->Db().Execute("select apo_status, apo_data_envio from tabapolices where apo_arquivo='POL1.TXT'");
     EXPECT_EQ(apo[0].ToString(), "ENVIADO");
     EXPECT_EQ(apo[1].ToDateTime().toString("yyyy-MM-dd hh:mm:ss"), "2026-12-21 09:10:11");

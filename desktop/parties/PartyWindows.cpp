@@ -5,6 +5,7 @@
 #include "Entries.h"
 #include "Globals.h"
 #include "InsuredLogic.h"
+#include "UsuariosFrm.h"
 #include "frmConvTomador1.h"
 #include "frmGrupo.h"
 #include "frmMenuCad.h"
@@ -36,6 +37,8 @@ void ShowUserRightsWindow(QWidget* owner) {
 
 void PlugPartyWindows() {
     frmSegurados::SetTomadorEditor(ShowTomadorEditor);
+    // The users window's "&Segurados".
+    SetInsuredPartiesOpener(ShowUserRightsWindow);
     PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
     PlugEntry(entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
     // The endorsement search's registry button.

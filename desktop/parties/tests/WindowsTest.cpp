@@ -12,6 +12,8 @@
 #include "frmGrupo.h"
 #include "frmMenuCad.h"
 #include "frmSegurados.h"
+#include "frmUsuSeg.h"
+#include "UsuariosFrm.h"
 
 #include <QTest>
 #include <QTimer>
@@ -367,7 +369,7 @@ TEST_P(MenuOpensTest, PluggingOpensTheEntriesTheSearchButtonAndAddsThePictures) 
     EXPECT_TRUE(EntryPlugged(entrykey::kInsuredGroups));
     for (const char* name : {"frmGrupo", "frmCadGrupo", "frmSegurados_nacional", "frmSegurados_despachante",
                              "frmSegurados_importador", "frmSegurados_tomador", "frmCadSeg", "frmMenuCad",
-                             "rpt_Segurados"})
+                             "rpt_Segurados", "frmUsuSeg", "frmConvTomador1", "frmCadEstipulacaoAtz"})
         EXPECT_TRUE(ScreenNames().contains(name)) << name;
     QString seen;
     QTimer::singleShot(50, [&] {
@@ -378,6 +380,20 @@ TEST_P(MenuOpensTest, PluggingOpensTheEntriesTheSearchButtonAndAddsThePictures) 
     });
     EXPECT_TRUE(OpenSideWindow(SideWindow::RegistryMenu, nullptr));
     EXPECT_EQ(seen, "menu");
+    // The users window's "&Segurados" opens the rights window.
+    LogOn("BASE", "S");
+    UsuariosFrm users;
+    users.ShowForm();
+    QTimer::singleShot(50, [&] {
+        if (auto* r = qobject_cast<frmUsuSeg*>(platform::Form::ActiveForm())) {
+            seen = "rights";
+            r->cmdBot_Click(1);
+        }
+    });
+    QTest::mouseClick(users.cmdSegurados, Qt::LeftButton);
+    EXPECT_EQ(seen, "rights");
+    users.Unload();
+    SetInsuredPartiesOpener({});
     PlugEntry(entrykey::kInsuredParties, {});
     PlugEntry(entrykey::kInsuredGroups, {});
     SetSideWindowOpener(SideWindow::RegistryMenu, {});

@@ -6,6 +6,7 @@
 // the grid holds and the peak memory at 10,000 and at all the rows.
 
 #include "BenchSupport.h"
+#include "InlineStatement.h"
 #include "EndorsementBrowser.h"
 #include "Globals.h"
 #include "InstalledDb.h"
@@ -56,16 +57,6 @@ bool WaitRow(platform::Grid& vs, int row) {
     return QTest::qWaitFor([&] { return !vs.CellText(5, row).isEmpty(); }, 60000);
 }
 
-QString Inline(const db::PagedStatement& st) {
-    QString out;
-    int next = 0;
-    for (QChar c : st.sql) {
-        if (c == '?') out += db::Connection::Quote(st.params.value(next++).ToString());
-        else out += c;
-    }
-    return out;
-}
-
 struct Measures {
     double open = 0, last = 0, random = 0, resort = 0;
     QString countSql, firstSql;
@@ -84,7 +75,7 @@ Measures Measure(qint64 rows) {
         WaitRow(vs, 20);
     });
     const db::PagedStatement first = BrowseRecordset->Rows().LastStatement();
-    m.firstSql = Inline(first);
+    m.firstSql = bench::InlineStatement(first);
     if (vs.MaxRows() != rows) std::fprintf(stderr, "grid rows %d, expected %lld\n", vs.MaxRows(), (long long)rows);
     m.last = Ms([&] {
         vs.SetActiveCell(5, vs.MaxRows());

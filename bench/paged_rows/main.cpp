@@ -6,6 +6,7 @@
 // and the peak memory of this process at both sizes.
 
 #include "BenchSupport.h"
+#include "InlineStatement.h"
 #include "InstalledDb.h"
 #include "NumberedError.h"
 #include "PagedRows.h"
@@ -46,18 +47,6 @@ db::RowQuery Query() {
     QList<db::SortKey> unique;
     for (const QString& k : kKey) unique << db::SortKey{k, false, false};
     return {kColumns, "averbacao", "", {}, {{"av_dt_emb", false, false}}, unique};
-}
-
-// The statement as psql is given it: each "?" replaced by its value as a quoted literal
-// (what the ODBC driver sends the server, too).
-QString Inline(const db::PagedStatement& st) {
-    QString out;
-    int next = 0;
-    for (QChar c : st.sql) {
-        if (c == '?') out += db::Connection::Quote(st.params.value(next++).ToString());
-        else out += c;
-    }
-    return out;
 }
 
 struct Measure {
@@ -120,7 +109,7 @@ void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
     for (int r = 0; r < kRuns; ++r) {
         const auto take = [&](Measure& x, db::PagedRows& src, const std::function<void()>& f) {
             x.ms = std::min(x.ms, Ms(f));
-            x.sql = Inline(src.LastStatement());
+            x.sql = bench::InlineStatement(src.LastStatement());
         };
         {
             db::PagedRows src(cn, Query(), kBlock);

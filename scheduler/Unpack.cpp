@@ -10,10 +10,12 @@
 #include "Paths.h"
 #include "ReceivedNames.h"
 #include "SafeFiles.h"
+#include "Statements.h"
 #include "Zip.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <exception>
 
@@ -77,15 +79,32 @@ void WriteMarkerLines(const QStringList& lines) {
         throw platform::NumberedError(75, why);
 }
 
+// Whether the rows of a storing whose marker still says "colocado" were committed: a crash
+// between the commit and the marker's last rewrite leaves them in recebidos under the
+// names the files took. Unknown (no database, a failing query) counts as not committed.
+bool PlacedRowsCommitted(const Marker& m) {
+    try {
+        for (const QString& path : m.placed) {
+            db::Recordset rs = QueryMain(QStringLiteral("select count(*) from recebidos where re_arq_gerado = ? and re_referencia = ?"),
+                                         {QFileInfo(path).fileName(), m.subject});
+            if (!rs.Eof() && rs[0].ToString().toLongLong() > 0) return true;
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
 // What a storing that a crash cut short left: a package whose rows were committed leaves
 // INBOX now; files placed for rows that were never committed are taken back (the package,
 // still in INBOX, is stored again whole).
 void FinishInterrupted(const Marker& m) {
     const QString inbox = platform::AppPath(QStringLiteral("INBOX"));
-    if (m.state == QLatin1String("guardado") && IsPlainFileName(m.package) && QFile::exists(inbox + '/' + m.package)) {
+    const bool stored = m.state == QLatin1String("guardado") ||
+                        (m.state == QLatin1String("colocado") && PlacedRowsCommitted(m));
+    if (stored && IsPlainFileName(m.package) && QFile::exists(inbox + '/' + m.package)) {
         QFile::remove(inbox + '/' + m.package);
         WriteProcessLog(QString::fromUtf8("Pacote já armazenado retirado da INBOX: ") + m.package);
-    } else if (m.state == QLatin1String("colocado")) {
+    } else if (!stored && m.state == QLatin1String("colocado")) {
         const QString home = platform::AppFolder() + '/';
         int removed = 0;
         for (const QString& path : m.placed)

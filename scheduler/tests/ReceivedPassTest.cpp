@@ -130,6 +130,21 @@ TEST_P(ReceivedPass, AFailureInMidStoringRollsBackAndIsRetriedWholeInTheNextPass
     EXPECT_EQ(Files("RECEBE"), QStringList({"a.txt", "b.txt", "w.txt", "z.txt"}));
 }
 
+TEST_P(ReceivedPass, ACrashAfterTheCommitKeepsTheStoredFilesAndTakesThePackageOut) {
+    // The rows were committed; the crash came before the marker said so.
+    Db().ExecuteNonQuery("insert into recebidos (re_referencia, re_redisp, re_arquivo, re_arq_gerado) "
+                         "values ('NOTFIS0009', '000', 'a.txt', 'a.txt')");
+    Home().Write("INBOX/DONE.ZIP", "stored already");
+    Home().Write("RECEBE/a.txt", "stored");
+    Home().Write("TEMP/.recebendo", ("12345678\nNOTFIS0009\nDONE.ZIP\ncolocado\n" + Home().File("RECEBE/a.txt") + "\n").toUtf8());
+    MakeZip(Home().File("INBOX/P4.ZIP"), {{"y.txt", "y"}});
+    Report({ReportLine("12345678", "P4.ZIP", "NOTFIS0004")});
+    Trata_Arquivos_RecebidosTR();
+    EXPECT_EQ(Files("RECEBE"), QStringList({"a.txt", "y.txt"}));
+    EXPECT_FALSE(QFile::exists(Home().File("INBOX/DONE.ZIP")));
+    EXPECT_EQ(Rows("re_referencia = 'NOTFIS0009'").size(), 1);
+}
+
 TEST_P(ReceivedPass, FailedLinesAreKeptAndBadLinesDoNotBlockTheOthers) {
     Home().Write("INBOX/DEST.TXT", "partners");
     MakeZip(Home().File("INBOX/P1.ZIP"), {{"a.txt", "a"}});

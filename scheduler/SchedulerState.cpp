@@ -1,5 +1,7 @@
 #include "SchedulerState.h"
 
+#include "EndorsementImport.h"
+
 QString CurrentRoutineName;
 QString LastSqlText;
 QString ErrorText;
@@ -61,6 +63,7 @@ void ResetSchedulerState() {
     AlertSwitch.clear();
     DatabaseFailureCode.clear();
     ForcedAlert = false;
+    ImportRun = {};
     CurrentReportLine.clear();
     LastPublishedNextRun.clear();
     SchedulerStatePublished = false;

@@ -161,3 +161,9 @@ bool ImportPolicyFile(const QString& name, QString* reject) {
     });
     return true;
 }
+
+ImportRunState ImportRun;
+
+void SendToTable(const QString& pattern) {
+    Q_UNUSED(pattern);
+}

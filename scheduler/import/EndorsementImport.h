@@ -1,7 +1,7 @@
 #pragma once
 // The endorsement import's services that the received-files handlers call: registering
 // an insured party named by the service, and importing a partner's policy file parked in
-// RecApolices. (The import of the endorsement files themselves joins them here.)
+// RecApolices; and the import of the received endorsement files of RecAv.
 //
 // Values from received files reach the database only as statement parameters; each
 // routine works in one transaction on the scheduler's main connection, rolled back on a
@@ -36,3 +36,17 @@ QByteArray WritePolicyFile(const QList<QPair<QString, QString>>& values);
 // "SCHEDULER". False when the file is refused; *reject then holds the reject report
 // (naming the line and the key). A database error is raised.
 bool ImportPolicyFile(const QString& name, QString* reject = nullptr);
+
+// The shared state of one import run: ImportaAVCNX sets it up, SendToTable works on it.
+struct ImportRunState {
+    bool stop = false;     // set when the run must stop (the database cannot be reached)
+    bool success = true;   // cleared when a file fails
+    int fileCounter = 0;   // one added per file taken
+    int total = 0;         // files in RecAv when the run began
+    QString folder;        // RecAv
+};
+extern ImportRunState ImportRun;
+
+// Imports every file of the run's folder that matches the pattern (avt*.*, avc*.*,
+// AVI*.*): each is imported and deleted, or moved to ErrRecAv.
+void SendToTable(const QString& pattern);

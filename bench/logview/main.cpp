@@ -68,9 +68,9 @@ int Child(const QString& mode, const QString& file, const QString& out)
         QApplication::processEvents();
         QScrollBar* bar = w.txtLog->verticalScrollBar();
         bar->setValue(bar->maximum());
-        w.txtLog->moveCursor(QTextCursor::End);
+        w.txtLog->repaint();
         QApplication::processEvents();
-        chars = w.txtLog->document()->characterCount();
+        chars = w.txtLog->CharacterCount();
     }
     const double ms = t.nsecsElapsed() / 1e6;
     QFile o(out);

@@ -1,6 +1,5 @@
 #include "Logviewfrm.h"
 
-#include "Cp1252.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
 #include "WindowMsgBoxes.h"
@@ -11,9 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
@@ -25,13 +22,8 @@ Logviewfrm::Logviewfrm(QWidget* parent) : platform::Form(parent)
     RichTextBox1->setObjectName("RichTextBox1");
     RichTextBox1->setReadOnly(true);
     RichTextBox1->hide();
-    txtLog = new QPlainTextEdit(this);
+    txtLog = new platform::LineView(this);
     txtLog->setObjectName("txtLog");
-    txtLog->setReadOnly(true);
-    txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed(QStringLiteral("Monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    txtLog->setFont(fixed);
     cmdImprimir = new QPushButton("&Imprimir", this);
     cmdImprimir->setObjectName("cmdImprimir");
     cmdFechar = new QPushButton("&Fechar", this);
@@ -51,7 +43,7 @@ Logviewfrm::Logviewfrm(QWidget* parent) : platform::Form(parent)
 
 bool Logviewfrm::LoadLog(const QString& path)
 {
-    QString text;
+    QByteArray bytes;
     bool rtf = false;
     {
         QFile f(path);
@@ -62,7 +54,7 @@ bool Logviewfrm::LoadLog(const QString& path)
             return false;
         }
         rtf = f.peek(64).trimmed().startsWith("{\\rtf");
-        if (!rtf) text = platform::FromCp1252(f.readAll());
+        if (!rtf) bytes = f.readAll();
     }
     if (rtf) {
         try {
@@ -71,11 +63,9 @@ bool Logviewfrm::LoadLog(const QString& path)
             platform::MsgBox(path + ": " + platform::ErrorText(e), platform::MsgButtons::OK, platform::MsgIcon::Critical);
             return false;
         }
-        txtLog->clear();
+        txtLog->Clear();
     } else {
-        // The box keeps LF lines; a CR before a LF is dropped, as the rich-text box does.
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        txtLog->setPlainText(text);
+        txtLog->SetBytes(std::move(bytes));
         RichTextBox1->clear();
     }
     rtf_ = rtf;
@@ -84,11 +74,12 @@ bool Logviewfrm::LoadLog(const QString& path)
     return true;
 }
 
-QString Logviewfrm::Text() const { return rtf_ ? RichTextBox1->Text() : txtLog->toPlainText(); }
+QString Logviewfrm::Text() const { return rtf_ ? RichTextBox1->Text() : txtLog->Text(); }
 
 QString Logviewfrm::SelectedText() const
 {
-    const QTextCursor c = rtf_ ? RichTextBox1->textCursor() : txtLog->textCursor();
+    if (!rtf_) return txtLog->SelectedText();
+    const QTextCursor c = RichTextBox1->textCursor();
     return c.hasSelection() ? c.selection().toPlainText() : QString();
 }
 
@@ -98,24 +89,7 @@ void Logviewfrm::PrintTo(QPagedPaintDevice* device) const
         RichTextBox1->SelPrint(device);
         return;
     }
-    const QString selected = SelectedText();
-    const QString text = selected.isEmpty() ? txtLog->toPlainText() : selected;
-    // A form feed ends a page: each part after one starts on a new page.
-    QTextDocument document;
-    document.setDefaultFont(txtLog->font());
-    QTextCursor cursor(&document);
-    const QStringList pages = text.split(QChar(0x0C));
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            QTextBlockFormat format;
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            cursor.insertBlock(format);
-        }
-        QString page = pages[i];
-        if (i > 0 && page.startsWith('\n')) page.remove(0, 1);
-        cursor.insertText(page);
-    }
-    document.print(device);
+    txtLog->Print(device, txtLog->HasSelection());
 }
 
 void Logviewfrm::cmdImprimir_Click()

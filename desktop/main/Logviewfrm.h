@@ -2,8 +2,9 @@
 // The log viewer, "Visualizador de Logs": the file loaded into it, read-only, a print
 // button (the text, or its selection, through the print dialog) and a close button. A
 // plain file is read as Windows-1252 (CR LF or LF lines; a form feed starts a new page
-// when printed) into the plain-text box txtLog, which lays out only what is shown, so a
-// log of hundreds of thousands of lines opens at once; an RTF file is shown in the
+// when printed) into the line view txtLog, which keeps the file's bytes and draws only the
+// lines shown, so a log of hundreds of thousands of lines opens at once in little more
+// memory than its size; an RTF file is shown in the
 // rich-text box RichTextBox1 through the window layer's RTF conversion. Any file loads,
 // binary or huge, without a crash.
 //
@@ -15,9 +16,9 @@
 //     viewer->ShowForm(this);
 
 #include "Form.h"
+#include "LineView.h"
 #include "RichTextBox.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 class QPagedPaintDevice;
@@ -28,7 +29,7 @@ public:
     explicit Logviewfrm(QWidget* parent = nullptr);
 
     platform::RichTextBox* RichTextBox1 = nullptr;  // an RTF file
-    QPlainTextEdit* txtLog = nullptr;               // any other file
+    platform::LineView* txtLog = nullptr;           // any other file
     QPushButton* cmdImprimir = nullptr;
     QPushButton* cmdFechar = nullptr;
 

@@ -52,7 +52,6 @@ TEST_F(SharedWindows, ViewerShowsWindows1252LogsAndPrintsEachFormFeedAsAPage)
     Logviewfrm w;
     ASSERT_TRUE(w.LoadLog(home_.File("LOG/LOG_SC_12_29.PRN")));
     EXPECT_EQ(w.Caption(), "Visualizador de Logs");
-    EXPECT_TRUE(w.txtLog->isReadOnly());
     EXPECT_TRUE(w.RichTextBox1->isReadOnly());
     EXPECT_FALSE(w.ShowsRtf());
     EXPECT_TRUE(w.Text().contains(QString::fromUtf8("10:00:01 Operação concluída\n"))) << w.Text().toStdString();
@@ -71,10 +70,7 @@ TEST_F(SharedWindows, ViewerShowsWindows1252LogsAndPrintsEachFormFeedAsAPage)
     EXPECT_TRUE(pages[1].contains(QString::fromUtf8("Pagina 2 - Recepção")));
 
     // A selection prints alone.
-    QTextCursor c = w.txtLog->textCursor();
-    c.setPosition(0);
-    c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-    w.txtLog->setTextCursor(c);
+    w.txtLog->Select({0, 0}, {0, w.txtLog->Line(0).size()});
     const QString pdf2 = out.filePath("sel.pdf");
     {
         QPdfWriter writer(pdf2);

@@ -1,6 +1,9 @@
 #include "Services.h"
 
+#include "BranchFix.h"
+#include "Conexao.h"
 #include "ConnectionRun.h"
+#include "Exports.h"
 #include "NumberedMove.h"
 #include "PagedLog.h"
 #include "ProgrammeRun.h"
@@ -19,7 +22,7 @@ void SchedulerServices::NotBuilt(const char* routine) {
     WriteProcessLog(QString::fromLatin1(routine) + QString::fromUtf8(": rotina não disponível nesta versão."));
 }
 
-void SchedulerServices::SetUnknownFilialOnce() { NotBuilt("SetUnknownFilialOnce"); }
+void SchedulerServices::SetUnknownFilialOnce() { ::SetUnknownFilialOnce(); }
 namespace {
 // The runners open the error and processing logs for their work, as the tick closed them.
 void OpenRunLogs() {
@@ -35,10 +38,11 @@ void SchedulerServices::Executa_ProgramacaoTR(MonitorModel&, const MonitorHooks&
     OpenRunLogs();
     NotBuilt("Executa_ProgramacaoTR");
 }
-void SchedulerServices::Conexao() { NotBuilt("Conexao"); }
-void SchedulerServices::Exporta() { NotBuilt("Exporta"); }
-void SchedulerServices::RunAutomaticExport() { NotBuilt("RunAutomaticExport"); }
-void SchedulerServices::VerExisteErrexp() { NotBuilt("VerExisteErrexp"); }
+void SchedulerServices::Conexao() { ::Conexao(); }
+void SchedulerServices::ConexaoTR() { ::ConexaoTR(); }
+void SchedulerServices::Exporta() { ::Exporta(); }
+void SchedulerServices::RunAutomaticExport() { ::RunAutomaticExport(); }
+void SchedulerServices::VerExisteErrexp() { ::VerExisteErrexp(); }
 bool SchedulerServices::PreparaEnvioProg(double, const QString&, const QString&, const QString&, db::Recordset&,
                                          const QString&, const QString&) {
     NotBuilt("PreparaEnvioProg");

@@ -27,8 +27,10 @@ public:
 
     // The exchange operations the full edition's runner calls. Each handles its own
     // errors (reports them and returns).
-    // The connection operation.
+    // The connection operation of the full edition (Conexao.h).
     virtual void Conexao();
+    // The connection operation of the carriers' edition (Conexao.h).
+    virtual void ConexaoTR();
     // The export of the operation that CurrentOperationCursor stands on.
     virtual void Exporta();
     // The automatic export (the document-number width from CurrentOperationCursor's

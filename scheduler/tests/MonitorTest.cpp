@@ -136,12 +136,13 @@ TEST_F(MonitorTest, ServicesDefaultsNameTheirRoutine) {
     OpenProcessLog("");
     LogMirrorModel mirror;
     AttachLogMirror(&mirror);
-    Services().SetUnknownFilialOnce();
-    Services().Conexao();
+    db::Recordset none;
+    Services().PreparaEnvioProg(0, "a.txt", "010", "", none, "", "");
+    Services().TrataRecebidosProg(none, none);
     AttachLogMirror(nullptr);
     ASSERT_GE(mirror.Lines().size(), 2);
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("SetUnknownFilialOnce"));
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("Conexao"));
+    EXPECT_TRUE(mirror.Lines().join('\n').contains("PreparaEnvioProg"));
+    EXPECT_TRUE(mirror.Lines().join('\n').contains("TrataRecebidosProg"));
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST_P(StartupDbTest, FullStart) {
     }
     EXPECT_TRUE(Logged().contains("SCHEDULER ativado."));
     EXPECT_TRUE(Logged().contains("Banco de Dados Atualizado!."));
-    EXPECT_TRUE(Logged().contains("SetUnknownFilialOnce"));
+    EXPECT_EQ(Column("pa_up_filial"), "S");  // the one-time branch fix ran after the upgrade
 
     DesativarClick({});
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
@@ -253,8 +253,8 @@ TEST_P(IniciarTest, AutoRunsTheProgrammeOnceAndEnds) {
     EXPECT_EQ(scheduled.count(QString::fromUtf8("Final da Programação/Operação 000001/001.")), 1);
     EXPECT_EQ(Column("pa_oper_sched"), QString::fromUtf8("Fim dos processos.Aguardando prox. horário"));
     EXPECT_FALSE(Column("pa_dt_ultscheduler").isEmpty());
-    // The connection operation itself comes later: its stand-in says so, once.
-    EXPECT_EQ(logs("LOG_OK_*.PRN").count(QString::fromUtf8("Conexao: rotina não disponível nesta versão.")), 1);
+    // The connection operation ran once, to its end (no connection program is installed).
+    EXPECT_EQ(logs("LOG_OK_*.PRN").count(QString::fromUtf8("Fim do processo de conexão.")), 1);
 }
 
 TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {

@@ -50,3 +50,15 @@ TEST(BridgeCommandLine, FieldsDefaultsAndLogLines) {
     EXPECT_EQ(bridge::ParameterLogLines(ParseBridgeCommandLine("1;;;;;;;; 0 ")),
               (QStringList{"Paramêtro =  0.", "TipoConv: 1.", "Por Data de Emissão (0)."}));  // the text is trimmed first
 }
+
+// The scheduler's export operation starts the bridge with an argument vector: the nine
+// fields as the first argument and the document-number width as the second.
+TEST(BridgeCommandLine, TheSchedulersTwoArguments) {
+    const bridge::RunParams p =
+        ParseBridgeCommandLine(BridgeArgument({"2;06/01/2026;07/03/2026;GRUPO7;D:\\saida;;;1;AUTO", "9"}));
+    EXPECT_EQ((QStringList{p.tipoConv, p.dataIni, p.dataFim, p.transp, p.arqTxt, p.cxPostal, p.cgcAverba, p.emSilencio,
+                           p.tipoData}),
+              (QStringList{"2", "06/01/2026", "07/03/2026", "GRUPO7", "D:\\saida", "", "", "1", "AUTO"}));
+    EXPECT_FALSE(p.byEmission);  // "AUTO" where the date base stands: by shipment date
+    EXPECT_EQ(ParseBridgeCommandLine(BridgeArgument({"1;06/01/2026;07/03/2026;;D:\\saida;;;1;AUTO", "6"})).transp, "TODOS");
+}

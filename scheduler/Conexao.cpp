@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "FuncUtils.h"
 #include "Globals.h"
+#include "ImportDriver.h"
 #include "InstallSettings.h"
 #include "NumberedError.h"
 #include "PagedLog.h"
@@ -22,13 +23,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#if __has_include("ImportDriver.h")
-#include "ImportDriver.h"
-#else
-// Until the endorsement import's driver is built into the scheduler.
-static void ImportaAVCNX() { WriteProcessLog(QString::fromUtf8("ImportaAVCNX: rotina não disponível nesta versão.")); }
-#endif
 
 namespace {
 

@@ -59,17 +59,16 @@ QDate VacuumDate(const platform::Value& v) {
     return {};
 }
 
-// ZidUdod.cfg, written under a temporary name and renamed, so the alert sender never reads
-// half a file.
+void Read(const db::Recordset& rs, const char* column, QString& out) { out = rs[QString::fromLatin1(column)].ToString(); }
+} // namespace
+
 void WriteMailSettings(const QString& smtp, const QString& from) {
+    // Written under a temporary name and renamed, so the alert sender never reads half a file.
     QSaveFile f(platform::AppPath(QStringLiteral("ZidUdod.cfg")));
     const QByteArray bytes = platform::ToCp1252("SMTP=" + smtp + "\r\nFROM=" + from + "\r\nSUBJECT=Erro no Mervan Remoto \r\n");
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw AppError(75, "ZidUdod.cfg: " + f.errorString());
 }
-
-void Read(const db::Recordset& rs, const char* column, QString& out) { out = rs[QString::fromLatin1(column)].ToString(); }
-} // namespace
 
 QString KindCaptionName() {
     switch (CurrentDbKind()) {

@@ -80,3 +80,7 @@ bool ChooseServer(bool myComputer, bool otherComputer, const QString& text, cons
 
 // The caption's kind name: "PostGres", "Oracle", "Access", "MS SQL Server 2005", "MS SQL".
 QString KindCaptionName();
+// The start's mail settings: ZidUdod.cfg with the server and the sender of the parameters
+// row (pa_email_smtp, pa_email_from), which the alert mail reads. Raises AppError when the
+// file cannot be written.
+void WriteMailSettings(const QString& smtp, const QString& from);

@@ -1,6 +1,7 @@
 #include "MontarPacotesFrm.h"
 
 #include "DbError.h"
+#include "DbErrorText.h"
 #include "Entries.h"
 #include "FileLists.h"
 #include "FuncSpread.h"
@@ -33,10 +34,6 @@ void SetUp(platform::Grid& grid, QStringList headers, QList<double> widths) {
     for (int i = 0; i < headers.size(); ++i) kinds << QStringLiteral("TE");
     FuncSpread::SetupGrid(grid, headers, widths, kinds);
     grid.SetOperationMode(platform::Grid::OperationModeExtended);
-}
-
-QString DbErrorText(const platform::NumberedError& e) {
-    return QStringLiteral("Erro: ") + QString::number(e.Number()) + QStringLiteral(" - ") + e.Text();
 }
 
 } // namespace

@@ -65,13 +65,15 @@ bool IsCompleteTime(const QString& text) {
     return re.match(text).hasMatch();
 }
 
-std::optional<QStringList> IntervalTimes(const QString& interval, const QString& from, const QString& to) {
+std::optional<QStringList> IntervalTimes(const QString& interval, const QString& from, const QString& to,
+                                         IntervalEnd rule) {
     if (!HasLeadingDigits(interval)) return std::nullopt;
     const int step = LeadingNumber(interval);
     if (step == 0) return std::nullopt;
     const QTime start = IsBlank(QString(from).remove(':')) ? QTime(0, 0) : TimeOf(from).value_or(QTime(0, 0));
     QTime end(23, 58);
-    if (!IsBlank(QString(to).remove(':')) && to != QLatin1String("23:59")) end = TimeOf(to).value_or(end);
+    if (!IsBlank(QString(to).remove(':')) && (rule == IntervalEnd::Carriers || to != QLatin1String("23:59")))
+        end = TimeOf(to).value_or(end);
     const QTime bound = end.addSecs(60);
     QStringList times;
     QTime c = start;

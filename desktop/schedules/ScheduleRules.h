@@ -43,11 +43,17 @@ std::optional<QDate> ParseDate(const QString& text);
 // A complete "HH:MM" time of day (both digits of both parts).
 bool IsCompleteTime(const QString& text);
 
+// How the end of an interval is read. FullEdition: "23:59" counts as 23:58. Carriers:
+// the limit is the end plus one minute as a time of day, so "23:59" gives the limit 00:00
+// (only a start of 00:00 is then added).
+enum class IntervalEnd { FullEdition, Carriers };
+
 // The times an interval adds: from `from` (blank: 00:00) up to one minute after `to`
-// (blank or "23:59": 23:58), every `interval` minutes, never past midnight. Nothing when the
+// (blank: 23:58), every `interval` minutes, never past midnight. Nothing when the
 // interval has no leading digits or is 0 (it would never end); a negative interval adds the
 // start only.
-std::optional<QStringList> IntervalTimes(const QString& interval, const QString& from, const QString& to);
+std::optional<QStringList> IntervalTimes(const QString& interval, const QString& from, const QString& to,
+                                         IntervalEnd rule = IntervalEnd::FullEdition);
 
 // The clean-up period box after a change: nothing (the box and the preview emptied) for a
 // text that is not a number from 1 to 12; else the text without "," and ".", trimmed.

@@ -4,6 +4,8 @@
 #include "DbError.h"
 #include "ScheduleRules.h"
 
+#include <optional>
+
 namespace schedules {
 
 namespace {
@@ -21,6 +23,40 @@ SaveOutcome Failure(const platform::NumberedError& e) {
     o.kind = SaveOutcome::Kind::Failed;
     o.message = kSaveErrorPrefix + QString::number(e.Number()) + QStringLiteral(" - ") + e.Text();
     return o;
+}
+
+// A schedule that can never run is refused: day 00, a date that does not exist, no
+// weekday, no time.
+std::optional<SaveOutcome> CheckDayAndTimes(const KindAndDay& kd, const QString& dayOfMonth, const QStringList& times) {
+    if (kd.kind == QLatin1String("M") && (kd.day == QLatin1String("00") || !DayOfMonthLeft(dayOfMonth)))
+        return Refusal(kInvalidDay, QStringLiteral("Aviso"));
+    if (kd.kind == QLatin1String("E") && !ParseDate(kd.day))
+        return Refusal(kInvalidDate, QStringLiteral("Aviso"));
+    if (kd.kind == QLatin1String("S") && kd.day.isEmpty())
+        return Refusal(QStringLiteral("Dia(s) de programação não selecionado(s)!"), QStringLiteral("Aviso"));
+    if (times.isEmpty())
+        return Refusal(QStringLiteral("Horario não selecionado"), QStringLiteral("Aviso"));
+    return std::nullopt;
+}
+
+void RollBack(db::Connection& saving) {
+    if (!saving.InTransaction()) return;
+    try {
+        saving.RollbackTrans();
+    } catch (const db::Error&) {
+    }
+}
+
+void InsertOperation(db::Connection& saving, const QString& code, const KindAndDay& kd, const QString& op) {
+    saving.ExecuteNonQuery(QStringLiteral("insert into tabprogramacao (pg_cd_prog, pg_tp_prog, pg_dia, "
+                                          "pg_cd_operacao) values (?, ?, ?, ?)"),
+                           {code, kd.kind, kd.day, op});
+}
+
+void InsertTimes(db::Connection& saving, const QString& code, const QStringList& times) {
+    for (const QString& t : times)
+        saving.ExecuteNonQuery(QStringLiteral("insert into tabhorario (hr_cd_prog, hr_hora) values (?, ?)"),
+                               {code, t});
 }
 
 void WriteCleanupSetting(db::Connection& main, const ScheduleEntry& e) {
@@ -79,15 +115,7 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
         return Refusal(QStringLiteral("Você solicitou a realização de exportação mas não escolheu nehuma "
                                       "operação de exportação."));
     const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
-    // A schedule that can never run is refused: day 00 and a date that does not exist.
-    if (kd.kind == QLatin1String("M") && (kd.day == QLatin1String("00") || !DayOfMonthLeft(e.dayOfMonth)))
-        return Refusal(kInvalidDay, QStringLiteral("Aviso"));
-    if (kd.kind == QLatin1String("E") && !ParseDate(kd.day))
-        return Refusal(kInvalidDate, QStringLiteral("Aviso"));
-    if (kd.kind == QLatin1String("S") && kd.day.isEmpty())
-        return Refusal(QStringLiteral("Dia(s) de programação não selecionado(s)!"), QStringLiteral("Aviso"));
-    if (e.times.isEmpty())
-        return Refusal(QStringLiteral("Horario não selecionado"), QStringLiteral("Aviso"));
+    if (std::optional<SaveOutcome> refused = CheckDayAndTimes(kd, e.dayOfMonth, e.times)) return *refused;
 
     SaveOutcome done;
     try {
@@ -101,15 +129,9 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
         } else {
             code = schema::TakeScheduleCode(saving);
         }
-        auto operation = [&](const QString& op) {
-            saving.ExecuteNonQuery(QStringLiteral("insert into tabprogramacao (pg_cd_prog, pg_tp_prog, pg_dia, "
-                                                  "pg_cd_operacao) values (?, ?, ?, ?)"),
-                                   {code, kd.kind, kd.day, op});
-        };
+        auto operation = [&](const QString& op) { InsertOperation(saving, code, kd, op); };
         operation(QStringLiteral("001"));
-        for (const QString& t : e.times)
-            saving.ExecuteNonQuery(QStringLiteral("insert into tabhorario (hr_cd_prog, hr_hora) values (?, ?)"),
-                                   {code, t});
+        InsertTimes(saving, code, e.times);
         if (e.exportTicked) {
             for (const QString& op : e.exportOperations) operation(op);
             for (const QString& op : kept) operation(op);
@@ -119,12 +141,60 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
         saving.CommitTrans();
         done.code = code;
     } catch (const db::Error& err) {
-        if (saving.InTransaction()) {
-            try {
-                saving.RollbackTrans();
-            } catch (const db::Error&) {
+        RollBack(saving);
+        return Failure(err);
+    }
+    return done;
+}
+
+std::optional<QString> TimeHeldElsewhere(db::Connection& cn, const QStringList& times) {
+    const QStringList first = times.mid(0, 7);
+    if (first.isEmpty()) return std::nullopt;
+    QStringList marks;
+    QList<platform::Value> values;
+    for (const QString& t : first) {
+        marks << QStringLiteral("?");
+        values << t;
+    }
+    db::Recordset rs = cn.Execute(
+        QStringLiteral("select hr_cd_prog from tabhorario where hr_hora in (%1) order by hr_cd_prog").arg(marks.join(',')),
+        values);
+    if (rs.Eof()) return std::nullopt;
+    return rs.Field(0).ToString();
+}
+
+SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEntry& e) {
+    const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
+    if (std::optional<SaveOutcome> refused = CheckDayAndTimes(kd, e.dayOfMonth, e.times)) return *refused;
+    // A time the editor let through incomplete ("08:  ") would never run.
+    for (const QString& t : e.times)
+        if (!IsCompleteTime(t)) return Refusal(kInvalidTime, QStringLiteral("Erro"));
+    SaveOutcome done;
+    try {
+        saving.BeginTrans();
+        QString code = e.code;
+        if (!code.isEmpty()) {
+            saving.ExecuteNonQuery(QStringLiteral("delete from tabhorario where hr_cd_prog = ?"), {code});
+            saving.ExecuteNonQuery(QStringLiteral("delete from tabprogramacao where pg_cd_prog = ?"), {code});
+        } else {
+            // The lock first: a second workstation saving a new schedule waits here, so it
+            // cannot pass the check with a time this one is about to take.
+            schema::LockParametersRow(saving);
+            if (const std::optional<QString> held = TimeHeldElsewhere(saving, e.times)) {
+                RollBack(saving);
+                return Refusal(QStringLiteral("A programação código: ") + *held +
+                               QStringLiteral(" já possui estes horários programados ou alguns destes horários."));
             }
+            code = schema::TakeScheduleCode(saving);
         }
+        InsertOperation(saving, code, kd, QStringLiteral("001"));
+        InsertTimes(saving, code, e.times);
+        for (const QString& op : e.operations) InsertOperation(saving, code, kd, op);
+        if (e.autoExport) InsertOperation(saving, code, kd, QStringLiteral("980"));
+        saving.CommitTrans();
+        done.code = code;
+    } catch (const db::Error& err) {
+        RollBack(saving);
         return Failure(err);
     }
     return done;

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace schedules {
 
@@ -49,6 +50,27 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
 // of the site run after the connection (kind "C", oe_antes_cnx "N"), at most ten; an
 // eleventh raises db::Error.
 QStringList KeptOperations(db::Connection& cn, const QString& code);
+
+// What the carriers' schedule editor holds when its save button is pressed.
+struct CarrierScheduleEntry {
+    QString code;  // EditedProgrammeCode: empty for a new schedule
+    QString dayOfMonth = QStringLiteral("  ");
+    QString date = QStringLiteral("  /  /    ");
+    QString weekdays;
+    QStringList times;       // the sorted time list
+    QStringList operations;  // column 1 of the selected operations, top to bottom
+    bool autoExport = false; // "980"
+};
+
+// The carriers' save, in one transaction on `saving` (open): the checks of SaveSchedule's
+// day, date and times; a changed schedule rewritten whole under its code; a new one
+// refused when one of its first seven times is held by any schedule (checked after the
+// parameters row is locked), else numbered by TakeScheduleCode. Then the connection
+// "001", the times, the operations, "980". Rolled back on any failure.
+SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEntry& entry);
+// The code of a schedule that holds one of the first seven times (one bound value each),
+// or nothing.
+std::optional<QString> TimeHeldElsewhere(db::Connection& cn, const QStringList& times);
 
 // A schedule's rows removed, times and operations in one transaction.
 void DeleteSchedule(db::Connection& cn, const QString& code);

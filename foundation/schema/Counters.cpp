@@ -20,15 +20,6 @@ QString ZeroPad(qint64 n, int width)
     return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 
-// Takes the write lock on the parameters row for the rest of the caller's transaction, so
-// that a second workstation waits here until the transaction has ended (on the file
-// database, the lock on the whole file: taken before any reading, as the file database
-// lets a waiting writer wait only while it has read nothing in its transaction).
-void LockParametersRow(db::Connection& cn)
-{
-    cn.ExecuteNonQuery(QStringLiteral("update parametros set pa_cod_prog = pa_cod_prog"));
-}
-
 // Reads `column` of the parameters row and advances it to next(n), n being the number
 // read, with an UPDATE that changes the row only while the column still holds the value
 // read. Returns n.
@@ -80,6 +71,11 @@ std::optional<qint64> HighestOf(db::Connection& cn, const QString& table,
 }
 
 } // namespace
+
+void LockParametersRow(db::Connection& cn)
+{
+    cn.ExecuteNonQuery(QStringLiteral("update parametros set pa_cod_prog = pa_cod_prog"));
+}
 
 QString OperationCodeAfter(qint64 highest)
 {

@@ -26,6 +26,14 @@
 
 namespace schema {
 
+// Takes the write lock on the parameters row for the rest of the caller's transaction, so
+// that a second workstation waits here until the transaction has ended (on the file
+// database, the lock on the whole file: taken before any reading, as the file database
+// lets a waiting writer wait only while it has read nothing in its transaction). A check
+// that must hold until the transaction's writes are committed (a time not yet taken by
+// another schedule) runs after it.
+void LockParametersRow(db::Connection& cn);
+
 // Operation codes of user-defined operations run from "002" to "969"; "001" is the
 // connection and "980" the automatic export.
 inline const QString kOperationLimitMessage =

@@ -1,4 +1,5 @@
 // MervanWin, the main desktop program of the suite.
+#include "CarrierWindows.h"
 #include "EndorsementWindows.h"
 #include "MervanWin.h"
 #include "OperationWindows.h"
@@ -10,5 +11,5 @@ int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,
                          {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
-                          PlugScheduleWindows});
+                          PlugScheduleWindows, PlugCarrierScheduleWindows});
 }

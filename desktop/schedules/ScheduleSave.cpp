@@ -163,12 +163,18 @@ std::optional<QString> TimeHeldElsewhere(db::Connection& cn, const QStringList& 
     return rs.Field(0).ToString();
 }
 
-SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEntry& e) {
+std::optional<SaveOutcome> CheckCarrierSchedule(const CarrierScheduleEntry& e) {
     const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
-    if (std::optional<SaveOutcome> refused = CheckDayAndTimes(kd, e.dayOfMonth, e.times)) return *refused;
+    if (std::optional<SaveOutcome> refused = CheckDayAndTimes(kd, e.dayOfMonth, e.times)) return refused;
     // A time the editor let through incomplete ("08:  ") would never run.
     for (const QString& t : e.times)
         if (!IsCompleteTime(t)) return Refusal(kInvalidTime, QStringLiteral("Erro"));
+    return std::nullopt;
+}
+
+SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEntry& e) {
+    if (std::optional<SaveOutcome> refused = CheckCarrierSchedule(e)) return *refused;
+    const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
     SaveOutcome done;
     try {
         saving.BeginTrans();

@@ -68,6 +68,9 @@ struct CarrierScheduleEntry {
 // parameters row is locked), else numbered by TakeScheduleCode. Then the connection
 // "001", the times, the operations, "980". Rolled back on any failure.
 SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEntry& entry);
+// Its checks alone (a refusal, or nothing), which the editor runs before it opens the
+// saving connection.
+std::optional<SaveOutcome> CheckCarrierSchedule(const CarrierScheduleEntry& entry);
 // The code of a schedule that holds one of the first seven times (one bound value each),
 // or nothing.
 std::optional<QString> TimeHeldElsewhere(db::Connection& cn, const QStringList& times);

@@ -78,7 +78,9 @@ void frmConfDtLimpezaEnvia::Form_Load() {
         Unload();
         return;
     }
-    if (QWidget* opener = parentWidget()) move(opener->geometry().center() - rect().center());
+    // Centred on the window that opened it (the active one while this one loads).
+    platform::Form* opener = platform::Form::ActiveForm();
+    if (opener && opener != this) move(opener->geometry().center() - rect().center());
     else CenterOnScreen();
     const schedules::FolderUsage usage = schedules::UsageOf(schedules::SendFolderPath());
     lbltamanho->setText(schedules::SizeLine(usage.bytes, usage.files));

@@ -134,7 +134,11 @@ private:
             Services().RunConnectionProgram();
             if (!AnotherTry()) break;
             ++attempt;
-            if (attempt > kTries && !Services().ConnectionWarningSent(QStringLiteral("CNX"))) Warn();
+            if (attempt > kTries) {
+                const bool sent = Services().ConnectionWarningSent(QStringLiteral("CNX"));
+                CurrentRoutineName = QStringLiteral("Conexao");  // the gate names itself
+                if (!sent) Warn();
+            }
         }
     }
 
@@ -170,7 +174,6 @@ private:
     // The warning after three tries that did not finish the exchange. The carriers'
     // edition's two texts stand as that edition has always sent them.
     void Warn() {
-        CurrentRoutineName = QStringLiteral("Conexao");  // the gate names itself
         AlertSwitch = QStringLiteral("S");
         if (!carriers_) {
             ReportError(QString::fromUtf8("Erro nas 3 tentativas de conectar o servidor KV&L.") + AccessAdvice());

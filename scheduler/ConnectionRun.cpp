@@ -21,14 +21,7 @@ QString ClientIdOf(const QString& serie) {
     return id.trimmed();
 }
 
-QString FindConnectionProgram(const QString& name) {
-    const QDir home(platform::AppFolder());
-    for (const QString& e : home.entryList(QDir::Files | QDir::Executable, QDir::Name)) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0 || e.compare(name + ".exe", Qt::CaseInsensitive) == 0)
-            return home.filePath(e);
-    }
-    return {};
-}
+QString FindConnectionProgram(const QString& name) { return FindProgram(name); }
 
 bool CheckTerminalConfig() {
     try {

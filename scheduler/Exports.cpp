@@ -12,7 +12,6 @@
 #include "SchedulerState.h"
 #include "Shell.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,7 +60,7 @@ bool LogResultFile(const QString& name, QString* lastLine = nullptr) {
 }
 
 void Start(const QString& name, const QStringList& arguments) {
-    const QString program = ExportProgramPath(name);
+    const QString program = FindProgram(name);
     if (program.isEmpty()) throw AppError(53, QString::fromUtf8("Arquivo não encontrado: ") + name);
     try {
         RunAndWatch(program, arguments, 0, QString(), platform::AppFolder());
@@ -91,21 +90,6 @@ void WithErrorPath(Body body) {
 }
 
 } // namespace
-
-QString ExportProgramPath(const QString& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\') ||
-        name.contains(':') || name.contains('"') || name.contains('\''))
-        return {};
-    for (const QChar c : name)
-        if (c.unicode() < 32) return {};
-    QString stem = name;
-    if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) stem.chop(4);
-    const QDir home(platform::AppFolder());
-    for (const QString& e : home.entryList(QDir::Files | QDir::Executable, QDir::Name))
-        if (e.compare(stem, Qt::CaseInsensitive) == 0 || e.compare(stem + ".exe", Qt::CaseInsensitive) == 0)
-            return home.filePath(e);
-    return {};
-}
 
 bool IsBridge(const QString& converter) { return converter.toUpper().contains(QLatin1String("KVLSEG")); }
 

@@ -11,9 +11,9 @@
 // the processing log and reports an err_exp.txt through ReportError ("Erro na exportação.
 // Erro:" + its last line).
 //
-// The program is a bare file name in the program folder, found with or without ".exe" and
-// without regard to letter case; a name with a folder, "..", a quote or a control
-// character is refused. Programs get argument vectors, never a command text:
+// The program is a bare file name in the program folder (FindProgram, RunAndWatch.h),
+// found with or without ".exe" and without regard to letter case; a name with a folder,
+// "..", a quote or a control character is refused. Programs get argument vectors, never a command text:
 //   converter  one argument, the eleven fields joined by TAB: kind, start date (today
 //              less 60 days), end date (today), selection, output folder, "", "", "1",
 //              "AUTO", " ", width;
@@ -38,11 +38,6 @@ void RunAutomaticExport();
 // report with alert mail ("Ocorreu um erro na exportação de dados." and its trimmed lines,
 // each followed by CR LF; an empty file reports the first line alone), and is deleted.
 void VerExisteErrexp();
-
-// The program a name of oe_exp_conversor stands for: a regular executable file of the
-// program folder named so, with or without ".exe", letter case ignored; empty when the name
-// is not a bare file name or no such file exists.
-QString ExportProgramPath(const QString& name);
 
 // The arguments the export of the current operation's columns gives on the date.
 struct ExportColumns {

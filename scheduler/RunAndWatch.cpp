@@ -5,6 +5,7 @@
 #include "Shell.h"
 #include "WindowTitles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -100,4 +101,19 @@ int ReapGivenUpPrograms() {
         if (r != 0) g_givenUp.removeAt(i);  // ended (reaped) or no longer our child
     }
     return int(g_givenUp.size());
+}
+
+QString FindProgram(const QString& name) {
+    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\') ||
+        name.contains(':') || name.contains('"') || name.contains('\''))
+        return {};
+    for (const QChar c : name)
+        if (c.unicode() < 32) return {};
+    QString stem = name;
+    if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) stem.chop(4);
+    const QDir home(platform::AppFolder());
+    for (const QString& e : home.entryList(QDir::Files | QDir::Executable, QDir::Name))
+        if (e.compare(stem, Qt::CaseInsensitive) == 0 || e.compare(stem + ".exe", Qt::CaseInsensitive) == 0)
+            return home.filePath(e);
+    return {};
 }

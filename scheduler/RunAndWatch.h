@@ -26,5 +26,11 @@ struct WatchResult {
 WatchResult RunAndWatch(const QString& program, const QStringList& arguments, double limit = 0,
                         const QString& title = QString(), const QString& workingFolder = QString());
 
+// The program of a bare file name in the program folder: a regular executable file named
+// so, with or without ".exe", letter case ignored ("P_Cnv-MERVAN-03.exe" finds
+// P_Cnv-MERVAN-03). Empty when there is none, or when the name is not a bare file name (a
+// folder, "..", a quote, a control character).
+QString FindProgram(const QString& name);
+
 // Reaps the programs given up on that have ended since; returns how many are still running.
 int ReapGivenUpPrograms();

@@ -1,26 +1,39 @@
 #include "EndorsementImport.h"
 
+#include "AppError.h"
 #include "Cp1252.h"
 #include "Database.h"
 #include "Dates.h"
+#include "Entry.h"
+#include "ErrorReport.h"
+#include "FuncUtils.h"
 #include "Globals.h"
+#include "InternationalImport.h"
+#include "NationalImport.h"
 #include "NumberedError.h"
+#include "NumberedMove.h"
 #include "PagedLog.h"
 #include "Parties.h"
 #include "Paths.h"
 #include "ReceivedNames.h"
+#include "SafeFiles.h"
 #include "Scramble.h"
 #include "Statements.h"
 #include "Value.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
 
-// Runs the work in one transaction on the main connection.
+// Runs the work in one transaction on the main connection (or in the caller's).
 template <typename Work>
 void InTransaction(Work work) {
+    if (MainConnection.InTransaction()) {  // a part of the caller's transaction
+        work();
+        return;
+    }
     MainConnection.BeginTrans();
     try {
         work();
@@ -164,6 +177,161 @@ bool ImportPolicyFile(const QString& name, QString* reject) {
 
 ImportRunState ImportRun;
 
+namespace {
+
+constexpr int kRefusalsWritten = 1000;
+
+QString FileError(const std::exception& e) { return platform::ErrorText(e); }
+
+void EnsureStagingTable() {
+    const DbKind kind = CurrentDbKind();
+    const QStringList statements = StagingTableStatements(kind);
+    if (kind == DbKind::Oracle) {
+        db::Recordset rs = QueryMain(statements[0]);
+        if (!rs.Eof() && rs[0].ToInt64() > 0) return;
+        RunMain(statements[1]);
+        return;
+    }
+    RunMain(statements[0]);
+}
+
+QString CountsText(const NationalCounts& c) {
+    return QString::number(c.documents) + QString::fromUtf8(" documentos: ") + QString::number(c.inserted) +
+           QString::fromUtf8(" incluídos, ") + QString::number(c.versions) + QString::fromUtf8(" em averbacao2, ") +
+           QString::number(c.cancellations) + QString::fromUtf8(" cancelamentos, ") + QString::number(c.repeats) +
+           QString::fromUtf8(" repetidos ignorados.");
+}
+
+QString CountsText(const InternationalCounts& c) {
+    return QString::number(c.declarations) + QString::fromUtf8(" declarações, ") + QString::number(c.taxes) +
+           QString::fromUtf8(" impostos, ") + QString::number(c.goods) + QString::fromUtf8(" mercadorias.");
+}
+
+// The refusal of a database error that is not a lost connection, naming the document's
+// line when the bulk write told which row.
+avfile::Refusal DatabaseRefusal(const db::Error& e, const QList<StagedDocument>& rows) {
+    avfile::Refusal r;
+    r.reason = QString::fromUtf8("recusado pelo banco de dados: ") + e.Detail();
+    if (const auto* row = dynamic_cast<const db::RowError*>(&e); row && row->Row() >= 0 && row->Row() < rows.size()) {
+        r.line = rows[row->Row()].line;
+        r.type = QStringLiteral("02");
+    }
+    return r;
+}
+
+} // namespace
+
+FileImportResult ImportEndorsementFile(const QString& file) {
+    FileImportResult result;
+    const QString name = QFileInfo(file).fileName();
+    EndorsementFileContext context;
+    context.fileName = name;
+    const RecAvNameParts parts = ReadRecAvName(name);
+    if (parts.ok && IsValidSender(parts.sender)) context.sender = parts.sender;
+    context.kind = parts.ok ? parts.kind : QString();
+    const auto refused = [&](QList<avfile::Refusal> refusals) {
+        result.outcome = ImportOutcome::Refused;
+        result.refusals = std::move(refusals);
+        return result;
+    };
+    avfile::FileKind kind;
+    if (!avfile::KindOfFileName(name, &kind))
+        return refused({{0, {}, {}, name, QString::fromUtf8("nome de arquivo de averbação desconhecido")}});
+    QString text, why;
+    if (!platform::ReadCp1252File(file, &text, &why)) throw platform::NumberedError(75, why);
+    const avfile::ReadResult read = avfile::ReadFile(kind, text);
+    QList<avfile::Refusal> refusals = read.refusals;
+    if (context.sender.isEmpty())
+        refusals.prepend({0, {}, QStringLiteral("remetente"), name, QStringLiteral("arquivo sem remetente")});
+    if (!refusals.isEmpty()) return refused(refusals);
+
+    QList<StagedDocument> rows;
+    QList<QPair<QString, QString>> parties;
+    if (kind == avfile::FileKind::National) {
+        if (!PrepareNationalFile(read.records, context, &rows, &parties, &refusals)) return refused(refusals);
+    } else {
+        refusals = CheckInternationalFile(read.records, context);
+        if (!refusals.isEmpty()) return refused(refusals);
+    }
+    try {
+        if (kind == avfile::FileKind::National) EnsureStagingTable();
+        InTransaction([&] {
+            if (kind == avfile::FileKind::National) {
+                for (const auto& [company, tradeName] : parties) RegisterInsuredParty(context.sender, company, tradeName);
+                result.summary = CountsText(StoreNationalRows(rows));
+            } else {
+                result.summary = CountsText(StoreInternationalRecords(read.records, context));
+            }
+        });
+    } catch (const db::Error& e) {
+        if (IsLostConnection(e) || !MainConnection.IsOpen()) {
+            result.outcome = ImportOutcome::Unreachable;
+            result.error = e.Detail();
+            ReportError(QString::fromUtf8("Erro ao importar ") + name + ". " + e.Detail(), e);
+            return result;
+        }
+        return refused({DatabaseRefusal(e, rows)});
+    }
+    result.outcome = ImportOutcome::Imported;
+    return result;
+}
+
+QString RefusalReport(const QList<avfile::Refusal>& refusals) {
+    QString text;
+    for (qsizetype i = 0; i < refusals.size() && i < kRefusalsWritten; ++i) text += refusals[i].Text() + QStringLiteral("\r\n");
+    if (refusals.size() > kRefusalsWritten)
+        text += QStringLiteral("... e mais ") + QString::number(refusals.size() - kRefusalsWritten) +
+                QString::fromUtf8(" recusas.\r\n");
+    return text;
+}
+
 void SendToTable(const QString& pattern) {
-    Q_UNUSED(pattern);
+    ImportRunState& run = ImportRun;
+    const QStringList files = GetDirList(run.folder + '/' + pattern);
+    const QString errors = platform::AppPath(QStringLiteral("ErrRecAv"));
+    for (qsizetype i = 1; i < files.size() && !run.stop; ++i) {
+        CheckDateFormat();
+        ++run.fileCounter;
+        const QString path = run.folder + '/' + files[i];
+        WriteProcessLog(QStringLiteral("Importando ") + files[i] + " (" + QString::number(run.fileCounter) + "/" +
+                        QString::number(run.total) + ")...");
+        FileImportResult r;
+        try {
+            r = ImportEndorsementFile(path);
+        } catch (const std::exception& e) {
+            r.outcome = ImportOutcome::Refused;
+            r.refusals = {{0, {}, {}, {}, QStringLiteral("erro ao ler o arquivo: ") + FileError(e)}};
+        }
+        if (r.outcome == ImportOutcome::Imported) {
+            if (!QFile::remove(path)) throw AppError(75, QStringLiteral("Path/File access error: ") + files[i]);
+            WriteProcessLog(QStringLiteral("Arquivo ") + files[i] + " importado: " + r.summary);
+            continue;
+        }
+        run.success = false;
+        if (r.outcome == ImportOutcome::Unreachable) {
+            run.stop = true;
+            const QString text = QStringLiteral("Banco de dados inacessível; ") + files[i] +
+                                 QString::fromUtf8(" fica em RecAv e a importação para. ") + r.error;
+            WriteProcessLog(text);
+            WriteErrorLog(text);
+            break;
+        }
+        platform::EnsureFolder(errors);
+        CurrentMoveFile = files[i];
+        CurrentMoveNewName = files[i];
+        const NumberedMoveResult kept = NumberedMove(path, errors + '/' + files[i]);
+        if (kept.stopped) {
+            run.stop = true;
+            break;
+        }
+        const QString summary = QStringLiteral("Arquivo ") + files[i] + " recusado: " + QString::number(r.refusals.size()) +
+                                (r.refusals.size() == 1 ? QStringLiteral(" recusa (") : QStringLiteral(" recusas (primeira: ")) +
+                                r.refusals.first().Text() + (kept.moved ? QStringLiteral("). Movido para ErrRecAv.")
+                                                                        : QString::fromUtf8("). Não foi movido para ErrRecAv."));
+        WriteProcessLog(summary);
+        WriteErrorLog(summary);
+        if (kept.moved)
+            platform::WriteFileDurably(kept.target + QStringLiteral(".rej"), platform::ToCp1252(RefusalReport(r.refusals)),
+                                       platform::DurableWrite::Replace);
+    }
 }

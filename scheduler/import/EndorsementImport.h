@@ -4,14 +4,16 @@
 // RecApolices; and the import of the received endorsement files of RecAv.
 //
 // Values from received files reach the database only as statement parameters; each
-// routine works in one transaction on the scheduler's main connection, rolled back on a
-// failure, and errors reach the caller (ImportPolicyFile reports a refused file itself).
+// routine works in one transaction on the scheduler's main connection (or in the
+// caller's, when one is open), rolled back on a failure, and errors reach the caller (ImportPolicyFile reports a refused file itself).
 //
 // Policy file (docs/received-policy-file.md): Windows-1252 lines, each EncodeText of
 // "key=value"; keys are the tabapolices columns apo_rctrc .. apo_rctrc_vi_limite, compared
 // in lower case; dates dd/mm/yyyy, limits with "." as decimal point, an empty value is
 // null, an unknown key is logged and ignored. The mailbox is the name's text before its
 // first "_", 1 to 8 letters or digits.
+
+#include "EndorsementFile.h"
 
 #include <QList>
 #include <QPair>
@@ -50,3 +52,23 @@ extern ImportRunState ImportRun;
 // Imports every file of the run's folder that matches the pattern (avt*.*, avc*.*,
 // AVI*.*): each is imported and deleted, or moved to ErrRecAv.
 void SendToTable(const QString& pattern);
+
+// How one file's import ended: imported (the caller deletes it), refused for its content
+// (the caller moves it to ErrRecAv with the refusals beside it), or stopped because the
+// database cannot be reached (the file stays where it is).
+enum class ImportOutcome { Imported, Refused, Unreachable };
+struct FileImportResult {
+    ImportOutcome outcome = ImportOutcome::Refused;
+    QList<avfile::Refusal> refusals;  // Refused: every refusal, in line order
+    QString summary;                  // Imported: the counts
+    QString error;                    // Unreachable: the database's error
+};
+
+// Imports one received endorsement file of RecAv in one transaction: all its rows or
+// none. The sender and kind come from the RecAv name (ReadRecAvName); national files
+// (avc*, avt*) go to averbacao and averbacao2 with their insured parties registered,
+// international files (AVI*) to the five avi_ tables. A file that cannot be read raises.
+FileImportResult ImportEndorsementFile(const QString& file);
+
+// The text of a refusal report: one line per refusal, the first 1,000, then a count.
+QString RefusalReport(const QList<avfile::Refusal>& refusals);

@@ -1,0 +1,398 @@
+#include "EndorsementFile.h"
+
+#include "AppError.h"
+#include "Cp1252.h"
+#include "SchemaColumns.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace avfile {
+
+namespace {
+
+using schema::Column;
+using schema::Columns;
+
+// A column's field, from its SQL Server type (the one written the same way for every
+// column: varchar(n), char(n), numeric(p[,s]), smalldatetime or datetime).
+Field FieldOf(const Column& column) {
+    static const QRegularExpression text(QStringLiteral("^(?:var)?char\\((\\d+)\\)"));
+    static const QRegularExpression number(QStringLiteral("^numeric\\((\\d+)(?:,(\\d+))?\\)"));
+    const QString type = column.type.ss;
+    Field f;
+    f.name = column.name;
+    if (const auto m = text.match(type); m.hasMatch()) {
+        f.kind = FieldKind::Text;
+        f.width = m.captured(1).toInt();
+    } else if (const auto n = number.match(type); n.hasMatch()) {
+        f.kind = FieldKind::Decimal;
+        f.precision = n.captured(1).toInt();
+        f.scale = n.captured(2).isEmpty() ? 0 : n.captured(2).toInt();
+        f.width = f.precision + 2;
+    } else {
+        f.kind = FieldKind::Date;
+        f.width = 10;
+    }
+    return f;
+}
+
+Field Plain(const QString& name, FieldKind kind, int width) {
+    Field f;
+    f.name = name;
+    f.kind = kind;
+    f.width = width;
+    return f;
+}
+
+Field Count() {
+    Field f = Plain(QStringLiteral("quantidade"), FieldKind::Decimal, 11);
+    f.precision = 9;
+    return f;
+}
+
+RecordLayout Layout(const QString& type, QList<Field> fields) {
+    RecordLayout r;
+    r.type = type;
+    int at = 3;
+    for (Field& f : fields) {
+        f.start = at;
+        at += f.width;
+    }
+    r.fields = fields;
+    r.length = at - 1;
+    return r;
+}
+
+QList<Field> FieldsOf(const Columns& columns, const QSet<QString>& without) {
+    QList<Field> fields;
+    for (const Column& c : columns)
+        if (!without.contains(c.name)) fields << FieldOf(c);
+    return fields;
+}
+
+// The columns of averbacao that a document record does not carry: those the import sets
+// itself (status, audit, channel, batch, mailbox and the mailbox-company join), those its
+// insured-party header gives, and those the import never writes.
+const QSet<QString>& NotInDocument() {
+    static const QSet<QString> s = {
+        "av_status", "av_nomeout", "av_cxpostal", "av_cxpostalcgc", "av_usu_ult_atz", "av_data_ult_atz",
+        "av_usu_inc", "av_data_inc", "av_tipo",
+        "av_cd_ident_cli", "av_rr", "av_rctrc", "av_rcfdc", "av_rctac", "av_rctrcvi", "av_rcac", "av_rctfc",
+        "av_hora_envio", "av_data_envio",
+        "av_local_orig", "av_tx_ocd", "av_tx_ic", "av_tx_ri", "av_ip_inc", "av_data_embarque",
+        "av_status_tarvine", "av_status_valdrin", "av_status_auto", "av_status_can"};
+    return s;
+}
+
+QList<RecordLayout> NationalLayouts() {
+    const Columns all = schema::AverbacaoAllColumns();
+    const auto col = [&](const QString& name) {
+        for (const Column& c : all)
+            if (c.name == name) return FieldOf(c);
+        return Field{};
+    };
+    QList<Field> header = {Plain("sg_cgc_averbacao", FieldKind::Text, 15), Plain("sg_fantasia", FieldKind::Text, 15)};
+    for (const char* name : {"av_cd_ident_cli", "av_rr", "av_rctrc", "av_rcfdc", "av_rctac", "av_rctrcvi", "av_rcac", "av_rctfc"})
+        header << col(QString::fromLatin1(name));
+    header << Plain("av_data_envio", FieldKind::Date, 10) << Plain("av_hora_envio", FieldKind::Time, 8)
+           << col("av_ver_averba");
+    return {Layout("01", header), Layout("02", FieldsOf(all, NotInDocument())), Layout("99", {Count()})};
+}
+
+QList<RecordLayout> InternationalLayouts() {
+    const QSet<QString> audit = [] {
+        QSet<QString> s;
+        for (const char* p : {"des_", "imp_", "avi_", "aim_", "mer_"})
+            for (const char* c : {"us_inc", "dt_inc", "us_atz", "dt_atz"}) s << QString::fromLatin1(p) + QString::fromLatin1(c);
+        return s;
+    }();
+    const QSet<QString> keys = {"des_id", "imp_id", "avi_id", "aim_id", "mer_id", "aim_cd_averba", "mer_cd_averba",
+                                "avi_cd_importador", "avi_cd_despachante", "avi_versao_layout", "avi_status",
+                                "avi_tot_pispasep", "avi_tot_inss", "avi_tot_cofins"};
+    const QSet<QString> without = audit + keys;
+    QList<Field> declaration = {Plain("imp_cnpj_cpf", FieldKind::Text, 15), Plain("imp_nome", FieldKind::Text, 60)};
+    for (const Column& c : schema::AviAverbaInternacionalColumns()) {
+        if (without.contains(c.name)) continue;
+        if (c.name == QLatin1String("avi_hr_chancela")) {
+            declaration << Plain(c.name, FieldKind::Time, 8);
+            continue;
+        }
+        declaration << FieldOf(c);
+        if (c.name == QLatin1String("avi_via_transporte"))
+            declaration << FieldOf({QStringLiteral("avi_via_transporte_desc"), schema::AviViaTransporteDescType()});
+    }
+    return {Layout("00", {Plain("des_terminal", FieldKind::Text, 8), Plain("avi_versao_layout", FieldKind::Text, 3)}),
+            Layout("01", {Plain("des_cnpj_cpf", FieldKind::Text, 15), Plain("des_razao", FieldKind::Text, 100),
+                          Plain("des_fantasia", FieldKind::Text, 50)}),
+            Layout("10", declaration),
+            Layout("11", FieldsOf(schema::AviImpostosColumns(), without)),
+            Layout("20", FieldsOf(schema::AviMercadoriasColumns(), without)),
+            Layout("99", {Count()})};
+}
+
+bool IsBlank(const QString& s) {
+    for (QChar c : s)
+        if (c != ' ') return false;
+    return true;
+}
+
+// The value of a field's text; false (and *why) when it cannot be read.
+bool ParseField(const Field& f, const QString& raw, platform::Value* out, QString* why) {
+    if (IsBlank(raw)) {
+        *out = platform::Value::Null();
+        return true;
+    }
+    switch (f.kind) {
+    case FieldKind::Text: {
+        QString t = raw;
+        while (t.endsWith(' ')) t.chop(1);
+        *out = platform::Value(t);
+        return true;
+    }
+    case FieldKind::Decimal: {
+        static const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
+        const QString t = raw.trimmed();
+        const auto m = form.match(t);
+        if (!m.hasMatch() || m.captured(3).size() > f.scale || m.captured(2).size() > f.precision - f.scale ||
+            (f.scale == 0 && !m.captured(3).isNull())) {
+            *why = QString::fromUtf8("número inválido");
+            return false;
+        }
+        QString digits = m.captured(2);
+        while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
+        QString canonical = m.captured(1) + digits;
+        if (!m.captured(3).isEmpty()) canonical += '.' + m.captured(3);
+        *out = platform::Value::Decimal(canonical);
+        return true;
+    }
+    case FieldKind::Date: {
+        if (raw == QLatin1String("0000/00/00")) {
+            *out = platform::Value::Null();
+            return true;
+        }
+        static const QRegularExpression form(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+        const QDate d = QDate::fromString(raw, QStringLiteral("yyyy/MM/dd"));
+        if (!form.match(raw).hasMatch() || !d.isValid()) {
+            *why = QString::fromUtf8("data inválida");
+            return false;
+        }
+        *out = platform::Value(d);
+        return true;
+    }
+    case FieldKind::Time: {
+        if (raw == QLatin1String("00:00:00")) {
+            *out = platform::Value::Null();
+            return true;
+        }
+        static const QRegularExpression form(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+        if (!form.match(raw).hasMatch() || !QTime::fromString(raw, QStringLiteral("hh:mm:ss")).isValid()) {
+            *why = QString::fromUtf8("hora inválida");
+            return false;
+        }
+        *out = platform::Value(raw);
+        return true;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool KindOfFileName(const QString& name, FileKind* kind) {
+    const QString l = name.left(3).toLower();
+    if (l == QLatin1String("avc") || l == QLatin1String("avt")) {
+        *kind = FileKind::National;
+        return true;
+    }
+    if (l == QLatin1String("avi")) {
+        *kind = FileKind::International;
+        return true;
+    }
+    return false;
+}
+
+const QList<RecordLayout>& Layouts(FileKind kind) {
+    static const QList<RecordLayout> national = NationalLayouts();
+    static const QList<RecordLayout> international = InternationalLayouts();
+    return kind == FileKind::National ? national : international;
+}
+
+const RecordLayout* FindLayout(FileKind kind, const QString& type) {
+    for (const RecordLayout& r : Layouts(kind))
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
+QString Refusal::Text() const {
+    QString t = QStringLiteral("Linha ") + QString::number(line);
+    if (!type.isEmpty()) t += QStringLiteral(", registro ") + type;
+    if (!field.isEmpty()) t += QStringLiteral(", campo ") + field;
+    if (!field.isEmpty() || !value.isEmpty()) t += QStringLiteral(", valor \"") + value + '"';
+    return t + QStringLiteral(": ") + reason;
+}
+
+ReadResult ReadFile(FileKind kind, const QString& text) {
+    ReadResult result;
+    const auto refuse = [&](int line, const QString& type, const QString& field, const QString& value, const QString& why) {
+        result.refusals.append({line, type, field, value, why});
+    };
+    QStringList lines = platform::SplitLines(text);
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    if (lines.isEmpty()) {
+        refuse(0, {}, {}, {}, QStringLiteral("arquivo vazio"));
+        return result;
+    }
+    const QString counted = kind == FileKind::National ? QStringLiteral("02") : QString();
+    bool trailer = false;
+    bool sawParent = false;    // "01" (national) / "01" broker (international)
+    bool sawDeclaration = false;
+    qint64 count = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int number = i + 1;
+        const QString& line = lines[i];
+        const QString type = line.left(2);
+        if (trailer) {
+            refuse(number, type, {}, {}, QStringLiteral("registro após o trailer"));
+            continue;
+        }
+        const RecordLayout* layout = FindLayout(kind, type);
+        if (!layout) {
+            refuse(number, type, {}, {}, QStringLiteral("tipo de registro desconhecido"));
+            continue;
+        }
+        if (line.size() > layout->length) {
+            refuse(number, type, {}, line.mid(layout->length), QStringLiteral("linha mais longa que o registro"));
+            continue;
+        }
+        const QString padded = line.leftJustified(layout->length, ' ');
+        Record record;
+        record.type = type;
+        record.line = number;
+        bool ok = true;
+        for (const Field& f : layout->fields) {
+            const QString raw = padded.mid(f.start - 1, f.width);
+            platform::Value v;
+            QString why;
+            if (!ParseField(f, raw, &v, &why)) {
+                refuse(number, type, f.name, raw, why);
+                ok = false;
+                continue;
+            }
+            record.values.insert(f.name, v);
+        }
+        // Order of the records.
+        QString misplaced;
+        if (kind == FileKind::National) {
+            if (type == QLatin1String("01")) sawParent = true;
+            else if (type == QLatin1String("02") && !sawParent) misplaced = QStringLiteral("documento antes do registro 01");
+        } else {
+            if (i == 0 && type != QLatin1String("00")) misplaced = QString::fromUtf8("primeiro registro não é 00");
+            else if (i > 0 && type == QLatin1String("00")) misplaced = QStringLiteral("registro 00 repetido");
+            if (type == QLatin1String("01")) {
+                sawParent = true;
+            } else if (type == QLatin1String("10")) {
+                if (!sawParent && misplaced.isEmpty()) misplaced = QString::fromUtf8("declaração antes do registro 01");
+                sawDeclaration = true;
+            } else if ((type == QLatin1String("11") || type == QLatin1String("20")) && !sawDeclaration && misplaced.isEmpty()) {
+                misplaced = QString::fromUtf8("registro antes da declaração 10");
+            }
+        }
+        if (!misplaced.isEmpty()) {
+            refuse(number, type, {}, {}, misplaced);
+            ok = false;
+        }
+        if (type == QLatin1String("99")) {
+            trailer = true;
+            const platform::Value n = record.values.value(QStringLiteral("quantidade"));
+            if (ok && (n.IsNull() || n.ToInt64() != count))
+                refuse(number, type, QStringLiteral("quantidade"), padded.mid(2, 11).trimmed(),
+                       QStringLiteral("quantidade diferente dos registros lidos (") + QString::number(count) + ')');
+            continue;
+        }
+        if (counted.isEmpty() ? (type != QLatin1String("00") && type != QLatin1String("01")) : type == counted) ++count;
+        if (ok) result.records.append(record);
+    }
+    if (!trailer) refuse(lines.size(), {}, {}, {}, QStringLiteral("trailer 99 ausente (arquivo truncado)"));
+    return result;
+}
+
+bool FormatField(const Field& f, const platform::Value& value, QString* out, QString* why) {
+    const auto fail = [&](const QString& w) {
+        if (why) *why = w;
+        return false;
+    };
+    if (value.IsNull() || value.IsEmpty()) {
+        *out = QString(f.width, ' ');
+        return true;
+    }
+    QString t;
+    switch (f.kind) {
+    case FieldKind::Text:
+    case FieldKind::Time:
+        t = value.ToString();
+        for (QChar c : t)
+            if (c < QChar(' ')) return fail(QStringLiteral("caractere de controle"));
+        if (t.size() > f.width) return fail(QStringLiteral("texto mais longo que o campo"));
+        *out = t.leftJustified(f.width, ' ');
+        return true;
+    case FieldKind::Date: {
+        const QDate d = value.ToDateTime().date();
+        if (!d.isValid()) return fail(QString::fromUtf8("data inválida"));
+        *out = d.toString(QStringLiteral("yyyy/MM/dd"));
+        return true;
+    }
+    case FieldKind::Decimal: {
+        QString n = value.ToString().trimmed();
+        static const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
+        auto m = form.match(n);
+        if (!m.hasMatch()) {
+            bool ok = false;
+            const double d = value.ToDouble(&ok);
+            if (!ok) return fail(QString::fromUtf8("número inválido"));
+            n = QString::number(d, 'f', f.scale);
+            m = form.match(n);
+        }
+        QString decimals = m.captured(3);
+        while (decimals.size() > f.scale && decimals.endsWith('0')) decimals.chop(1);
+        if (decimals.size() > f.scale) return fail(QStringLiteral("casas decimais demais"));
+        decimals = decimals.leftJustified(f.scale, '0');
+        QString digits = m.captured(2);
+        while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
+        if (digits.size() > f.precision - f.scale && !(f.precision == f.scale && digits == QLatin1String("0")))
+            return fail(QString::fromUtf8("número grande demais"));
+        t = m.captured(1) + digits + (f.scale ? '.' + decimals : QString());
+        *out = t.rightJustified(f.width, ' ');
+        return true;
+    }
+    }
+    return fail(QStringLiteral("campo desconhecido"));
+}
+
+QByteArray WriteFile(FileKind kind, const QList<Record>& records) {
+    QString text;
+    qint64 count = 0;
+    for (const Record& r : records) {
+        const RecordLayout* layout = FindLayout(kind, r.type);
+        if (!layout || r.type == QLatin1String("99"))
+            throw AppError(5, QStringLiteral("Tipo de registro desconhecido: ") + r.type);
+        QString line = r.type;
+        for (const Field& f : layout->fields) {
+            QString piece, why;
+            if (!FormatField(f, r.values.value(f.name, platform::Value::Null()), &piece, &why))
+                throw AppError(5, QStringLiteral("Campo ") + f.name + ": " + why);
+            line += piece;
+        }
+        while (line.endsWith(' ')) line.chop(1);
+        text += line + QStringLiteral("\r\n");
+        if (kind == FileKind::National ? r.type == QLatin1String("02")
+                                       : (r.type != QLatin1String("00") && r.type != QLatin1String("01")))
+            ++count;
+    }
+    QString trailer;
+    FormatField(FindLayout(kind, "99")->fields.first(), platform::Value(count), &trailer);
+    text += QStringLiteral("99") + trailer + QStringLiteral("\r\n");
+    return platform::ToCp1252(text);
+}
+
+} // namespace avfile

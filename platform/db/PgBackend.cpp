@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -189,7 +190,15 @@ Param ParamOf(const platform::Value& v) {
     case K::Null: return {QByteArray(), true};
     case K::Date: {
         const QDateTime dt = v.ToDateTime();
-        return {dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1(), false};
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        if (d.year() < 1 || d.year() > 9999)
+            return {dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1(), false};
+        // Written by hand: a bulk write formats many of these, and a format string costs.
+        char text[32];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                                    t.hour(), t.minute(), t.second(), t.msec());
+        return {QByteArray(text, n), false};
     }
     case K::Integer: return {QByteArray::number(v.ToInt64()), false};
     default: return {v.ToString().toUtf8(), false};
@@ -758,6 +767,9 @@ void PgSession::Settle() {
 void AppendCopyValue(QByteArray& line, const platform::Value& v) {
     const Param p = ParamOf(v);
     if (p.null) { line += "\\N"; return; }
+    bool plain = true;
+    for (const char c : p.text) plain = plain && c != '\\' && c != '\t' && c != '\n' && c != '\r';
+    if (plain) { line += p.text; return; }
     for (const char c : p.text) {
         switch (c) {
         case '\\': line += "\\\\"; break;

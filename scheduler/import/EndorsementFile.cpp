@@ -131,49 +131,73 @@ QList<RecordLayout> InternationalLayouts() {
             Layout("99", {Count()})};
 }
 
-bool IsBlank(const QString& s) {
+bool IsBlank(QStringView s) {
     for (QChar c : s)
-        if (c != ' ') return false;
+        if (c != u' ') return false;
     return true;
 }
 
+bool AllDigits(QStringView s) {
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return !s.isEmpty();
+}
+
+int Number(QStringView s) {
+    int n = 0;
+    for (QChar c : s) n = n * 10 + (c.unicode() - u'0');
+    return n;
+}
+
+// The canonical text of a decimal field ("-12.5", "0"), or empty when it is not one.
+QString DecimalText(QStringView t, int precision, int scale) {
+    const bool negative = t.startsWith(u'-');
+    if (negative) t = t.mid(1);
+    const qsizetype dot = t.indexOf(u'.');
+    QStringView whole = dot < 0 ? t : t.left(dot);
+    const QStringView part = dot < 0 ? QStringView() : t.mid(dot + 1);
+    if (!AllDigits(whole) || (dot >= 0 && (scale == 0 || !AllDigits(part) || part.size() > scale))) return {};
+    while (whole.size() > 1 && whole.front() == u'0') whole = whole.mid(1);
+    if (whole.size() > precision - scale && !(whole.size() == 1 && whole.front() == u'0')) return {};
+    QString canonical;
+    canonical.reserve(t.size() + 1);
+    if (negative) canonical += u'-';
+    canonical += whole;
+    if (!part.isEmpty()) canonical += u'.' + part.toString();
+    return canonical;
+}
+
 // The value of a field's text; false (and *why) when it cannot be read.
-bool ParseField(const Field& f, const QString& raw, platform::Value* out, QString* why) {
+bool ParseField(const Field& f, QStringView raw, platform::Value* out, QString* why) {
     if (IsBlank(raw)) {
         *out = platform::Value::Null();
         return true;
     }
     switch (f.kind) {
     case FieldKind::Text: {
-        QString t = raw;
-        while (t.endsWith(' ')) t.chop(1);
-        *out = platform::Value(t);
+        while (raw.endsWith(u' ')) raw.chop(1);
+        *out = platform::Value(raw.toString());
         return true;
     }
     case FieldKind::Decimal: {
-        static const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
-        const QString t = raw.trimmed();
-        const auto m = form.match(t);
-        if (!m.hasMatch() || m.captured(3).size() > f.scale || m.captured(2).size() > f.precision - f.scale ||
-            (f.scale == 0 && !m.captured(3).isNull())) {
+        const QString canonical = DecimalText(raw.trimmed(), f.precision, f.scale);
+        if (canonical.isEmpty()) {
             *why = QString::fromUtf8("número inválido");
             return false;
         }
-        QString digits = m.captured(2);
-        while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
-        QString canonical = m.captured(1) + digits;
-        if (!m.captured(3).isEmpty()) canonical += '.' + m.captured(3);
         *out = platform::Value::Decimal(canonical);
         return true;
     }
     case FieldKind::Date: {
-        if (raw == QLatin1String("0000/00/00")) {
+        if (raw == u"0000/00/00") {
             *out = platform::Value::Null();
             return true;
         }
-        static const QRegularExpression form(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
-        const QDate d = QDate::fromString(raw, QStringLiteral("yyyy/MM/dd"));
-        if (!form.match(raw).hasMatch() || !d.isValid()) {
+        const QDate d = raw.size() == 10 && raw[4] == u'/' && raw[7] == u'/' && AllDigits(raw.left(4)) &&
+                                AllDigits(raw.mid(5, 2)) && AllDigits(raw.mid(8, 2))
+                            ? QDate(Number(raw.left(4)), Number(raw.mid(5, 2)), Number(raw.mid(8, 2)))
+                            : QDate();
+        if (!d.isValid()) {
             *why = QString::fromUtf8("data inválida");
             return false;
         }
@@ -181,16 +205,17 @@ bool ParseField(const Field& f, const QString& raw, platform::Value* out, QStrin
         return true;
     }
     case FieldKind::Time: {
-        if (raw == QLatin1String("00:00:00")) {
+        if (raw == u"00:00:00") {
             *out = platform::Value::Null();
             return true;
         }
-        static const QRegularExpression form(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-        if (!form.match(raw).hasMatch() || !QTime::fromString(raw, QStringLiteral("hh:mm:ss")).isValid()) {
+        const bool form = raw.size() == 8 && raw[2] == u':' && raw[5] == u':' && AllDigits(raw.left(2)) &&
+                          AllDigits(raw.mid(3, 2)) && AllDigits(raw.mid(6, 2));
+        if (!form || !QTime::isValid(Number(raw.left(2)), Number(raw.mid(3, 2)), Number(raw.mid(6, 2)))) {
             *why = QString::fromUtf8("hora inválida");
             return false;
         }
-        *out = platform::Value(raw);
+        *out = platform::Value(raw.toString());
         return true;
     }
     }
@@ -267,15 +292,16 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
         }
         const QString padded = line.leftJustified(layout->length, ' ');
         Record record;
+        record.values.reserve(layout->fields.size());
         record.type = type;
         record.line = number;
         bool ok = true;
         for (const Field& f : layout->fields) {
-            const QString raw = padded.mid(f.start - 1, f.width);
+            const QStringView raw = QStringView(padded).mid(f.start - 1, f.width);
             platform::Value v;
             QString why;
             if (!ParseField(f, raw, &v, &why)) {
-                refuse(number, type, f.name, raw, why);
+                refuse(number, type, f.name, raw.toString(), why);
                 ok = false;
                 continue;
             }

@@ -69,13 +69,21 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
         if (TextOf(document, required).trimmed().isEmpty())
             return refuse(QString::fromLatin1(required), QStringLiteral("campo obrigatório sem valor"));
 
-    const auto given = [&](const QString& column) -> Value {
-        if (header.values.contains(column)) return header.values.value(column);
-        return document.values.value(column, Value::Null());
-    };
+    // Which columns the header gives, found once.
+    static const QList<bool> fromHeader = [] {
+        QList<bool> h;
+        const avfile::RecordLayout* layout = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("01"));
+        for (const QString& c : DocumentColumns()) {
+            bool found = false;
+            for (const avfile::Field& f : layout->fields) found = found || f.name == c;
+            h << found;
+        }
+        return h;
+    }();
     row->clear();
     row->reserve(DocumentColumns().size());
-    for (const QString& c : DocumentColumns()) row->append(given(c));
+    for (qsizetype i = 0; i < DocumentColumns().size(); ++i)
+        row->append((fromHeader[i] ? header : document).values.value(DocumentColumns()[i], Value::Null()));
     const auto set = [&](const char* column, const Value& v) { (*row)[DocumentColumn(QString::fromLatin1(column))] = v; };
 
     const QString cgc = schema::PaddedCompanyNumber(TextOf(document, "av_cgc").trimmed());

@@ -64,18 +64,29 @@ QString TypeOf(DbKind kind, const QString& column) {
     return {};
 }
 
-QString KeyText(const QList<Value>& row) {
-    QStringList parts;
-    for (const QString& c : KeyColumns()) parts << row[DocumentColumn(c)].ToString();
-    return parts.join(QChar(0x1f));
+// One value as a piece of a key: dates by their day number (formatting them costs).
+QString KeyPiece(const Value& v) {
+    if (v.IsNull()) return QStringLiteral("\x1e");
+    if (v.IsDate()) return QString::number(v.ToDateTime().date().toJulianDay());
+    return v.ToString();
 }
 
-QString VersionText(const QList<Value>& row) {
-    QString t = KeyText(row);
-    for (const char* c : {"av_valor", "av_origem", "av_destino"}) {
-        const Value& v = row[DocumentColumn(QString::fromLatin1(c))];
-        t += QChar(0x1f) + (v.IsNull() ? QStringLiteral("\x1e") : v.ToString());
-    }
+QString KeyText(const QList<Value>& row) {
+    static const QList<int> at = [] {
+        QList<int> a;
+        for (const QString& c : KeyColumns()) a << DocumentColumn(c);
+        return a;
+    }();
+    QString t;
+    for (int i : at) t += KeyPiece(row[i]) + QChar(0x1f);
+    return t;
+}
+
+QString VersionText(const QList<Value>& row, const QString& key) {
+    static const QList<int> at = {DocumentColumn(QStringLiteral("av_valor")), DocumentColumn(QStringLiteral("av_origem")),
+                                  DocumentColumn(QStringLiteral("av_destino"))};
+    QString t = key;
+    for (int i : at) t += KeyPiece(row[i]) + QChar(0x1f);
     return t;
 }
 
@@ -113,20 +124,22 @@ QStringList NationalSetStatements(DbKind kind) {
     const QString auditValues = QStringLiteral("'N', 'SCHEDULER', ") + now + QStringLiteral(", 'SCHEDULER', ") + now;
     const QString columns = DocumentColumns().join(QStringLiteral(", "));
     QStringList s;
-    // The keys not stored yet: their first occurrence is new.
-    s << QStringLiteral("update ") + stg + QStringLiteral(" set imp_papel = 'N' where imp_papel = 'F' and not exists "
-                                                         "(select 1 from averbacao a where ") +
-             KeyMatch(kind, "a", stg) + ')';
+    // The keys not stored yet: their first occurrence is new. The stored row is looked up
+    // by a counted subquery per staged row, which the document key serves; as a join the
+    // planner may scan the whole table once per file instead.
+    s << QStringLiteral("update ") + stg + QStringLiteral(" set imp_papel = 'N' where imp_papel = 'F' and "
+                                                         "(select count(*) from averbacao a where ") +
+             KeyMatch(kind, "a", stg) + QStringLiteral(") = 0");
     s << QStringLiteral("insert into averbacao (") + columns + ", " + audit + QStringLiteral(") select ") + columns + ", " +
              auditValues + QStringLiteral(" from ") + stg + QStringLiteral(" where imp_papel = 'N'");
     // Repeats with another value, origin or destination, once per version.
     s << QStringLiteral("insert into averbacao2 (") + columns + ", " + audit + QStringLiteral(") select ") +
              Prefixed("s.", DocumentColumns()) + ", " + auditValues + QStringLiteral(" from ") + stg +
-             QStringLiteral(" s, averbacao a where ") + KeyMatch(kind, "a", "s") +
-             QStringLiteral(" and s.imp_papel in ('F', 'R') and s.av_data_can_kvl is null and (") +
-             Differs("a", "s", "av_valor") + " or " + Differs("a", "s", "av_origem") + " or " +
-             Differs("a", "s", "av_destino") +
-             QStringLiteral(") and not exists (select 1 from averbacao2 b where b.av_serie = s.av_serie and b.av_filial = s.av_filial "
+             QStringLiteral(" s where s.imp_papel in ('F', 'R') and s.av_data_can_kvl is null and "
+                            "(select count(*) from averbacao a where ") +
+             KeyMatch(kind, "a", "s") + " and (" + Differs("a", "s", "av_valor") + " or " + Differs("a", "s", "av_origem") +
+             " or " + Differs("a", "s", "av_destino") +
+             QStringLiteral(")) > 0 and not exists (select 1 from averbacao2 b where b.av_serie = s.av_serie and b.av_filial = s.av_filial "
                             "and b.av_cxpostal = s.av_cxpostal and b.av_cgc = s.av_cgc and b.av_numero = s.av_numero and ") +
              Same("b", "s", "av_valor") + QStringLiteral(" and b.av_data_emissao = s.av_data_emissao and ") +
              Same("b", "s", "av_origem") + " and " + Same("b", "s", "av_destino") + ')';
@@ -194,13 +207,13 @@ NationalCounts StoreNationalRows(const QList<StagedDocument>& rows) {
         if (Cancels(v)) lastCancellation.insert(key, i);
         if (!firstOf.contains(key)) {
             firstOf.insert(key, i);
-            versions.insert(VersionText(v));
+            versions.insert(VersionText(v, key));
             staged << i;
             role << 'F';
             continue;
         }
         if (Cancels(v)) continue;  // staged below when it is the key's last
-        const QString version = VersionText(v);
+        const QString version = VersionText(v, key);
         if (versions.contains(version)) continue;
         versions.insert(version);
         staged << i;
@@ -232,6 +245,11 @@ NationalCounts StoreNationalRows(const QList<StagedDocument>& rows) {
         const qint64 at = e.Row() >= 0 && e.Row() < staged.size() ? staged[e.Row()] : -1;
         throw db::RowError(e, at);
     }
+    // The planner's figures for the staged rows, on the columns the statements join on,
+    // so that a file's keys are probed through the document key rather than by a scan.
+    if (kind == DbKind::PostgreSql)
+        RunMain(QStringLiteral("analyze ") + StagingTable(kind) + " (" + KeyColumns().join(", ") +
+                QStringLiteral(", imp_papel, imp_canc, av_data_can_kvl)"));
     const QStringList statements = NationalSetStatements(kind);
     counts.inserted = RunMain(statements[0]);
     RunMain(statements[1]);

@@ -7,6 +7,8 @@
 #include "AppError.h"
 #include "Cp1252.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -166,6 +168,37 @@ TEST(EndorsementFile, InternationalRecordsMustComeInTheirOrder) {
         const QList<avfile::Refusal> r = order(bad);
         ASSERT_EQ(r.size(), 1) << bad.join(',').toStdString();
     }
+}
+
+// The layouts are made from the table columns; the document pins them, so that a change
+// of a column cannot move the fields of a format that partners write.
+TEST(EndorsementFile, TheLayoutsAreThoseOfTheDocument) {
+    QFile page(QStringLiteral(RECEIVED_ENDORSEMENT_FILES_DOC));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString doc = QString::fromUtf8(page.readAll());
+    const QRegularExpression heading(QStringLiteral("^### (National|International) \"(\\d\\d)\" \\((\\d+) characters\\)$"));
+    const QRegularExpression row(QStringLiteral("^\\| `(\\w+)` \\| (\\d+)-(\\d+) \\| (\\d+) \\| ([a-z]+)(?: (\\d+),(\\d+))? \\|$"));
+    QStringList written, documented;
+    for (FileKind kind : {FileKind::National, FileKind::International})
+        for (const avfile::RecordLayout& r : avfile::Layouts(kind)) {
+            written << QString(kind == FileKind::National ? "National" : "International") + ' ' + r.type + ' ' +
+                           QString::number(r.length);
+            for (const avfile::Field& f : r.fields)
+                written << f.name + ' ' + QString::number(f.start) + ' ' + QString::number(f.width) + ' ' +
+                               QString::number(int(f.kind)) + ' ' + QString::number(f.precision) + ',' + QString::number(f.scale);
+        }
+    const QHash<QString, int> kinds = {{"text", 0}, {"decimal", 1}, {"date", 2}, {"time", 3}};
+    for (const QString& line : doc.split('\n')) {
+        if (const auto h = heading.match(line); h.hasMatch()) documented << h.captured(1) + ' ' + h.captured(2) + ' ' + h.captured(3);
+        if (const auto m = row.match(line); m.hasMatch()) {
+            const int start = m.captured(2).toInt(), width = m.captured(4).toInt();
+            EXPECT_EQ(m.captured(3).toInt(), start + width - 1) << line.toStdString();
+            documented << m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(4) + ' ' +
+                              QString::number(kinds.value(m.captured(5), -1)) + ' ' +
+                              QString::number(m.captured(6).toInt()) + ',' + QString::number(m.captured(7).toInt());
+        }
+    }
+    EXPECT_EQ(documented, written);
 }
 
 // ---- The storing rules. ----

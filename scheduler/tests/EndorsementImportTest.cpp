@@ -290,7 +290,7 @@ TEST_P(EndorsementImportTexts, TheFileGoesThroughTheStagingTableInOneTransaction
         return -1;
     };
     const qsizetype staging = at("INSERT INTO " + QString(oracle ? "averba_importacao" : "\"#averba_importacao\"") + " (av_serie, ");
-    const qsizetype marked = at("update " + stg + " set imp_papel = 'N' where imp_papel = 'F' and not exists");
+    const qsizetype marked = at("update " + stg + " set imp_papel = 'N' where imp_papel = 'F' and (select count(*) from averbacao a where ");
     const qsizetype inserted = at("insert into averbacao (av_serie, ");
     const qsizetype versions = at("insert into averbacao2 (av_serie, ");
     const qsizetype cancelled = at("update averbacao set av_data_can_sefaz = (select s.av_data_can_sefaz from " + stg);

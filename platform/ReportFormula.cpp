@@ -159,6 +159,11 @@ private:
         if (IsWord("in")) {
             ++pos_;
             Expect(Token::LBracket, "[");
+            // An empty list holds no value: the condition selects nothing.
+            if (Peek().kind == Token::RBracket) {
+                ++pos_;
+                return "1 = 0";
+            }
             QStringList marks;
             for (;;) {
                 p.append(Literal());
@@ -175,9 +180,10 @@ private:
         if (!ops.contains(op)) Fail("operador inválido: " + op);
         const Value v = Literal();
         if (toText) {
-            // ToText of a missing value is the empty text.
+            // ToText of a missing value is the empty text; a date or number column is read
+            // as text first, so that the empty text compares on every database kind.
             p.append(v);
-            return "coalesce(" + col + ", '') " + op + " ?";
+            return "coalesce(cast(" + col + " as varchar(30)), '') " + op + " ?";
         }
         p.append(v);
         return col + " " + op + " ?";

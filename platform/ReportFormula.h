@@ -3,7 +3,7 @@
 // bound values, for the subset the windows write:
 //   {table.field} op value      op: = <> < > <= >=; value: 'text' (a quote doubled inside),
 //                               a number, date(yyyy,mm,dd)
-//   {table.field} in ['a', 'b'] 
+//   {table.field} in ['a', 'b']   (an empty list [] selects nothing)
 //   ToText({table.field}) op 'text'
 //   conditions joined by and / or (any letter case), in parentheses, with not
 // The caller maps each {table.field} to the column of its own statement. A formula outside

@@ -9,15 +9,18 @@
 
 namespace bench {
 
-inline QString InlineStatement(const db::PagedStatement& st)
+// A statement and its bound values, each "?" replaced by its value's literal.
+inline QString InlineStatement(const QString& sql, const QList<platform::Value>& params)
 {
     QString out;
     int next = 0;
-    for (QChar c : st.sql) {
-        if (c == '?') out += db::Connection::Quote(st.params.value(next++).ToString());
+    for (QChar c : sql) {
+        if (c == '?') out += db::Connection::Quote(params.value(next++).ToString());
         else out += c;
     }
     return out;
 }
+
+inline QString InlineStatement(const db::PagedStatement& st) { return InlineStatement(st.sql, st.params); }
 
 } // namespace bench

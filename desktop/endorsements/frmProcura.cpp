@@ -11,6 +11,7 @@
 #include "Screen.h"
 #include "TB.h"
 #include "UserRights.h"
+#include "VbEvents.h"
 
 #include <QStyle>
 
@@ -20,17 +21,6 @@ using platform::MsgIcon;
 using platform::SetGeometryTwips;
 
 namespace {
-
-// Selects or clears an option; a cleared one leaves its pair with none selected.
-void SetOption(QRadioButton* option, bool on) {
-    if (on) {
-        option->setChecked(true);
-        return;
-    }
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-}
 
 // An option of a panel, at the panel's left margin (places in twips).
 QRadioButton* Option(QWidget* parent, const char* name, const QString& caption, double top, double width) {
@@ -202,15 +192,15 @@ void frmProcura::Form_Load() {
     txtDataFinal->SetText(p.last.toString("dd/MM/yyyy"));
     optDtEmissao->setEnabled(true);
     optDtEmbarque->setText("Dt Embarque");
-    SetOption(optDtEmbarque, false);
-    SetOption(optDtEmissao, false);
+    platform::SetOptionValue(optDtEmbarque, false);
+    platform::SetOptionValue(optDtEmissao, false);
     optDespachante->setEnabled(false);
     optImportador->setEnabled(false);
-    SetOption(optDespachante, false);
-    SetOption(optImportador, false);
+    platform::SetOptionValue(optDespachante, false);
+    platform::SetOptionValue(optImportador, false);
     if (optAvNac->isChecked()) optAvNac_Click();
-    else SetOption(optAvNac, true);
-    SetOption(optAvInter, false);
+    else platform::SetOptionValue(optAvNac, true);
+    platform::SetOptionValue(optAvInter, false);
     pnlAI->setEnabled(false);
     // The file database has no international tables.
     optAvInter->setEnabled(InternationalAvailable(MainConnection, CurrentDbKind()));
@@ -234,9 +224,9 @@ PartyMode frmProcura::Mode() const {
 void frmProcura::optAvNac_Click() {
     optDtEmissao->setEnabled(true);
     optDtEmbarque->setText("Dt Embarque");
-    SetOption(optDtEmbarque, true);
-    SetOption(optDespachante, false);
-    SetOption(optImportador, false);
+    platform::SetOptionValue(optDtEmbarque, true);
+    platform::SetOptionValue(optDespachante, false);
+    platform::SetOptionValue(optImportador, false);
     optDespachante->setEnabled(false);
     optImportador->setEnabled(false);
     pnlAI->setEnabled(false);
@@ -254,7 +244,7 @@ void frmProcura::optAvNac_Click() {
 void frmProcura::optAvInter_Click() {
     optDtEmissao->setEnabled(false);
     optDtEmbarque->setText(QString::fromUtf8("Dt Saída"));
-    SetOption(optDtEmbarque, true);
+    platform::SetOptionValue(optDtEmbarque, true);
     optDespachante->setEnabled(true);
     optImportador->setEnabled(true);
     pnlAI->setEnabled(true);
@@ -267,7 +257,7 @@ void frmProcura::optAvInter_Click() {
     txtChave2->setEnabled(true);
     Label3->setText("Despachante");
     if (optDespachante->isChecked()) optDespachante_Click();
-    else SetOption(optDespachante, true);  // fills the list
+    else platform::SetOptionValue(optDespachante, true);  // fills the list
 }
 
 void frmProcura::optDespachante_Click() {

@@ -63,8 +63,13 @@ bool SaveReportScreen(platform::ReportRequest request, const QString& folder, co
         fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
         return false;
     }
-    const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile",
-                                                  report.LastPdf(), QDir(folder).filePath(name)});
+    return SavePdfScreen(report.LastPdf(), folder, name);
+}
+
+bool SavePdfScreen(const QString& pdf, const QString& folder, const QString& name)
+{
+    const int rc = QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                                  QDir(folder).filePath(name)});
     if (rc != 0) fprintf(stderr, "%s.png could not be written (pdftoppm %d)\n", qPrintable(name), rc);
     return rc == 0;
 }

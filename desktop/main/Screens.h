@@ -28,6 +28,9 @@ bool SaveScreen(QWidget& window, const QString& folder, const QString& name);
 // (pdftoppm); the request's destination and file are set here. False, with the reason on
 // the error output, when the report fails or the page cannot be written.
 bool SaveReportScreen(platform::ReportRequest request, const QString& folder, const QString& name);
+// Saves the first page of a PDF as <folder>/<name>.png (pdftoppm); false, with the reason
+// on the error output, when it cannot be written.
+bool SavePdfScreen(const QString& pdf, const QString& folder, const QString& name);
 // The rows run on the pictures' database (an Access-kind file, logged on as BASE); they put
 // their fixture data in through MainConnection.
 

@@ -17,8 +17,11 @@ TEST(ReportFormula, TheWindowsFormulasBecomeConditionsWithBoundValues) {
          "av_cgc = ? and av_cxpostal = ? and av_dt_emb >= ? and av_dt_emb <= ? and av_tipo_movto <> ?",
          {"123", "4001", "2008-07-01", "2008-07-31", "5"}},
         {"{Averbacao_Consulta.av_cxpostalcgc} in ['4001123','4002456'] and (ToText({Averbacao_Consulta.av_data_can_kvl}) <> '' or not {a.n} > 10)",
-         "av_cxpostalcgc in (?, ?) and (coalesce(av_data_can_kvl, '') <> ? or not n > ?)",
+         "av_cxpostalcgc in (?, ?) and (coalesce(cast(av_data_can_kvl as varchar(30)), '') <> ? or not n > ?)",
          {"4001123", "4002456", "", "10"}},
+        // A group without members, or a limited user without insured parties: no row.
+        {"{Averbacao_Consulta.av_cxpostalcgc} in [] and {Averbacao_Consulta.AV_Tipo_Movto}<>'5'",
+         "1 = 0 and av_tipo_movto <> ?", {"5"}},
     };
     for (const Case& c : cases) {
         const SqlFragment f = TranslateSelectionFormula(c.formula);

@@ -44,7 +44,8 @@ QString CellText(const ReportColumn& c, const Value& v) {
 // Draws page after page on one painter.
 class Drawer {
 public:
-    Drawer(QPagedPaintDevice& device, const ReportLayout& layout) : device_(device), layout_(layout), p_(&device) {
+    Drawer(QPagedPaintDevice& device, const ReportLayout& layout, Progress* progress)
+        : device_(device), layout_(layout), p_(&device), progress_(progress) {
         const double dpi = device.logicalDpiY();
         margin_ = int(dpi * 0.5);
         width_ = device.width() - 2 * margin_;
@@ -101,6 +102,7 @@ private:
     }
     void StartPage() {
         ++page_;
+        if (progress_) progress_->Status(QString("Página %1").arg(page_));
         y_ = margin_;
         QFont f = p_.font();
         f.setPointSize(13);
@@ -138,6 +140,7 @@ private:
     QPagedPaintDevice& device_;
     const ReportLayout& layout_;
     QPainter p_;
+    Progress* progress_;
     int margin_ = 0, width_ = 0, bottom_ = 0, line_ = 0, y_ = 0, page_ = 0;
     QList<int> lefts_, widths_;
 };
@@ -149,57 +152,100 @@ Value ReportRows::At(int row, const QString& field) const {
     return (i >= 0 && row >= 0 && row < rows.size() && i < rows[row].size()) ? rows[row][i] : Value();
 }
 
-int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
-    Drawer d(device, layout);
-    const auto totalsLine = [&](const QString& label, const QHash<QString, double>& sums) {
+int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows, Progress* progress) {
+    Drawer d(device, layout, progress);
+    QStringList levels;  // the group fields, outermost first
+    QStringList captions;
+    if (!layout.groupField.isEmpty()) {
+        levels << layout.groupField;
+        captions << layout.groupCaption;
+    }
+    if (!layout.subGroupField.isEmpty()) {
+        levels << layout.subGroupField;
+        captions << layout.subGroupCaption;
+    }
+    QList<int> columnOf;
+    for (const ReportColumn& c : layout.columns) columnOf << rows.fields.indexOf(c.field);
+    QList<int> levelOf;
+    for (const QString& f : levels) levelOf << rows.fields.indexOf(f);
+    const bool totals = !layout.totalFields.isEmpty() || layout.countInTotals;
+
+    struct Sums {
+        QHash<QString, double> values;
+        qint64 count = 0;
+        void Add(const Sums& o) {
+            for (auto it = o.values.cbegin(); it != o.values.cend(); ++it) values[it.key()] += it.value();
+            count += o.count;
+        }
+    };
+    const auto totalsLine = [&](const QString& label, const Sums& sums) {
+        QString text = label;
+        if (layout.countInTotals) text += QString(" (%1)").arg(sums.count);
         QStringList cells;
         for (int i = 0; i < layout.columns.size(); ++i) {
             const ReportColumn& c = layout.columns[i];
-            if (layout.totalFields.contains(c.field)) cells << CellText(c, Value(sums.value(c.field)));
-            else cells << (i == 0 ? label : QString());
+            if (layout.totalFields.contains(c.field)) cells << CellText(c, Value(sums.values.value(c.field)));
+            else cells << (i == 0 ? text : QString());
         }
         d.Row(cells, true);
     };
-    QHash<QString, double> groupSums, reportSums;
-    QString group;
-    bool inGroup = false;
-    for (int r = 0; r < rows.rows.size(); ++r) {
-        if (!layout.groupField.isEmpty()) {
-            const QString g = rows.At(r, layout.groupField).ToString();
-            if (!inGroup || g != group) {
-                if (inGroup && !layout.totalFields.isEmpty()) totalsLine("Total " + group, groupSums);
-                groupSums.clear();
-                group = g;
-                inGroup = true;
-                d.Caption(layout.groupCaption + g);
-            }
+    QList<Sums> open;        // the sums of each open group level
+    QStringList openValues;  // the value of each open group level
+    Sums report;
+    qint64 count = 0;
+    const auto close = [&](int fromLevel) {
+        while (open.size() > fromLevel) {
+            const int level = open.size() - 1;
+            if (totals) totalsLine("Total " + openValues[level], open[level]);
+            if (level > 0) open[level - 1].Add(open[level]);
+            else report.Add(open[level]);
+            open.removeLast();
+            openValues.removeLast();
         }
+    };
+    const ReportRowSink sink = [&](const QList<Value>& row) {
+        const auto at = [&](int i) { return i >= 0 && i < row.size() ? row[i] : Value(); };
+        int changed = open.size();
+        for (int l = 0; l < levels.size() && l < open.size(); ++l)
+            if (at(levelOf[l]).ToString() != openValues[l]) { changed = l; break; }
+        close(changed);
+        for (int l = open.size(); l < levels.size(); ++l) {
+            const QString g = at(levelOf[l]).ToString();
+            d.Caption(captions[l] + g);
+            open.append(Sums());
+            openValues << g;
+        }
+        Sums& into = open.isEmpty() ? report : open.last();
         QStringList cells;
-        for (const ReportColumn& c : layout.columns) {
-            const Value v = rows.At(r, c.field);
-            cells << CellText(c, v);
-            if (layout.totalFields.contains(c.field)) {
-                groupSums[c.field] += v.ToDouble();
-                reportSums[c.field] += v.ToDouble();
-            }
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            const ReportColumn& c = layout.columns[i];
+            const Value v = at(columnOf[i]);
+            if (!layout.totalsOnly) cells << CellText(c, v);
+            if (layout.totalFields.contains(c.field)) into.values[c.field] += v.ToDouble();
         }
-        d.Row(cells);
-    }
-    if (inGroup && !layout.totalFields.isEmpty()) totalsLine("Total " + group, groupSums);
-    if (!layout.totalFields.isEmpty()) {
+        ++into.count;
+        ++count;
+        if (!layout.totalsOnly) d.Row(cells);
+        if (progress) progress->Step(count, 0);
+    };
+    if (rows.stream) rows.stream(sink);
+    else
+        for (const QList<Value>& r : rows.rows) sink(r);
+    close(0);
+    if (totals) {
         d.Rule();
-        totalsLine("Total geral", reportSums);
+        totalsLine("Total geral", report);
     }
-    d.Row({QString("%1 registro(s)").arg(rows.rows.size())});
+    d.Row({QString("%1 registro(s)").arg(count)});
     return d.Finish();
 }
 
-int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows) {
+int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows, Progress* progress) {
     QPdfWriter writer(file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(300);
     writer.setTitle(layout.title);
-    return DrawReport(writer, layout, rows);
+    return DrawReport(writer, layout, rows, progress);
 }
 
 QString ReportRequest::TemplateName() const {
@@ -233,8 +279,8 @@ void ReportControl::PrintReport() {
         if (!tmp.open()) throw NumberedError(20507, "Não é possível criar o arquivo do relatório");
         lastPdf_ = tmp.fileName();
     }
-    pages_ = WriteReportPdf(lastPdf_, layout, rows);
-    if (!HasDisplay()) return;
+    pages_ = WriteReportPdf(lastPdf_, layout, rows, progress_);
+    if (!HasDisplay() || !preview_) return;
     if (request.destination == crptToWindow) {
         QPrintPreviewDialog preview;
         preview.setWindowTitle(request.windowTitle.isEmpty() ? layout.title : request.windowTitle);

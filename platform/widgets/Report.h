@@ -9,6 +9,7 @@
 //
 // Tests see what was asked through RecordedReports, which keeps the runs and draws nothing.
 
+#include "Progress.h"
 #include "Value.h"
 
 #include <QList>
@@ -36,19 +37,30 @@ struct ReportLayout {
     QList<ReportColumn> columns;
     QString groupField;               // rows with the same value form a group (rows come sorted)
     QString groupCaption;             // "Grupo: " before the group's value
+    QString subGroupField;            // a second level inside each group (rows come sorted)
+    QString subGroupCaption;
     QStringList totalFields;          // summed per group and for the report
+    bool countInTotals = false;       // the totals lines also give their number of rows
+    bool totalsOnly = false;          // groups and totals without the rows themselves
 };
 
+// The rows of a report: held in `rows`, or, for a large report, given one by one by
+// `stream` (a forward row set walked once per drawing, so memory stays flat in rows).
+using ReportRowSink = std::function<void(const QList<Value>& row)>;
 struct ReportRows {
     QStringList fields;
     QList<QList<Value>> rows;
+    std::function<void(const ReportRowSink& sink)> stream;
     Value At(int row, const QString& field) const;
 };
 
-// Draws the report; returns the number of pages.
-int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows);
+// Draws the report page by page, telling the progress each row drawn (Step(rows, 0)) and
+// each page begun (Status "Página n"); returns the number of pages.
+int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows,
+               Progress* progress = nullptr);
 // Draws it into a PDF file; returns the number of pages.
-int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows);
+int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows,
+                   Progress* progress = nullptr);
 
 // The report control's settings for one run.
 struct ReportRequest {
@@ -84,8 +96,15 @@ public:
     // The PDF the last run wrote (the file of crptToFile, a temporary file otherwise).
     QString LastPdf() const { return lastPdf_; }
     int LastPageCount() const { return pages_; }
+    // Told of the drawing's rows and pages (none by default).
+    void SetProgress(Progress* progress) { progress_ = progress; }
+    // The preview window is shown only with a display; false keeps it from opening even
+    // then (the file alone is written).
+    void SetPreview(bool preview) { preview_ = preview; }
 
 private:
+    Progress* progress_ = nullptr;
+    bool preview_ = true;
     QString lastPdf_;
     int pages_ = 0;
 };

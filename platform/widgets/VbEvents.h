@@ -43,6 +43,18 @@ template <typename F> void OnComboClick(QComboBox* box, QObject* context, F hand
     QObject::connect(box, &QComboBox::currentIndexChanged, context, [handler](int) { handler(); });
 }
 
+// An option's Value set from code: true selects it (clearing the others of its
+// container), false clears it alone, leaving its group with none selected.
+inline void SetOptionValue(QRadioButton* option, bool on) {
+    if (on) {
+        option->setChecked(true);
+        return;
+    }
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+}
+
 template <typename F> void OnListClick(QListWidget* list, QObject* context, F handler) {
     QObject::connect(list, &QListWidget::currentRowChanged, context, [handler](int) { handler(); });
 }

@@ -4,6 +4,7 @@
 #include "MervanWin.h"
 #include "OperationWindows.h"
 #include "PartyWindows.h"
+#include "ReportWindows.h"
 #include "ScheduleWindows.h"
 #include "frmAltApo.h"
 
@@ -11,5 +12,5 @@ int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,
                          {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
-                          PlugScheduleWindows, PlugCarrierScheduleWindows});
+                          PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows});
 }

@@ -52,15 +52,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& caption) {
     return l;
 }
 
-platform::MaskedEdit* DateBox(QWidget* parent, const char* name) {
-    auto* e = new platform::MaskedEdit(parent);
-    e->setObjectName(name);
-    e->SetMask("99/99/9999");
-    e->SetPromptChar('_');
-    e->SetFormat("dd/mm/yyyy");
-    return e;
-}
-
 } // namespace
 
 frmProcura::frmProcura(QWidget* parent) : platform::Form(parent) {
@@ -90,11 +81,11 @@ frmProcura::frmProcura(QWidget* parent) : platform::Form(parent) {
 
     Label1 = Label(Frame1, "Label1", "Data  de:");
     SetGeometryTwips(Label1, 5400, 480, 1455, 255);
-    txtDataInicial = DateBox(Frame1, "txtDataInicial");
+    txtDataInicial = platform::NewDateBox(Frame1, "txtDataInicial");
     SetGeometryTwips(txtDataInicial, 5400, 760, 1455, 345);
     Label2 = Label(Frame1, "Label2", QString::fromUtf8("Até:"));
     SetGeometryTwips(Label2, 7080, 480, 1455, 255);
-    txtDataFinal = DateBox(Frame1, "txtDataFinal");
+    txtDataFinal = platform::NewDateBox(Frame1, "txtDataFinal");
     SetGeometryTwips(txtDataFinal, 7080, 760, 1455, 345);
 
     QPalette blue = palette();

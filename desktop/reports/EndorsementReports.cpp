@@ -119,6 +119,15 @@ void StreamRows(ReportRows& rows, const QString& sql, const QList<Value>& params
     };
 }
 
+// The columns a layout reads: its columns' fields, then its group fields.
+QStringList FieldsOf(const ReportLayout& layout) {
+    QStringList fields;
+    for (const ReportColumn& col : layout.columns) fields << col.field;
+    for (const QString& f : {layout.groupField, layout.subGroupField})
+        if (!f.isEmpty() && !fields.contains(f)) fields << f;
+    return fields;
+}
+
 void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayout& layout, ReportRows& rows) {
     const platform::SqlFragment where = platform::TranslateSelectionFormula(r.selectionFormula);
     QStringList sorts;
@@ -160,10 +169,7 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
         // Totals only: the groups' lines carry the count and the value.
         layout.columns = {{QString(), "av_serie", 5}, {"Valor", "av_valor", 1.3, 2, kAmount}};
     }
-    QStringList fields;
-    for (const ReportColumn& col : layout.columns) fields << col.field;
-    for (const QString& f : {layout.groupField, layout.subGroupField})
-        if (!f.isEmpty() && !fields.contains(f)) fields << f;
+    const QStringList fields = FieldsOf(layout);
     rows.fields = fields;
     StreamRows(rows,
                "select " + fields.join(", ") + " from averbacao" + (where.sql.isEmpty() ? "" : " where " + where.sql) +
@@ -203,10 +209,7 @@ void InternationalReport(const ReportClassRow& c, const ReportRequest& r, Report
                       {"Impostos", "avi_tot_impostos_rec", 1.2, 2, kAmount}};
     layout.totalFields = {"avi_tot_merc", "avi_tot_impostos_rec"};
     layout.countInTotals = true;
-    QStringList fields;
-    for (const ReportColumn& col : layout.columns) fields << col.field;
-    for (const QString& f : {layout.groupField, layout.subGroupField})
-        if (!f.isEmpty() && !fields.contains(f)) fields << f;
+    const QStringList fields = FieldsOf(layout);
     rows.fields = fields;
     StreamRows(rows,
                "select " + fields.join(", ") + " from consulta_avirelat" +

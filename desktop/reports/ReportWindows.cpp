@@ -32,6 +32,8 @@ bool PictureData() {
                 cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cgc_averbacao, sg_cxpostal, sg_cgc_seguradora) "
                                    "values (?, ?, ?, ?)",
                                    {QString::fromUtf8(p[0]), p[1], p[2], p[1]});
+        // The branch summary finds a party by its insurer's company number.
+        cn.ExecuteNonQuery("update segurados set sg_cgc_seguradora = sg_cgc_averbacao where sg_cgc_seguradora is null");
         if (cn.Execute("select count(*) from averbacao where av_dt_emb >= ? and av_dt_emb < ?",
                        {QDate(2026, 11, 1), QDate(2026, 12, 1)})[0].ToInt64() > 0)
             return true;

@@ -56,6 +56,15 @@ void CheckMade(const QString& pdf) {
 
 void Pump() { QCoreApplication::processEvents(); }
 
+// Draws the PDF afresh (the old one deleted first, a missing or empty one an error) and
+// asks the shell to open it.
+void DrawAndOpen(const QString& pdf, const platform::ReportLayout& layout, const platform::ReportRows& rows, QWidget* owner) {
+    RemoveOld(pdf);
+    platform::WriteReportPdf(pdf, layout, rows);
+    CheckMade(pdf);
+    platform::ShellOpen(pdf, 1, QString(), QString(), "open", owner);
+}
+
 } // namespace
 
 QString CnpjMask(const QString& text) {
@@ -184,10 +193,7 @@ bool CriaRelFi(db::Connection& cn, const SummaryInput& in, const QString& compan
         layout.headingLines = {selecao, cliente};
         layout.columns = {{"Filial", "filial", 2}, {"Quantidade", "quant", 1, 2, "0"}, {"Valor", "valor", 1.5, 2, kAmount}};
         layout.totalFields = {"quant", "valor"};
-        RemoveOld(pdf);
-        platform::WriteReportPdf(pdf, layout, rows);
-        CheckMade(pdf);
-        platform::ShellOpen(pdf, 1, QString(), QString(), "open", owner);
+        DrawAndOpen(pdf, layout, rows, owner);
         return true;
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()));
@@ -315,12 +321,9 @@ bool CriaRelRep(db::Connection& cn, const SummaryInput& in, QWidget* owner) {
         layout.groupField = "grupo";
         layout.columns = {{"Docto", "docto", 1.3},  {"Filial", "filial", 0.7}, {QString::fromUtf8("Série"), "serie", 0.6},
                           {QString::fromUtf8("Número"), "numero", 1}, {"Origem", "orig", 0.7}, {"Destino", "dest", 0.7},
-                          {"Valor", "valor", 1.2, 2}, {QString::fromUtf8("Emissão"), "dtemis", 1.1},
+                          {"Valor", "valor", 1.2, 2}, {QString::fromUtf8("Emissão"), "dtemis", 1.2, 4},
                           {"Chancela", "chancela", 1.6}};
-        RemoveOld(pdf);
-        platform::WriteReportPdf(pdf, layout, rows);
-        CheckMade(pdf);
-        platform::ShellOpen(pdf, 1, QString(), QString(), "open", owner);
+        DrawAndOpen(pdf, layout, rows, owner);
         return true;
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()));

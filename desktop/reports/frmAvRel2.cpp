@@ -56,11 +56,7 @@ QComboBox* Combo(QWidget* parent, const char* name, bool fixedPitch, bool editab
 }
 
 platform::MaskedEdit* DateBox(QWidget* parent, const char* name) {
-    auto* e = new platform::MaskedEdit(parent);
-    e->setObjectName(name);
-    e->SetMask("99/99/9999");
-    e->SetPromptChar('_');
-    e->SetFormat("dd/mm/yyyy");
+    platform::MaskedEdit* e = platform::NewDateBox(parent, name);
     e->setMaxLength(10);
     return e;
 }
@@ -87,7 +83,7 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     setObjectName("frmAvRel2");
     setWindowTitle("Selecionar por:");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::TwipsToPixels(8940), platform::TwipsToPixels(4230) - 30);
+    setFixedSize(platform::TwipsToPixels(8940), platform::TwipsToPixels(4230));
 
     Frame2 = Frame(this, "Frame2", "Tipo", 120, 120, 2685, 1485);
     Option4 = Option(Frame2, "Option4", QString::fromUtf8("Relatório Analítico"), 120, 250, 1950, 195 + 60);
@@ -115,6 +111,7 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     optDtEmissao = Option(Frame4, "optDtEmissao", QString::fromUtf8("Emissão"), 1200, 240, 1335, 255);
     QFont labelFont("MS Sans Serif");
     labelFont.setPointSizeF(9.75);
+    labelFont.setBold(false);
     lblLabels1 = new QLabel("de :", Frame4);
     lblLabels1->setObjectName("lblLabels(1)");
     lblLabels1->setFont(labelFont);
@@ -160,6 +157,18 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     cmdCancela->setIconSize(QSize(32, 32));
     cmdCancela->setToolTip("Sair");
     SetGeometryTwips(cmdCancela, 7920, 3480, 765, 645);
+
+    // The frames' captions are bold and blue, their options and check boxes are not.
+    QFont plain = font();
+    plain.setBold(false);
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    for (QGroupBox* frame : {Frame2, Frame5, Frame4, fraSelecao})
+        for (QAbstractButton* b : frame->findChildren<QAbstractButton*>()) {
+            b->setFont(plain);
+            b->setPalette(black);
+        }
+    for (QLabel* l : {lblLabels0, lblLabels1}) l->setPalette(black);
 
     // Start state.
     Option4->setChecked(true);
@@ -233,19 +242,24 @@ void frmAvRel2::Form_Activate() {
     Trapped([this] { txtDataInicial->setFocus(); });
 }
 
-void frmAvRel2::Option4_Click() {
+// What the three national kinds set alike.
+void frmAvRel2::ShowNationalChoice() {
     Show(Frame5, true);
     Enable(Frame5, true);
     fraSelecao->setTitle(QString::fromUtf8("Seleção do Segurado"));
     optDtEmbarque->setText("Embarque");
     optDtEmissao->setText(QString::fromUtf8("Emissão"));
     Show(optSelecionar, true);
-    Show(optGrupo, true);
-    Enable(optGrupo, true);
-    Enable(optTodos, true);
     for (QWidget* w : {optDespachante, optImportador, optTodos2}) Show(w, false);
     Show(cbxDespImp, false);
     Show(chkDespachante, false);
+}
+
+void frmAvRel2::Option4_Click() {
+    ShowNationalChoice();
+    Show(optGrupo, true);
+    Enable(optGrupo, true);
+    Enable(optTodos, true);
     Show(OptTranspProp, false);
     for (QRadioButton* o : {chkGeral, chkGeralObs, chkGeralTpDocto, chkOrigem, optRamo, optSerie, opt_outras_taxas, optCancelado})
         Enable(o, true);
@@ -254,17 +268,9 @@ void frmAvRel2::Option4_Click() {
 }
 
 void frmAvRel2::opt_estatistico_Click() {
-    Show(Frame5, true);
-    Enable(Frame5, true);
-    fraSelecao->setTitle(QString::fromUtf8("Seleção do Segurado"));
-    optDtEmbarque->setText("Embarque");
-    optDtEmissao->setText(QString::fromUtf8("Emissão"));
-    Show(optSelecionar, true);
+    ShowNationalChoice();
     Show(optGrupo, false);
-    for (QWidget* w : {optDespachante, optImportador, optTodos2}) Show(w, false);
-    Show(cbxDespImp, false);
     Show(chkCGC, false);
-    Show(chkDespachante, false);
     Show(OptTranspProp, false);
     for (QRadioButton* o : {chkGeral, chkGeralObs, chkGeralTpDocto, chkOrigem, optRamo, optSerie, opt_outras_taxas,
                             optCliente, OptTpMovto, OptFilial, OptRepetidos}) {
@@ -276,16 +282,8 @@ void frmAvRel2::opt_estatistico_Click() {
 }
 
 void frmAvRel2::chkResumo_Click() {
-    Show(Frame5, true);
-    Enable(Frame5, true);
-    fraSelecao->setTitle(QString::fromUtf8("Seleção do Segurado"));
-    optDtEmbarque->setText("Embarque");
-    optDtEmissao->setText(QString::fromUtf8("Emissão"));
-    Show(optSelecionar, true);
+    ShowNationalChoice();
     Show(optGrupo, true);
-    for (QWidget* w : {optDespachante, optImportador, optTodos2}) Show(w, false);
-    Show(cbxDespImp, false);
-    Show(chkDespachante, false);
     Show(OptTranspProp, true);
     for (QRadioButton* o : {chkGeral, chkGeralObs, chkGeralTpDocto, optSerie, opt_outras_taxas, optCancelado})
         Enable(o, false);
@@ -311,7 +309,6 @@ void frmAvRel2::optInternacional_Click() {
     Show(cbxDespImp, false);
     for (QWidget* w : {cbxCliente, cbxGrupo, cbxCliente2, cbxCodGrupo}) Show(w, false);
     Show(chkCGC, false);
-    Show(chkDespachante, false);
     Show(OptTranspProp, false);
 }
 

@@ -103,5 +103,7 @@ protected:
     void Form_Activate() override;
 
 private:
+    void ShowNationalChoice();
+
     QDate today_;
 };

@@ -130,4 +130,13 @@ void MaskedEdit::focusOutEvent(QFocusEvent* event) {
     ShowFormatted();
 }
 
+MaskedEdit* NewDateBox(QWidget* parent, const char* name) {
+    auto* e = new MaskedEdit(parent);
+    e->setObjectName(name);
+    e->SetMask("99/99/9999");
+    e->SetPromptChar('_');
+    e->SetFormat("dd/mm/yyyy");
+    return e;
+}
+
 } // namespace platform

@@ -60,4 +60,8 @@ private:
     std::vector<bool> input_;  // per displayed position: an input position (not a literal)
 };
 
+// A date field as the windows have it: mask "99/99/9999", prompt "_", display format
+// "dd/mm/yyyy", named for its handlers.
+MaskedEdit* NewDateBox(QWidget* parent, const char* name);
+
 } // namespace platform

@@ -64,14 +64,20 @@ public:
         }
         StartPage();
     }
-    void Row(const QStringList& cells, bool bold = false) {
+    // A row of cells; with `span`, a cell runs on over the empty cells after it (a totals
+    // line's label).
+    void Row(const QStringList& cells, bool bold = false, bool span = false) {
         NeedLines(1);
         QFont f = p_.font();
         f.setBold(bold);
         p_.setFont(f);
-        for (int i = 0; i < cells.size() && i < lefts_.size(); ++i)
-            p_.drawText(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_),
+        for (int i = 0; i < cells.size() && i < lefts_.size(); ++i) {
+            int width = widths_[i];
+            if (span && !cells[i].isEmpty())
+                for (int j = i + 1; j < lefts_.size() && (j >= cells.size() || cells[j].isEmpty()); ++j) width += widths_[j];
+            p_.drawText(QRect(lefts_[i] + 2, y_, width - 4, line_),
                         Qt::AlignVCenter | Qt::Alignment(layout_.columns[i].align), cells[i]);
+        }
         f.setBold(false);
         p_.setFont(f);
         y_ += line_;
@@ -187,7 +193,7 @@ int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const Repo
             if (layout.totalFields.contains(c.field)) cells << CellText(c, Value(sums.values.value(c.field)));
             else cells << (i == 0 ? text : QString());
         }
-        d.Row(cells, true);
+        d.Row(cells, true, true);
     };
     QList<Sums> open;        // the sums of each open group level
     QStringList openValues;  // the value of each open group level
@@ -236,7 +242,7 @@ int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const Repo
         d.Rule();
         totalsLine("Total geral", report);
     }
-    d.Row({QString("%1 registro(s)").arg(count)});
+    d.Row({QString("%1 registro(s)").arg(count)}, false, true);
     return d.Finish();
 }
 

@@ -309,6 +309,8 @@ void frmAvRel2::optInternacional_Click() {
     Show(cbxDespImp, false);
     for (QWidget* w : {cbxCliente, cbxGrupo, cbxCliente2, cbxCodGrupo}) Show(w, false);
     Show(chkCGC, false);
+    // Hidden again after the Click of optTodos2 showed it.
+    Show(chkDespachante, false);
     Show(OptTranspProp, false);
 }
 

@@ -61,6 +61,7 @@ RecordLayout Layout(const QString& type, QList<Field> fields) {
     }
     r.fields = fields;
     r.length = at - 1;
+    for (int i = 0; i < r.fields.size(); ++i) r.positions.insert(r.fields[i].name, i);
     return r;
 }
 
@@ -249,6 +250,14 @@ const RecordLayout* FindLayout(FileKind kind, const QString& type) {
     return nullptr;
 }
 
+platform::Value Record::Get(const QString& name) const {
+    if (layout && !fields.isEmpty()) {
+        const int i = layout->IndexOf(name);
+        return i >= 0 && i < fields.size() ? fields[i] : platform::Value::Null();
+    }
+    return values.value(name, platform::Value::Null());
+}
+
 QString Refusal::Text() const {
     QString t = QStringLiteral("Linha ") + QString::number(line);
     if (!type.isEmpty()) t += QStringLiteral(", registro ") + type;
@@ -292,7 +301,8 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
         }
         const QString padded = line.leftJustified(layout->length, ' ');
         Record record;
-        record.values.reserve(layout->fields.size());
+        record.layout = layout;
+        record.fields.reserve(layout->fields.size());
         record.type = type;
         record.line = number;
         bool ok = true;
@@ -303,9 +313,8 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
             if (!ParseField(f, raw, &v, &why)) {
                 refuse(number, type, f.name, raw.toString(), why);
                 ok = false;
-                continue;
             }
-            record.values.insert(f.name, v);
+            record.fields.append(std::move(v));
         }
         // Order of the records.
         QString misplaced;
@@ -330,7 +339,7 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
         }
         if (type == QLatin1String("99")) {
             trailer = true;
-            const platform::Value n = record.values.value(QStringLiteral("quantidade"));
+            const platform::Value n = record.Get(QStringLiteral("quantidade"));
             if (ok && (n.IsNull() || n.ToInt64() != count))
                 refuse(number, type, QStringLiteral("quantidade"), padded.mid(2, 11).trimmed(),
                        QStringLiteral("quantidade diferente dos registros lidos (") + QString::number(count) + ')');
@@ -405,7 +414,7 @@ QByteArray WriteFile(FileKind kind, const QList<Record>& records) {
         QString line = r.type;
         for (const Field& f : layout->fields) {
             QString piece, why;
-            if (!FormatField(f, r.values.value(f.name, platform::Value::Null()), &piece, &why))
+            if (!FormatField(f, r.Get(f.name), &piece, &why))
                 throw AppError(5, QStringLiteral("Campo ") + f.name + ": " + why);
             line += piece;
         }

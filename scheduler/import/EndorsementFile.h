@@ -40,18 +40,26 @@ struct RecordLayout {
     QString type;
     QList<Field> fields;
     int length = 0;   // the record's full width, type included
+    QHash<QString, int> positions;  // field name -> index in fields
+    int IndexOf(const QString& name) const { return positions.value(name, -1); }
 };
 
 // The record layouts of a kind, trailer included, in the order the document gives them.
 const QList<RecordLayout>& Layouts(FileKind kind);
 const RecordLayout* FindLayout(FileKind kind, const QString& type);
 
-// One record: its type, its fields by name (a field missing or Null is no value: dates
-// and decimals as platform values, text and times as text) and its line (1-based).
+// One record: its type, its fields (a field missing or Null is no value: dates and
+// decimals as platform values, text and times as text) and its line (1-based). A record
+// to write names its fields in `values`; a record read holds them in `fields`, in the
+// order of its layout. Get reads either.
 struct Record {
     QString type;
     QHash<QString, platform::Value> values;
     int line = 0;
+    const RecordLayout* layout = nullptr;
+    QList<platform::Value> fields;
+
+    platform::Value Get(const QString& name) const;
 };
 
 // A line, record type, field and value the file cannot be read with, and why.

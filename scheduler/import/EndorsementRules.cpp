@@ -26,7 +26,7 @@ QString Replaced(QString text, const QString& set, QChar by) {
 }
 
 QString TextOf(const avfile::Record& r, const char* field) {
-    return r.values.value(QString::fromLatin1(field)).ToString();
+    return r.Get(QString::fromLatin1(field)).ToString();
 }
 
 } // namespace
@@ -58,7 +58,7 @@ QString HeaderCompanyNumber(const avfile::Record& header) {
 bool NormaliseDocument(const avfile::Record& document, const avfile::Record& header, const avfile::Record& firstHeader,
                        const EndorsementFileContext& file, QList<Value>* row, avfile::Refusal* refusal) {
     const auto refuse = [&](const QString& field, const QString& why) {
-        *refusal = {document.line, document.type, field, document.values.value(field).ToString(), why};
+        *refusal = {document.line, document.type, field, document.Get(field).ToString(), why};
         return false;
     };
     if (file.sender.isEmpty()) {
@@ -69,21 +69,28 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
         if (TextOf(document, required).trimmed().isEmpty())
             return refuse(QString::fromLatin1(required), QStringLiteral("campo obrigatório sem valor"));
 
-    // Which columns the header gives, found once.
-    static const QList<bool> fromHeader = [] {
-        QList<bool> h;
-        const avfile::RecordLayout* layout = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("01"));
-        for (const QString& c : DocumentColumns()) {
-            bool found = false;
-            for (const avfile::Field& f : layout->fields) found = found || f.name == c;
-            h << found;
-        }
-        return h;
+    // Where each column comes from: its field in the header's or the document's layout,
+    // found once.
+    struct Source {
+        bool header;
+        int field;
+    };
+    static const QList<Source> sources = [] {
+        QList<Source> list;
+        const avfile::RecordLayout* h = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("01"));
+        const avfile::RecordLayout* d = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("02"));
+        for (const QString& c : DocumentColumns())
+            list << (h->IndexOf(c) >= 0 ? Source{true, h->IndexOf(c)} : Source{false, d->IndexOf(c)});
+        return list;
     }();
     row->clear();
     row->reserve(DocumentColumns().size());
-    for (qsizetype i = 0; i < DocumentColumns().size(); ++i)
-        row->append((fromHeader[i] ? header : document).values.value(DocumentColumns()[i], Value::Null()));
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const avfile::Record& from = sources[i].header ? header : document;
+        const int f = sources[i].field;
+        row->append(!from.fields.isEmpty() && f >= 0 && f < from.fields.size() ? from.fields[f]
+                                                                             : from.Get(DocumentColumns()[i]));
+    }
     const auto set = [&](const char* column, const Value& v) { (*row)[DocumentColumn(QString::fromLatin1(column))] = v; };
 
     const QString cgc = schema::PaddedCompanyNumber(TextOf(document, "av_cgc").trimmed());
@@ -93,11 +100,11 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
     const QString branch = Replaced(TextOf(document, "av_filial").trimmed(), QStringLiteral("'/\\*"), '1');
     set("av_filial", branch.isEmpty() ? QStringLiteral("N.Inf") : branch);
     for (const char* flag : {"av_ocd", "av_ic", "av_ri"}) {
-        const Value v = document.values.value(QString::fromLatin1(flag), Value::Null());
+        const Value v = document.Get(QString::fromLatin1(flag));
         set(flag, v.IsNull() ? v : Value(v.ToString().left(1)));
     }
     for (const char* state : {"av_origem", "av_destino"}) {
-        const Value v = document.values.value(QString::fromLatin1(state), Value::Null());
+        const Value v = document.Get(QString::fromLatin1(state));
         set(state, v.IsNull() ? v : Value(v.ToString().toUpper()));
     }
     QString carrier = TextOf(document, "av_transportadora").trimmed();
@@ -108,10 +115,10 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
     set("av_cxpostalcgc", schema::PartyKey(file.sender, cgc));
     set("av_tipo", file.kind == QLatin1String("W") ? QStringLiteral("W") : QStringLiteral("N"));
     set("av_nomeout", file.fileName.left(20));
-    set("av_data_envio", firstHeader.values.value(QStringLiteral("av_data_envio"), Value::Null()));
-    const Value sent = firstHeader.values.value(QStringLiteral("av_hora_envio"), Value::Null());
+    set("av_data_envio", firstHeader.Get(QStringLiteral("av_data_envio")));
+    const Value sent = firstHeader.Get(QStringLiteral("av_hora_envio"));
     set("av_hora_envio", sent.IsNull() ? sent : Value(sent.ToString().left(6) + QStringLiteral("00")));
-    const Value version = firstHeader.values.value(QStringLiteral("av_ver_averba"), Value::Null());
-    set("av_ver_averba", version.IsNull() ? document.values.value(QStringLiteral("av_ver_averba"), Value::Null()) : version);
+    const Value version = firstHeader.Get(QStringLiteral("av_ver_averba"));
+    set("av_ver_averba", version.IsNull() ? document.Get(QStringLiteral("av_ver_averba")) : version);
     return true;
 }

@@ -7,7 +7,7 @@ namespace {
 
 using platform::Value;
 
-QString TextOf(const avfile::Record& r, const char* field) { return r.values.value(QString::fromLatin1(field)).ToString(); }
+QString TextOf(const avfile::Record& r, const char* field) { return r.Get(QString::fromLatin1(field)).ToString(); }
 
 // The fields of a record type that go into one table's columns.
 QStringList FieldsOf(const char* type, const QString& prefix) {
@@ -19,7 +19,7 @@ QStringList FieldsOf(const char* type, const QString& prefix) {
 
 QList<Value> ValuesOf(const avfile::Record& r, const QStringList& names) {
     QList<Value> v;
-    for (const QString& n : names) v << r.values.value(n, Value::Null());
+    for (const QString& n : names) v << r.Get(n);
     return v;
 }
 
@@ -70,11 +70,11 @@ InternationalCounts StoreInternationalRecords(const QList<avfile::Record>& recor
     qint64 declaration = -1;
     for (const avfile::Record& r : records) {
         if (r.type == QLatin1String("00")) {
-            layout = r.values.value(QStringLiteral("avi_versao_layout"), Value::Null());
+            layout = r.Get(QStringLiteral("avi_versao_layout"));
         } else if (r.type == QLatin1String("01")) {
             const QString cnpj = TextOf(r, "des_cnpj_cpf").trimmed();
-            const Value razao = r.values.value(QStringLiteral("des_razao"), Value::Null());
-            const Value fantasia = r.values.value(QStringLiteral("des_fantasia"), Value::Null());
+            const Value razao = r.Get(QStringLiteral("des_razao"));
+            const Value fantasia = r.Get(QStringLiteral("des_fantasia"));
             db::Recordset found = QueryMain(QStringLiteral("select des_id, des_razao, des_fantasia from avi_despachante "
                                                            "where des_cnpj_cpf = ? and des_terminal = ?"),
                                             {cnpj, file.sender});
@@ -95,7 +95,7 @@ InternationalCounts StoreInternationalRecords(const QList<avfile::Record>& recor
             }
         } else if (r.type == QLatin1String("10")) {
             const QString cnpj = TextOf(r, "imp_cnpj_cpf").trimmed();
-            const Value name = r.values.value(QStringLiteral("imp_nome"), Value::Null());
+            const Value name = r.Get(QStringLiteral("imp_nome"));
             db::Recordset found =
                 QueryMain(QStringLiteral("select imp_id, imp_nome from avi_importador where imp_cnpj_cpf = ?"), {cnpj});
             qint64 importer = -1;
@@ -112,7 +112,7 @@ InternationalCounts StoreInternationalRecords(const QList<avfile::Record>& recor
                                 QStringLiteral(" where imp_id = ?"),
                             {name, importer});
             }
-            const Value number = r.values.value(QStringLiteral("avi_num_di"));
+            const Value number = r.Get(QStringLiteral("avi_num_di"));
             declaration = FirstId(QueryMain(QStringLiteral("select avi_id from avi_averba_internacional where avi_num_di = ? and "
                                                            "avi_cd_importador = ? and avi_cd_despachante = ?"),
                                             {number, importer, broker}));

@@ -172,7 +172,7 @@ bool PrepareNationalFile(const QList<avfile::Record>& records, const Endorsement
                 refusals->append({r.line, r.type, QStringLiteral("sg_cgc_averbacao"), {}, QStringLiteral("campo obrigatório sem valor")});
                 continue;
             }
-            const QPair<QString, QString> party{cgc, r.values.value(QStringLiteral("sg_fantasia")).ToString().trimmed()};
+            const QPair<QString, QString> party{cgc, r.Get(QStringLiteral("sg_fantasia")).ToString().trimmed()};
             if (!parties->contains(party)) parties->append(party);
             continue;
         }

@@ -62,8 +62,8 @@ TEST(EndorsementFile, EveryFieldOfEveryRecordReadsBackAsWritten) {
             EXPECT_EQ(read.records[i].line, i + 1);
             for (const avfile::Field& f : avfile::FindLayout(kind, records[i].type)->fields) {
                 const Value want = records[i].values.value(f.name, Value::Null());
-                EXPECT_EQ(read.records[i].values.value(f.name).ToString(), want.ToString()) << f.name.toStdString();
-                EXPECT_EQ(read.records[i].values.value(f.name).IsNull(), want.IsNull()) << f.name.toStdString();
+                EXPECT_EQ(read.records[i].Get(f.name).ToString(), want.ToString()) << f.name.toStdString();
+                EXPECT_EQ(read.records[i].Get(f.name).IsNull(), want.IsNull()) << f.name.toStdString();
             }
         }
     }
@@ -147,12 +147,12 @@ TEST(EndorsementFile, EachFaultOfAFileIsRefusedWithItsLineAndField) {
     // A short line reads blank-padded; LF alone ends lines too; no value is Null.
     const avfile::ReadResult fine = avfile::ReadFile(FileKind::National, good.join("\n"));
     ASSERT_TRUE(fine.refusals.isEmpty());
-    EXPECT_TRUE(fine.records[1].values.value("av_valor").IsNull());
-    EXPECT_EQ(fine.records[1].values.value("av_numero").ToString(), "1");
+    EXPECT_TRUE(fine.records[1].Get("av_valor").IsNull());
+    EXPECT_EQ(fine.records[1].Get("av_numero").ToString(), "1");
     const avfile::ReadResult zero = avfile::ReadFile(
         FileKind::National, (QStringList{good[0], Field(good[1], "av_dt_emb", "0000/00/00"), good[2]}).join("\n"));
     ASSERT_TRUE(zero.refusals.isEmpty());
-    EXPECT_TRUE(zero.records[1].values.value("av_dt_emb").IsNull());
+    EXPECT_TRUE(zero.records[1].Get("av_dt_emb").IsNull());
 }
 
 TEST(EndorsementFile, InternationalRecordsMustComeInTheirOrder) {

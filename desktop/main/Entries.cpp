@@ -45,6 +45,9 @@ const QList<MainEntry>& MainEntries()
         {kExportOperations, QString::fromUtf8("Operações de Exportação"), 'A', false, false, {}, true},
         {kSendOperations, QString::fromUtf8("Operações de Envio"), 'A', false, false, {}, true},
         {kReceiveOperations, QString::fromUtf8("Operações de Recebimento"), 'A', false, false, {}, true},
+        {kAlertMail, QString::fromUtf8("Cadastro de e-mails"), QChar(), false, false, {}, true},
+        {kSendFolderCleanup, QString::fromUtf8("Configuração de Limpeza da pasta Envia"), QChar(), false, false, {}, true},
+        {kCarriersScheduleOverview, QString::fromUtf8("Configura Remoto"), 'A', false, false, {}, true},
         // The properties window checks its own rule ("BASE" or the right "U").
         {kProperties, QString::fromUtf8("Propriedades do Sistema"), QChar(), false, false},
         {kAbout, QString::fromUtf8("Sobre o MervanWin"), QChar(), false, false},

@@ -45,6 +45,12 @@ inline const char* const kReports = "mn_relat";
 inline const char* const kExportOperations = "frmCadExport";
 inline const char* const kSendOperations = "frmProgEnvio";
 inline const char* const kReceiveOperations = "frmProgRecebe";
+// Windows the schedule windows open by name: the alert e-mail settings, the send-folder
+// clean-up settings, and the carriers' edition's schedule overview (the toolbar key
+// "conf_remoto" opens it when pa_averba is not "S").
+inline const char* const kAlertMail = "frmCadEmail";
+inline const char* const kSendFolderCleanup = "frmConfDtLimpezaEnvia";
+inline const char* const kCarriersScheduleOverview = "AutomaticoFrmTR";
 inline const char* const kProperties = "mn_propriedades";
 inline const char* const kAbout = "mn_sobre";
 } // namespace entrykey

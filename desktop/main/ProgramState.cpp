@@ -10,6 +10,7 @@ QString LocalComputerName;
 QString DataSourceName;
 QString ReceivedFolderPath;
 bool FullAccess = false;
+QString CurrentScheduleCode;
 QString HelpTopic;
 
 void ResetProgramState()
@@ -24,6 +25,7 @@ void ResetProgramState()
     DataSourceName.clear();
     ReceivedFolderPath.clear();
     FullAccess = false;
+    CurrentScheduleCode.clear();
     HelpTopic.clear();
     ResetGlobals();
 }

@@ -36,5 +36,10 @@ extern QString HelpTopic;
 // on: the send and receive operation editors then let the folders be changed.
 extern bool FullAccess;
 
+// The schedule the schedule editors work on: empty for a new schedule, else the six-digit
+// code of an existing one. Set by the schedule overviews before they show an editor; the
+// editors only read it.
+extern QString CurrentScheduleCode;
+
 // Everything above, and the foundation's globals, back to their start.
 void ResetProgramState();

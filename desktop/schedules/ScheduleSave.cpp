@@ -95,7 +95,7 @@ void DeleteSchedule(db::Connection& cn, const QString& code) {
     }
 }
 
-SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const ScheduleEntry& e) {
+std::optional<SaveOutcome> CheckSchedule(db::Connection& main, const ScheduleEntry& e) {
     const QString period = e.period.trimmed();
     if (e.cleanupTicked && !period.isEmpty() && LeadingNumber(period) < 2) {
         SaveOutcome o = Refusal(QStringLiteral("O valor mínimo para o período das limpezas é de 2 meses"),
@@ -115,8 +115,11 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
         return Refusal(QStringLiteral("Você solicitou a realização de exportação mas não escolheu nehuma "
                                       "operação de exportação."));
     const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
-    if (std::optional<SaveOutcome> refused = CheckDayAndTimes(kd, e.dayOfMonth, e.times)) return *refused;
+    return CheckDayAndTimes(kd, e.dayOfMonth, e.times);
+}
 
+SaveOutcome WriteSchedule(db::Connection& saving, const ScheduleEntry& e) {
+    const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
     SaveOutcome done;
     try {
         saving.BeginTrans();
@@ -145,6 +148,11 @@ SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const Sch
         return Failure(err);
     }
     return done;
+}
+
+SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const ScheduleEntry& e) {
+    if (std::optional<SaveOutcome> refused = CheckSchedule(main, e)) return *refused;
+    return WriteSchedule(saving, e);
 }
 
 std::optional<QString> TimeHeldElsewhere(db::Connection& cn, const QStringList& times) {

@@ -45,6 +45,11 @@ inline const QString kSaveErrorPrefix = QStringLiteral("Erro na gravação da pr
 // inside one transaction, rolled back on any failure (an eleventh kept operation
 // included). `saving` must be open.
 SaveOutcome SaveSchedule(db::Connection& main, db::Connection& saving, const ScheduleEntry& entry);
+// The two halves, for the editor, which opens the saving connection only once the checks
+// passed: the checks and the clean-up setting (a refusal or failure, or nothing), then the
+// rows in one transaction on `saving`.
+std::optional<SaveOutcome> CheckSchedule(db::Connection& main, const ScheduleEntry& entry);
+SaveOutcome WriteSchedule(db::Connection& saving, const ScheduleEntry& entry);
 
 // The kept operations of an existing schedule saved without the access code: its programs
 // of the site run after the connection (kind "C", oe_antes_cnx "N"), at most ten; an

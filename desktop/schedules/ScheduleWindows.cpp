@@ -1,10 +1,18 @@
 #include "ScheduleWindows.h"
 
+#include "AutomaticoFrm.h"
+#include "ScheduleSave.h"
+#include "frmCadProg.h"
+
 #include "Entries.h"
 #include "FileLists.h"
 #include "Globals.h"
 #include "MontarPacotesFrm.h"
+#include "Clock.h"
+#include "MsgBox.h"
+#include "OperationsLogic.h"
 #include "Paths.h"
+#include "Screen.h"
 #include "ProgramState.h"
 #include "Screens.h"
 #include "SendSelection.h"
@@ -14,6 +22,27 @@
 #include <QFile>
 
 namespace {
+
+// The toolbar's "conf_remoto": the parameters row decides the edition at every click.
+void OpenRemoteConfig(QWidget* owner) {
+    QString edition;
+    try {
+        db::Recordset rs = MainConnection.Execute("select pa_averba from parametros");
+        if (!rs.Eof()) edition = rs.Field(0).ToString().trimmed().toUpper();
+    } catch (const std::exception& e) {
+        platform::MsgBox(operations::SaveErrorMessage(e), platform::MsgButtons::OK, platform::MsgIcon::Critical, "Erro");
+        return;
+    }
+    if (edition == "S") {
+        AutomaticoFrm w;
+        w.SetTop(1500);
+        w.SetLeft(2500);
+        w.ShowModal(owner);
+    } else {
+        OpenEntry(entrykey::kCarriersScheduleOverview, owner);
+    }
+    platform::SetScreenMousePointer(platform::vbDefault);
+}
 
 void OpenSendSelection(QWidget* owner) {
     MontarPacotesFrm w;
@@ -70,11 +99,70 @@ bool SaveSendSelection(const QString& out, const QString& name, bool programme) 
     return ok;
 }
 
+// The schedules' pictures: two weekly schedules, one of a date, and the overview on the
+// month of the first.
+bool MakeSchedules() {
+    static bool made = false;
+    if (made) return true;
+    if (MakeFixture().isEmpty()) return false;
+    try {
+        db::Connection& cn = MainConnection;
+        if (cn.Execute("select count(*) from tabprogramacao")[0].ToInt64() > 0) return made = true;
+        schedules::ScheduleEntry weekly;
+        weekly.weekdays = "246";
+        weekly.times = {"08:00", "14:30"};
+        weekly.code = "000007";
+        schedules::ScheduleEntry date;
+        date.date = "20/05/2024";
+        date.times = {"10:00"};
+        date.autoExport = true;
+        for (const auto& e : {weekly, date}) {
+            const schedules::SaveOutcome o = schedules::SaveSchedule(cn, cn, e);
+            if (o.kind != schedules::SaveOutcome::Kind::Saved) {
+                fprintf(stderr, "schedules fixture: %s\n", qPrintable(o.message));
+                return false;
+            }
+        }
+    } catch (const std::exception& e) {
+        fprintf(stderr, "schedules fixture: %s\n", e.what());
+        return false;
+    }
+    return made = true;
+}
+
+bool SaveOverview(const QString& out) {
+    if (!MakeSchedules()) return false;
+    UserRights = "CSTLAMUI";
+    const auto clock = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); });
+    AutomaticoFrm w;
+    w.LoadForm();
+    w.tabs->todos->CellDoubleClicked(2, 2);  // Monday 6 May 2024
+    const bool ok = SaveScreen(w, out, "AutomaticoFrm");
+    w.Unload();
+    platform::SetClock(clock);
+    return ok;
+}
+
+bool SaveEditor(const QString& out) {
+    if (!MakeSchedules()) return false;
+    UserRights = "CSTLAMUI";
+    CurrentScheduleCode = "000007";
+    frmCadProg w;
+    w.LoadForm();
+    const bool ok = SaveScreen(w, out, "frmCadProg");
+    w.Unload();
+    CurrentScheduleCode.clear();
+    return ok;
+}
+
 } // namespace
 
 void PlugScheduleWindows() {
     PlugEntry(entrykey::kSelect, OpenSendSelection);
+    PlugEntry(entrykey::kRemoteConfig, OpenRemoteConfig);
     AddScreens({
+        {"AutomaticoFrm", SaveOverview},
+        {"frmCadProg", SaveEditor},
         {"MontarPacotesFrm", [](const QString& f) { return SaveSendSelection(f, "MontarPacotesFrm", false); }},
         {"MontarPacotesFrm_programacao",
          [](const QString& f) { return SaveSendSelection(f, "MontarPacotesFrm_programacao", true); }},

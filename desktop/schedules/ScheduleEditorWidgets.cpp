@@ -288,7 +288,7 @@ void TimeListFields::cmdAddHora_Click() {
     }
     const std::optional<QStringList> times =
         IntervalTimes(txtIntervalo->text(), TimeOfDay(txtApartir->Text()).value_or(txtApartir->Text()),
-                      TimeOfDay(txtAte->Text()).value_or(txtAte->Text()));
+                      TimeOfDay(txtAte->Text()).value_or(txtAte->Text()), intervalEnd_);
     if (!times) {
         // A step of zero minutes would never reach the end of the day.
         MsgBox(kInvalidInterval, MsgButtons::OK, MsgIcon::Exclamation, QStringLiteral("Erro"));

@@ -13,9 +13,11 @@
 //   times->Times();                                  // what the save writes, in list order
 //
 // The carriers' editor, which refuses a time another schedule holds, sets
-// times->SetTimeFilter(...) to drop (and report) such times before they are listed.
+// times->SetTimeFilter(...) to drop (and report) such times before they are listed, and
+// times->SetIntervalEnd(IntervalEnd::Carriers) for its reading of "Até as".
 
 #include "MaskedEdit.h"
+#include "ScheduleRules.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -95,6 +97,8 @@ public:
     // editor drops, with its message, a time that another schedule holds).
     using TimeFilter = std::function<QStringList(const QStringList& times)>;
     void SetTimeFilter(TimeFilter filter) { filter_ = std::move(filter); }
+    // How the interval's end is read (IntervalTimes).
+    void SetIntervalEnd(IntervalEnd rule) { intervalEnd_ = rule; }
 
     // Handlers.
     void cmdAddHora_Click();
@@ -109,6 +113,7 @@ private:
     void Add(const QStringList& times);
     bool CheckRange(platform::MaskedEdit* box);
     TimeFilter filter_;
+    IntervalEnd intervalEnd_ = IntervalEnd::FullEdition;
 };
 
 } // namespace schedules

@@ -10,8 +10,15 @@
 // folder saida of the program folder, 6-digit numbers); programme 000001 every day at the
 // time given, with the connection "001" and the export "050"; the file selected for the
 // partner. Exits with 1 when a step fails.
+//
+//   mervan-demo-setup --endorsement-file <file>
+//
+// Writes a national endorsement file of the suite's format (avfile::WriteFile): one insured
+// party and three documents shipped in the last days (one of them cancelled), and prints
+// what it wrote.
 
 #include "Database.h"
+#include "EndorsementFile.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Paths.h"
@@ -20,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -38,12 +46,54 @@ void Insert(const QString& table, const QList<QPair<QString, platform::Value>>& 
     Execute("insert into " + table + " (" + names.join(", ") + ") values (" + marks.join(", ") + ")", values);
 }
 
+// The partner's endorsement file.
+int WriteEndorsementFile(const QString& path) {
+    const QDate today = QDate::currentDate();
+    avfile::Record header{"01", {}, 0};
+    header.values = {{"sg_cgc_averbacao", "12345678000195"}, {"sg_fantasia", "TRANSP ALFA"}, {"av_rctrc", "RCTRC-0001"},
+                     {"av_rr", "RR-77"}, {"av_data_envio", QDateTime(today, QTime())}, {"av_hora_envio", "08:15:00"},
+                     {"av_ver_averba", "1"}};
+    QList<avfile::Record> records{header};
+    const struct {
+        const char* number;
+        const char* movement;  // 1 issued, 2 cancelled
+        int daysAgo;
+        const char* value;
+        const char* origin;
+        const char* destination;
+    } documents[] = {{"000000012345", "1", 3, "15230.50", "SP", "RJ"},
+                     {"000000012346", "2", 2, "9800.00", "SP", "MG"},
+                     {"000000012347", "1", 1, "120000.00", "RS", "SC"}};
+    for (const auto& d : documents) {
+        avfile::Record r{"02", {}, 0};
+        const QDateTime shipped(today.addDays(-d.daysAgo), QTime());
+        r.values = {{"av_cgc", "12345678000195"}, {"av_serie", "1"}, {"av_numero", d.number}, {"av_filial", "SP01"},
+                    {"av_tipo_docto", "2"}, {"av_tipo_transp", "1"}, {"av_tipo_movto", d.movement}, {"av_ramo", "54"},
+                    {"av_origem", d.origin}, {"av_destino", d.destination},
+                    {"av_data_emissao", QDateTime(shipped.date().addDays(-1), QTime())}, {"av_dt_emb", shipped},
+                    {"av_valor", platform::Value::Decimal(d.value)}, {"av_obs", "Demonstração"}};
+        records << r;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(avfile::WriteFile(avfile::FileKind::National, records)) < 0) return 1;
+    QTextStream(stdout) << "1 segurado (12345678000195), 3 documentos (um cancelado)\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
+    if (args.size() == 2 && args[0] == "--endorsement-file") {
+        try {
+            return WriteEndorsementFile(args[1]);
+        } catch (const std::exception& e) {
+            err << "mervan-demo-setup: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (args.size() != 4) {
         err << "uso: mervan-demo-setup <caixa postal> <parceiro> <hh:mm> <arquivo a enviar>\n";
         return 2;

@@ -153,8 +153,8 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
                       {QString::fromUtf8("Número"), "av_numero", 1.1},
                       {QString::fromUtf8("Emissão"), "av_data_emissao", 1, 1, kDate},
                       {"Embarque", "av_dt_emb", 1, 1, kDate},
-                      {"Origem", "av_origem", 0.6},
-                      {"Destino", "av_destino", 0.6},
+                      {"Origem", "av_origem", 0.75},
+                      {"Destino", "av_destino", 0.75},
                       {"Transportadora", "av_transportadora", 2}};
     if (c.extraField) {
         ReportColumn extra{QString::fromUtf8(c.extraHeader), c.extraField, QString(c.extraField) == "av_obs" ? 2.4 : 0.9};
@@ -199,14 +199,14 @@ void InternationalReport(const ReportClassRow& c, const ReportRequest& r, Report
         order << c.innerGroup;
     }
     order << "avi_dt_saida" << "avi_num_di";
-    layout.columns = {{"DI", "avi_num_di", 1.3},
-                      {QString::fromUtf8("Saída"), "avi_dt_saida", 1, 1, kDate},
-                      {QString::fromUtf8("Desembaraço"), "avi_dt_desembaraco", 1, 1, kDate},
-                      {"Transportador", "avi_transportador", 1.6},
-                      {"Importador", "imp_nome", 1.8},
-                      {"Despachante", "des_razao", 1.8},
-                      {"Mercadorias", "avi_tot_merc", 1.2, 2, kAmount},
-                      {"Impostos", "avi_tot_impostos_rec", 1.2, 2, kAmount}};
+    layout.columns = {{"DI", "avi_num_di", 1.5},
+                      {QString::fromUtf8("Saída"), "avi_dt_saida", 1.25, 1, kDate},
+                      {QString::fromUtf8("Desembaraço"), "avi_dt_desembaraco", 1.3, 1, kDate},
+                      {"Transportador", "avi_transportador", 1.5},
+                      {"Importador", "imp_nome", 1.5},
+                      {"Despachante", "des_razao", 1.5},
+                      {"Mercadorias", "avi_tot_merc", 1.45, 2, kAmount},
+                      {"Impostos", "avi_tot_impostos_rec", 1.3, 2, kAmount}};
     layout.totalFields = {"avi_tot_merc", "avi_tot_impostos_rec"};
     layout.countInTotals = true;
     const QStringList fields = FieldsOf(layout);

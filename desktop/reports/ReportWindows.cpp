@@ -62,6 +62,39 @@ bool PictureData() {
     }
 }
 
+// The file database has no international tables (its view of them cannot be read): the
+// pictures put the rows the international report reads in a table of the view's name.
+bool InternationalPictureData() {
+    try {
+        db::Connection& cn = MainConnection;
+        if (!IsAccess) return true;
+        try {
+            cn.Execute("select count(*) from consulta_avirelat");
+        } catch (const std::exception&) {
+            cn.ExecuteNonQuery("drop view if exists consulta_avirelat");
+        }
+        cn.ExecuteNonQuery("create table if not exists consulta_avirelat (des_cnpj_cpf varchar(15), imp_cnpj_cpf "
+                               "varchar(15), avi_num_di varchar(15), avi_dt_desembaraco date, avi_dt_saida date, "
+                               "avi_transportador varchar(40), avi_tot_impostos_rec decimal(15,2), avi_tot_merc "
+                               "decimal(15,2), imp_nome varchar(60), des_razao varchar(50))");
+        if (cn.Execute("select count(*) from consulta_avirelat")[0].ToInt64() > 0) return true;
+        const char* const importers[][2] = {{"77889900000155", "Importadora Atlântica"}, {"88990011000166", "Sul Trading"}};
+        for (int i = 1; i <= 14; ++i) {
+            const QDate out = QDate(2026, 11, 1).addDays(2 * i);
+            cn.ExecuteNonQuery("insert into consulta_avirelat values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                               {i % 3 ? "56789012000134" : "67890123000145", importers[i % 2][0],
+                                QString("26/%1-7").arg(1000 + i, 7, 10, QChar('0')), out.addDays(3), out,
+                                i % 2 ? "Rodovia Sul" : "Expresso Norte", platform::Value(812.4 * i),
+                                platform::Value(15400.0 + 730 * i), QString::fromUtf8(importers[i % 2][1]),
+                                i % 3 ? "Porto Seco Despachos" : "Fronteira Aduaneira"});
+        }
+        return true;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "international report picture: %s\n", e.what());
+        return false;
+    }
+}
+
 bool WindowPicture(const QString& folder, const QString& name, bool international) {
     if (!PictureData()) return false;
     frmAvRel2 w;
@@ -82,6 +115,7 @@ bool WindowPicture(const QString& folder, const QString& name, bool internationa
 bool ReportPicture(const QString& folder, const QString& name, reports::ReportKind kind, reports::Totalling totalling,
                    bool groupByCompany) {
     if (!PictureData()) return false;
+    if (kind == reports::ReportKind::International && !InternationalPictureData()) return false;
     reports::RegisterEndorsementReports();
     reports::PrintInput in;
     in.kind = kind;
@@ -135,6 +169,8 @@ void PlugReportWindows() {
          [](const QString& f) { return ReportPicture(f, "relatorio_resumo", ReportKind::Summary, Totalling::Origem, true); }},
         {"relatorio_estatistico",
          [](const QString& f) { return ReportPicture(f, "relatorio_estatistico", ReportKind::Statistic, Totalling::None, false); }},
+        {"relatorio_internacional",
+         [](const QString& f) { return ReportPicture(f, "relatorio_internacional", ReportKind::International, Totalling::None, false); }},
         {"relatorio_resumo_filial", [](const QString& f) { return SummaryPicture(f, "relatorio_resumo_filial", true); }},
         {"relatorio_resumo_repetidos", [](const QString& f) { return SummaryPicture(f, "relatorio_resumo_repetidos", false); }},
     });

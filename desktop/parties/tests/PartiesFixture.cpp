@@ -1,6 +1,7 @@
 #include "PartiesFixture.h"
 
 #include "Globals.h"
+#include "PartyRows.h"
 
 void PartiesTest::SetUp() {
     MERVAN_REQUIRE_KIND(GetParam());
@@ -28,17 +29,12 @@ void PartiesTest::AddParty(const QString& mailbox, const QString& company, const
 }
 
 void PartiesTest::Grant(const QString& user, const QString& mailbox, const QString& company) {
-    Db().ExecuteNonQuery("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) values (?, ?, ?)",
-                         {user, mailbox, company});
+    dbtest::GrantParty(Db(), user, mailbox, company);
 }
 
 void PartiesTest::AddGroup(const QString& code, const QString& name, const QString& user,
                            const QList<QPair<QString, QString>>& members) {
-    Db().ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome, gr_data_ult_atz, gr_usu_ult_atz) values (?, ?, ?, ?)",
-                         {code, name, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), user});
-    for (const auto& m : members)
-        Db().ExecuteNonQuery("insert into grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) values (?, ?, ?)",
-                             {code, m.first, m.second});
+    dbtest::AddGroupRows(Db(), code, name, user, members);
 }
 
 qint64 PartiesTest::Count(const QString& sql, const QList<platform::Value>& params) {

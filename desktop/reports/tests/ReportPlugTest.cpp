@@ -18,7 +18,7 @@ TEST_P(ReportPlug, TheEntryAndTheSearchButtonOpenTheReportWindow) {
     PlugReportWindows();
     EXPECT_TRUE(EntryPlugged(entrykey::kReports));
     for (const char* name : {"frmAvRel2", "frmAvRel2_internacional", "relatorio_analitico", "relatorio_resumo",
-                             "relatorio_estatistico", "relatorio_resumo_filial", "relatorio_resumo_repetidos"})
+                             "relatorio_estatistico", "relatorio_internacional", "relatorio_resumo_filial", "relatorio_resumo_repetidos"})
         EXPECT_TRUE(ScreenNames().contains(name)) << name;
     int opened = 0;
     const auto closeWhenShown = [&] {

@@ -1,6 +1,7 @@
 #include "ReportRunFixture.h"
 
 #include "Globals.h"
+#include "PartyRows.h"
 
 void ReportRunTest::SetUp() {
     MERVAN_REQUIRE_KIND(GetParam());
@@ -26,17 +27,12 @@ void ReportRunTest::AddParty(const QString& mailbox, const QString& company, con
 }
 
 void ReportRunTest::Grant(const QString& user, const QString& mailbox, const QString& company) {
-    Db().ExecuteNonQuery("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc) values (?, ?, ?)",
-                         {user, mailbox, company});
+    dbtest::GrantParty(Db(), user, mailbox, company);
 }
 
 void ReportRunTest::AddGroup(const QString& code, const QString& name, const QString& user,
-                           const QList<QPair<QString, QString>>& members) {
-    Db().ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome, gr_data_ult_atz, gr_usu_ult_atz) values (?, ?, ?, ?)",
-                         {code, name, QDateTime(QDate(2024, 3, 5), QTime(10, 0)), user});
-    for (const auto& m : members)
-        Db().ExecuteNonQuery("insert into grupo_item (gi_cd_grupo, gi_cxpostal, gi_cgc_averba) values (?, ?, ?)",
-                             {code, m.first, m.second});
+                             const QList<QPair<QString, QString>>& members) {
+    dbtest::AddGroupRows(Db(), code, name, user, members);
 }
 
 void ReportRunTest::Add(const Endorsement& e, const QString& table) {

@@ -378,25 +378,18 @@ bool FormatField(const Field& f, const platform::Value& value, QString* out, QSt
         return true;
     }
     case FieldKind::Decimal: {
-        QString n = value.ToString().trimmed();
-        static const QRegularExpression form(QStringLiteral("^(-?)(\\d+)(?:\\.(\\d+))?$"));
-        auto m = form.match(n);
-        if (!m.hasMatch()) {
-            bool ok = false;
-            const double d = value.ToDouble(&ok);
-            if (!ok) return fail(QString::fromUtf8("número inválido"));
-            n = QString::number(d, 'f', f.scale);
-            m = form.match(n);
+        QString n = value.kind() == platform::Value::Kind::Double ? QString::number(value.ToDouble(), 'f', f.scale)
+                                                                   : value.ToString().trimmed();
+        // Zeros beyond the scale carry nothing ("1.500" is "1.50" at two places).
+        if (const qsizetype dot = n.indexOf('.'); dot >= 0) {
+            while (n.size() - dot - 1 > f.scale && n.endsWith('0')) n.chop(1);
+            if (n.endsWith('.')) n.chop(1);
         }
-        QString decimals = m.captured(3);
-        while (decimals.size() > f.scale && decimals.endsWith('0')) decimals.chop(1);
-        if (decimals.size() > f.scale) return fail(QStringLiteral("casas decimais demais"));
-        decimals = decimals.leftJustified(f.scale, '0');
-        QString digits = m.captured(2);
-        while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
-        if (digits.size() > f.precision - f.scale && !(f.precision == f.scale && digits == QLatin1String("0")))
-            return fail(QString::fromUtf8("número grande demais"));
-        t = m.captured(1) + digits + (f.scale ? '.' + decimals : QString());
+        const QString canonical = DecimalText(n, f.precision, f.scale);
+        if (canonical.isEmpty()) return fail(QString::fromUtf8("número que não cabe no campo"));
+        const qsizetype dot = canonical.indexOf('.');
+        t = dot < 0 ? canonical : canonical.left(dot);
+        if (f.scale) t += '.' + (dot < 0 ? QString() : canonical.mid(dot + 1)).leftJustified(f.scale, '0');
         *out = t.rightJustified(f.width, ' ');
         return true;
     }

@@ -253,8 +253,11 @@ NationalCounts StoreNationalRows(const QList<StagedDocument>& rows) {
     const QStringList statements = NationalSetStatements(kind);
     counts.inserted = RunMain(statements[0]);
     RunMain(statements[1]);
-    counts.versions = RunMain(statements[2]);
-    counts.cancellations = RunMain(statements[3]);
+    // When every staged row was a new first occurrence, nothing is left to compare.
+    const qsizetype firsts = role.count('F');
+    const bool repeats = counts.inserted != firsts || role.size() > firsts;
+    if (repeats) counts.versions = RunMain(statements[2]);
+    if (repeats && !cancelling.isEmpty()) counts.cancellations = RunMain(statements[3]);
     RunMain(statements[4]);
     counts.repeats = counts.documents - counts.inserted - counts.versions - counts.cancellations;
     if (counts.repeats < 0) counts.repeats = 0;

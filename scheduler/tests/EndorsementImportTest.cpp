@@ -271,7 +271,8 @@ TEST_P(EndorsementImportTexts, TheFileGoesThroughTheStagingTableInOneTransaction
     db::Recorder rec;
     SetDbKindFlags(GetParam());
     MainConnection.Open("Provider=SQLOLEDB;Data Source=x");
-    Home().Write("RecAv/avc0001_12345678_L.txt", avfile::WriteFile(FileKind::National, {Header(), Doc("1"), Doc("2")}));
+    Home().Write("RecAv/avc0001_12345678_L.txt",
+                 avfile::WriteFile(FileKind::National, {Header(), Doc("1"), Doc("2"), Doc("2", Cancelled())}));
     const FileImportResult r = ImportEndorsementFile(Home().File("RecAv/avc0001_12345678_L.txt"));
     EXPECT_EQ(r.outcome, ImportOutcome::Imported);
     const QStringList sql = rec.Sql();
@@ -299,7 +300,7 @@ TEST_P(EndorsementImportTexts, TheFileGoesThroughTheStagingTableInOneTransaction
     const QList<qsizetype> order = {begin, staging, marked, inserted, versions, cancelled, emptied, committed};
     for (qsizetype i = 1; i < order.size(); ++i) EXPECT_GT(order[i], order[i - 1]) << i << "\n" << sql.join("\n").toStdString();
     ASSERT_GT(staging, 0);
-    EXPECT_EQ(rec.Statements()[staging].params.size(), 2 * (DocumentColumns().size() + 3));  // both rows at once
+    EXPECT_EQ(rec.Statements()[staging].params.size(), 3 * (DocumentColumns().size() + 3));  // the rows at once
     ASSERT_GT(marked, 0);
     EXPECT_EQ(sql[marked].contains("(a.av_serie = " + stg + ".av_serie or (a.av_serie is null and " + stg + ".av_serie is null))"),
               oracle);

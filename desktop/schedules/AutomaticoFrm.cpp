@@ -147,6 +147,7 @@ void AutomaticoFrm::cmdExcluir_Click() {
         }
     }
     // Every press ends with the clean-up reset, whatever was deleted.
+    if (!ResetsCleanupOnDelete) return;
     MsgBox(QString::fromUtf8("A Programação de limpeza automática será apagada"), MsgButtons::OK, MsgIcon::None,
            QStringLiteral("Mervan"));
     try {

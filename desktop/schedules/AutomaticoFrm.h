@@ -32,6 +32,9 @@ public:
     // (CurrentScheduleCode already set), and the send selection already in programme mode.
     std::function<void(QWidget* owner)> ShowEditor;
     std::function<void(MontarPacotesFrm& window)> ShowSelection;
+    // Whether every press of the delete button ends with the clean-up reset (the full
+    // edition's; the carriers' overview has no clean-up of its own to reset).
+    bool ResetsCleanupOnDelete = true;
 
     // Handlers.
     void OpenSchedule(schedules::HourList* list);

@@ -1,12 +1,17 @@
 #include "CarrierWindows.h"
 
 #include "AlertMailSettings.h"
+#include "AutomaticoFrmTR.h"
+#include "Clock.h"
+#include "Entries.h"
 #include "Globals.h"
 #include "Paths.h"
 #include "ProgramState.h"
+#include "ScheduleSave.h"
 #include "Screens.h"
 #include "SendCleanup.h"
 #include "frmCadEmail.h"
+#include "frmCadProgTR.h"
 #include "frmConfDtLimpezaEnvia.h"
 
 #include <QDir>
@@ -64,10 +69,83 @@ bool SaveCleanup(const QString& folder) {
     return ok;
 }
 
+// Two carriers' schedules: Monday and Wednesday at 07:15 and 18:45 with the first two
+// operations that have a kind, and the 20th of every month at 12:10. Returns the first's
+// code (empty on failure).
+QString CarrierFixture() {
+    static QString code;
+    if (!code.isEmpty()) return code;
+    try {
+        db::Connection& cn = MainConnection;
+        schedules::CarrierScheduleEntry weekly;
+        weekly.weekdays = "24";
+        weekly.times = {"07:15", "18:45"};
+        for (db::Recordset rs = cn.Execute("select distinct oe_cd_operacao from taboperacao where oe_tipo is not null "
+                                           "order by oe_cd_operacao");
+             !rs.Eof() && weekly.operations.size() < 2; rs.MoveNext())
+            weekly.operations << rs.Field(0).ToString();
+        schedules::CarrierScheduleEntry monthly;
+        monthly.dayOfMonth = "20";
+        monthly.times = {"12:10"};
+        const schedules::SaveOutcome first = schedules::SaveCarrierSchedule(cn, weekly);
+        const schedules::SaveOutcome second = schedules::SaveCarrierSchedule(cn, monthly);
+        if (first.kind != schedules::SaveOutcome::Kind::Saved || second.kind != schedules::SaveOutcome::Kind::Saved) {
+            fprintf(stderr, "carriers' schedules fixture: %s%s\n", qPrintable(first.message), qPrintable(second.message));
+            return QString();
+        }
+        code = first.code;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "carriers' schedules fixture: %s\n", e.what());
+    }
+    return code;
+}
+
+bool SaveCarrierOverview(const QString& folder) {
+    if (CarrierFixture().isEmpty()) return false;
+    UserRights = "CSTLAMUI";
+    const auto clock = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); });
+    AutomaticoFrmTR w;
+    w.LoadForm();
+    w.tabs->todos->CellDoubleClicked(2, 2);  // Monday 6 May 2024
+    const bool ok = SaveScreen(w, folder, "AutomaticoFrmTR");
+    w.Unload();
+    platform::SetClock(clock);
+    return ok;
+}
+
+bool SaveCarrierEditor(const QString& folder) {
+    const QString code = CarrierFixture();
+    if (code.isEmpty()) return false;
+    UserRights = "CSTLAMUI";
+    CurrentScheduleCode = code;
+    frmCadProgTR w;
+    w.ShowForm();
+    const bool ok = SaveScreen(w, folder, "frmCadProgTR");
+    w.Unload();
+    CurrentScheduleCode.clear();
+    return ok;
+}
+
+template <typename Window>
+void OpenModal(QWidget* owner) {
+    Window w;
+    w.ShowModal(owner);
+}
+
 } // namespace
 
 void PlugCarrierScheduleWindows() {
+    PlugEntry(entrykey::kAlertMail, OpenModal<frmCadEmail>);
+    PlugEntry(entrykey::kSendFolderCleanup, OpenModal<frmConfDtLimpezaEnvia>);
+    PlugEntry(entrykey::kCarriersScheduleOverview, [](QWidget* owner) {
+        AutomaticoFrmTR w;
+        w.SetTop(1500);
+        w.SetLeft(2500);
+        w.ShowModal(owner);
+    });
     AddScreens({
+        {"AutomaticoFrmTR", SaveCarrierOverview},
+        {"frmCadProgTR", SaveCarrierEditor},
         {"frmCadEmail", SaveAlertMail},
         {"frmConfDtLimpezaEnvia", SaveCleanup},
     });

@@ -5,6 +5,7 @@ namespace schedules {
 namespace {
 
 QString GroupCondition(OperationGroup group, bool unlocked) {
+    if (group == OperationGroup::WithKind) return QStringLiteral("oe_tipo is not null");
     if (group == OperationGroup::Automated)
         return QStringLiteral("(oe_tipo is not null and oe_tipo <> '' and oe_tipo <> ' ' and oe_tipo <> 'C')");
     QString c = QStringLiteral("oe_tipo is null or oe_tipo = '' or oe_tipo = ' '");

@@ -30,13 +30,18 @@ struct OperationLine {
     bool operator==(const OperationLine& o) const = default;
 };
 enum class OperationGroup {
-    Export,    // oe_tipo empty or null (and "C" when unlocked)
-    Automated  // oe_tipo neither null nor empty nor "C": send and receive operations
+    Export,     // oe_tipo empty or null (and "C" when unlocked)
+    Automated,  // oe_tipo neither null nor empty nor "C": send and receive operations
+    WithKind    // oe_tipo not null: every operation the carriers' editor offers
 };
 // The operations of the group the schedule runs (chosen) or does not run (offered), one
 // line per code and description, by description.
 QList<OperationLine> ScheduleOperations(db::Connection& cn, const QString& code, OperationGroup group,
                                         bool unlocked, bool chosen);
+// The carriers' editor's message when a stored schedule runs no operation with a kind.
+inline const QString kOperationsNotFound =
+    QStringLiteral("Erro. Operações de Exportações selecionadas para esta programação não localizadas.");
+
 // Whether any export operation (oe_exp "S") / any send or receive operation is registered.
 bool ExportOperationsRegistered(db::Connection& cn);
 bool AutomatedOperationsRegistered(db::Connection& cn);

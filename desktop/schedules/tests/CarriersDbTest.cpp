@@ -3,10 +3,10 @@
 // its operation lists, the overview's deletion, and the scheduler's carriers' next run on
 // a schedule the save wrote.
 
-#include "CarrierSchedule.h"
 #include "FailInserts.h"
 #include "InstalledDb.h"
 #include "NextRun.h"
+#include "ScheduleEditorData.h"
 #include "ScheduleOverview.h"
 #include "ScheduleRules.h"
 #include "ScheduleSave.h"
@@ -174,26 +174,30 @@ TEST_P(CarriersDb, EditorLoadAndOperationLists) {
     const SaveOutcome saved = Save(e);
     ASSERT_EQ(saved.kind, SaveOutcome::Kind::Saved);
 
-    const CarrierSchedule loaded = LoadCarrierSchedule(cn(), saved.code);
+    const StoredSchedule loaded = ReadStoredSchedule(cn(), saved.code);
     EXPECT_EQ(loaded.kind, "M");
     EXPECT_EQ(loaded.day, "07");
     EXPECT_FALSE(loaded.autoExport);  // the operations do not tick it
     QStringList times = loaded.times;
     times.sort();
     EXPECT_EQ(times, (QStringList{"09:00", "10:00"}));
-    EXPECT_EQ(loaded.operations, (QList<OperationRow>{{"002", "ENVIO NOTFIS"}, {"003", "RECEBE OCOREN"}}));
-    EXPECT_EQ(AvailableOperations(cn(), saved.code), (QList<OperationRow>{{"005", "ALFA EXPORTA"}}));
-    EXPECT_EQ(AvailableOperations(cn(), ""),
-              (QList<OperationRow>{{"005", "ALFA EXPORTA"}, {"002", "ENVIO NOTFIS"}, {"003", "RECEBE OCOREN"}}));
+    auto operations = [&](const QString& code, bool chosen) {
+        return ScheduleOperations(cn(), code, OperationGroup::WithKind, false, chosen);
+    };
+    EXPECT_EQ(operations(saved.code, true), (QList<OperationLine>{{"002", "ENVIO NOTFIS"}, {"003", "RECEBE OCOREN"}}));
+    EXPECT_EQ(operations(saved.code, false), (QList<OperationLine>{{"005", "ALFA EXPORTA"}}));
+    EXPECT_EQ(operations("", false),
+              (QList<OperationLine>{{"005", "ALFA EXPORTA"}, {"002", "ENVIO NOTFIS"}, {"003", "RECEBE OCOREN"}}));
 
     // A "980" line ticks the mark; a schedule of the connection alone lists no operation.
     CarrierScheduleEntry plain = Weekly({"11:00"});
     plain.autoExport = true;
-    const CarrierSchedule withMark = LoadCarrierSchedule(cn(), Save(plain).code);
+    const QString code = Save(plain).code;
+    const StoredSchedule withMark = ReadStoredSchedule(cn(), code);
     EXPECT_TRUE(withMark.autoExport);
     EXPECT_EQ(withMark.kind, "S");
     EXPECT_EQ(withMark.day, "14");
-    EXPECT_TRUE(withMark.operations.isEmpty());
+    EXPECT_TRUE(operations(code, true).isEmpty());
 }
 
 TEST_P(CarriersDb, OverviewDeletesTheWholeScheduleAndKeepsItsFiles) {

@@ -14,6 +14,7 @@
 #include "ProgramState.h"
 #include "ScheduleSave.h"
 #include "TestSupport.h"
+#include "WindowDbFixture.h"
 #include "frmCadProgTR.h"
 
 #include <QTimer>
@@ -25,34 +26,26 @@ using schedules::CarrierScheduleEntry;
 
 namespace {
 
-class CarrierWindows : public ::testing::TestWithParam<InstalledDb::Kind> {
+class CarrierWindows : public WindowDbFixture {
 protected:
     void SetUp() override {
-        MERVAN_REQUIRE_KIND(GetParam());
-        ResetProgramState();
-        home_ = std::make_unique<testsupport::TempAppFolder>();
-        db_ = std::make_unique<InstalledDb>(GetParam());
-        MainConnection.Open(db_->ConnectionString());
+        WindowDbFixture::SetUp();
+        if (IsSkipped()) return;
         SetEditorConnectionOpener([this] { SecondConnection.Open(db_->ConnectionString()); });
         previousClock_ = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+        clockSet_ = true;
         UserRights = "AS";
-        for (const char* key : {entrykey::kSendOperations, entrykey::kReceiveOperations, entrykey::kAlertMail,
-                                entrykey::kSendFolderCleanup})
+        for (const char* key : kRecorded)
             PlugEntry(key, [this, key](QWidget*) { opened_ << QString::fromLatin1(key) + (FullAccess ? "+" : ""); });
     }
     void TearDown() override {
-        for (const char* key : {entrykey::kSendOperations, entrykey::kReceiveOperations, entrykey::kAlertMail,
-                                entrykey::kSendFolderCleanup})
-            PlugEntry(key, {});
-        platform::SetClock(previousClock_);
+        for (const char* key : kRecorded) PlugEntry(key, {});
+        if (clockSet_) platform::SetClock(previousClock_);
         SetEditorConnectionOpener({});
-        SecondConnection.Close();
-        MainConnection.Close();
-        db_.reset();
-        home_.reset();
-        ResetProgramState();
+        WindowDbFixture::TearDown();
     }
-    db::Connection& cn() { return db_->Connection(); }
+    static constexpr const char* kRecorded[] = {entrykey::kSendOperations, entrykey::kReceiveOperations,
+                                                 entrykey::kAlertMail, entrykey::kSendFolderCleanup};
     QString Save(const CarrierScheduleEntry& e) {
         auto saving = db_->OpenAnother();
         const schedules::SaveOutcome o = schedules::SaveCarrierSchedule(*saving, e);
@@ -64,11 +57,6 @@ protected:
         e.weekdays = "2";
         e.times = {time};
         return e;
-    }
-    QStringList Rows(const QString& sql, const QList<Value>& params = {}) {
-        QStringList out;
-        for (db::Recordset rs = cn().Execute(sql, params); !rs.Eof(); rs.MoveNext()) out << rs.Field(0).ToString();
-        return out;
     }
     void AddOperation(const QString& code, const QString& description, const QString& kind) {
         cn().ExecuteNonQuery("insert into taboperacao (oe_cd_operacao, oe_seq, oe_ds_operacao, oe_tipo) values (?, '001', ?, ?)",
@@ -86,11 +74,8 @@ protected:
         names_.emplace_back(name);
         return name;
     }
-    testsupport::RegionalScope regional_;
-    testsupport::ScriptedMsgBoxes boxes_;
-    std::unique_ptr<testsupport::TempAppFolder> home_;
-    std::unique_ptr<InstalledDb> db_;
     std::function<QDateTime()> previousClock_;
+    bool clockSet_ = false;
     QStringList opened_;
     std::vector<std::unique_ptr<QString>> names_;
 };

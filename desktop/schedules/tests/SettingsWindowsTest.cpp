@@ -15,6 +15,7 @@
 #include "SendCleanup.h"
 #include "SmtpTestServer.h"
 #include "TestSupport.h"
+#include "WindowDbFixture.h"
 #include "frmCadEmail.h"
 #include "frmConfDtLimpezaEnvia.h"
 
@@ -29,23 +30,8 @@ using platform::Value;
 
 namespace {
 
-class SettingsWindows : public ::testing::TestWithParam<InstalledDb::Kind> {
+class SettingsWindows : public WindowDbFixture {
 protected:
-    void SetUp() override {
-        MERVAN_REQUIRE_KIND(GetParam());
-        ResetProgramState();
-        home_ = std::make_unique<testsupport::TempAppFolder>();
-        db_ = std::make_unique<InstalledDb>(GetParam());
-        MainConnection.Open(db_->ConnectionString());
-        UserRights = "A";
-    }
-    void TearDown() override {
-        MainConnection.Close();
-        db_.reset();
-        home_.reset();
-        ResetProgramState();
-    }
-    db::Connection& cn() { return db_->Connection(); }
     QString One(const QString& sql, const QList<Value>& params = {}) {
         db::Recordset rs = cn().Execute(sql, params);
         return rs.Eof() ? QStringLiteral("<none>") : rs.Field(0).ToString();
@@ -67,10 +53,6 @@ protected:
     static void Key(frmCadEmail& w, const char* key) {
         QTest::mouseClick(w.BarraOper->Button(QString::fromLatin1(key))->Widget(), Qt::LeftButton);
     }
-    testsupport::RegionalScope regional_;
-    testsupport::ScriptedMsgBoxes boxes_;
-    std::unique_ptr<testsupport::TempAppFolder> home_;
-    std::unique_ptr<InstalledDb> db_;
 };
 
 // Typing as the keyboard does, accented letters included (the key code of a Latin-1

@@ -2,11 +2,11 @@
 
 #include "AlertMailSettings.h"
 #include "AutomaticoFrmTR.h"
-#include "Clock.h"
 #include "Entries.h"
 #include "Globals.h"
 #include "Paths.h"
 #include "ProgramState.h"
+#include "SchedulePictures.h"
 #include "ScheduleSave.h"
 #include "Screens.h"
 #include "SendCleanup.h"
@@ -101,29 +101,12 @@ QString CarrierFixture() {
 }
 
 bool SaveCarrierOverview(const QString& folder) {
-    if (CarrierFixture().isEmpty()) return false;
-    UserRights = "CSTLAMUI";
-    const auto clock = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); });
-    AutomaticoFrmTR w;
-    w.LoadForm();
-    w.tabs->todos->CellDoubleClicked(2, 2);  // Monday 6 May 2024
-    const bool ok = SaveScreen(w, folder, "AutomaticoFrmTR");
-    w.Unload();
-    platform::SetClock(clock);
-    return ok;
+    return !CarrierFixture().isEmpty() && SaveOverviewPicture<AutomaticoFrmTR>(folder, "AutomaticoFrmTR");
 }
 
 bool SaveCarrierEditor(const QString& folder) {
     const QString code = CarrierFixture();
-    if (code.isEmpty()) return false;
-    UserRights = "CSTLAMUI";
-    CurrentScheduleCode = code;
-    frmCadProgTR w;
-    w.ShowForm();
-    const bool ok = SaveScreen(w, folder, "frmCadProgTR");
-    w.Unload();
-    CurrentScheduleCode.clear();
-    return ok;
+    return !code.isEmpty() && SaveEditorPicture<frmCadProgTR>(folder, "frmCadProgTR", code);
 }
 
 template <typename Window>

@@ -1,6 +1,7 @@
 #include "ScheduleWindows.h"
 
 #include "AutomaticoFrm.h"
+#include "SchedulePictures.h"
 #include "ScheduleSave.h"
 #include "frmCadProg.h"
 
@@ -130,30 +131,9 @@ bool MakeSchedules() {
     return made = true;
 }
 
-bool SaveOverview(const QString& out) {
-    if (!MakeSchedules()) return false;
-    UserRights = "CSTLAMUI";
-    const auto clock = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); });
-    AutomaticoFrm w;
-    w.LoadForm();
-    w.tabs->todos->CellDoubleClicked(2, 2);  // Monday 6 May 2024
-    const bool ok = SaveScreen(w, out, "AutomaticoFrm");
-    w.Unload();
-    platform::SetClock(clock);
-    return ok;
-}
+bool SaveOverview(const QString& out) { return MakeSchedules() && SaveOverviewPicture<AutomaticoFrm>(out, "AutomaticoFrm"); }
 
-bool SaveEditor(const QString& out) {
-    if (!MakeSchedules()) return false;
-    UserRights = "CSTLAMUI";
-    CurrentScheduleCode = "000007";
-    frmCadProg w;
-    w.LoadForm();
-    const bool ok = SaveScreen(w, out, "frmCadProg");
-    w.Unload();
-    CurrentScheduleCode.clear();
-    return ok;
-}
+bool SaveEditor(const QString& out) { return MakeSchedules() && SaveEditorPicture<frmCadProg>(out, "frmCadProg", "000007"); }
 
 } // namespace
 

@@ -476,9 +476,24 @@ void frmAvRel2::cmdPrint_Click() {
     cx.dataSource = DataSourceName;
     cx.dbUser = DbUser;
     cx.owner = this;
+    // While the report is drawn the caption counts its pages and rows.
+    struct CaptionProgress : platform::Progress {
+        frmAvRel2& w;
+        QString page;
+        explicit CaptionProgress(frmAvRel2& window) : w(window) {}
+        void Status(const QString& text) override { page = text; }
+        void Step(long long done, long long) override {
+            if (done % 500 != 0) return;
+            w.SetCaption(QString("Selecionar por: %1 - %2 registro(s)").arg(page).arg(done));
+            QCoreApplication::processEvents();
+        }
+    } progress(*this);
+    Cristal.SetProgress(&progress);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     reports::PrintReport(Cristal, in, cx);
     QApplication::restoreOverrideCursor();
+    Cristal.SetProgress(nullptr);
+    SetCaption("Selecionar por:");
 }
 
 void frmAvRel2::cmdCancela_Click() {

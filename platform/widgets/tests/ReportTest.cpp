@@ -78,3 +78,47 @@ TEST(Report, TheRecordingStandInKeepsWhatWasAskedAndDrawsNothing) {
     EXPECT_TRUE(recorded.Runs()[1].selectionFormula.isEmpty());
     EXPECT_TRUE(control.LastPdf().isEmpty());
 }
+
+// Rows given one by one, in two group levels, with counts in the totals; the progress is
+// told of every row and page. The totals-only form keeps the groups and drops the rows.
+TEST(Report, StreamedRowsInTwoGroupLevelsWithCountsAndProgress) {
+    testsupport::RegionalScope regional;
+    struct Counting : Progress {
+        long long rows = 0;
+        QStringList pages;
+        void Status(const QString& text) override { pages << text; }
+        void Step(long long done, long long) override { rows = done; }
+    } progress;
+    ReportLayout layout;
+    layout.title = "Averbações";
+    layout.columns = {{"Caixa", "box", 1}, {"Série", "serie", 1}, {"Número", "numero", 2}, {"Valor", "valor", 2, 2, "#,##0.00"}};
+    layout.groupField = "box";
+    layout.groupCaption = "Caixa Postal: ";
+    layout.subGroupField = "serie";
+    layout.subGroupCaption = "Série: ";
+    layout.totalFields = {"valor"};
+    layout.countInTotals = true;
+    ReportRows rows;
+    rows.fields = {"box", "serie", "numero", "valor"};
+    int walks = 0;
+    rows.stream = [&](const ReportRowSink& sink) {
+        ++walks;
+        for (int i = 0; i < 150; ++i)
+            sink({i < 100 ? "40011111" : "40022222", i % 100 < 50 ? "1" : "2", QString("DOC-%1").arg(i, 3, 10, QChar('0')),
+                  Value(10.0)});
+    };
+    QTemporaryDir dir;
+    EXPECT_GE(WriteReportPdf(dir.filePath("a.pdf"), layout, rows, &progress), 2);
+    EXPECT_EQ(walks, 1);
+    EXPECT_EQ(progress.rows, 150);
+    EXPECT_EQ(progress.pages.first(), "Página 1");
+    QString text = PdfText(dir.filePath("a.pdf"));
+    for (const char* expected : {"Caixa Postal: 40011111", "Série: 2", "DOC-149", "Total 1 (50)", "500,00",
+                                 "Total 40011111 (100)", "1.000,00", "Total geral (150)", "1.500,00", "150 registro(s)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << text.toStdString();
+    layout.totalsOnly = true;
+    WriteReportPdf(dir.filePath("b.pdf"), layout, rows);
+    text = PdfText(dir.filePath("b.pdf"));
+    EXPECT_FALSE(text.contains("DOC-"));
+    EXPECT_TRUE(text.contains("Total 40022222 (50)")) << text.toStdString();
+}

@@ -81,6 +81,22 @@ QString ResolveAppPath(const QString& path) {
     return AppPath(p);
 }
 
+QString ResolveDottedPath(const QString& path) {
+    const QString p = FromWindowsPath(path);
+    QStringList parts;
+    for (QString part : p.split('/')) {
+        if (part == QLatin1String(".")) continue;
+        if (part != QLatin1String("..")) {
+            while (part.endsWith('.')) part.chop(1);
+            if (part.isEmpty()) continue;
+        }
+        parts << part;
+    }
+    const QString joined = parts.join('/');
+    if (p.startsWith('/')) return FindPathNoCase(QStringLiteral("/"), joined);
+    return AppPath(joined);
+}
+
 QString AppPathInside(const QString& relative) {
     const QString p = FromWindowsPath(relative.trimmed());
     if (p.isEmpty() || p.startsWith('/') || (p.size() > 1 && p[1] == ':')) return {};

@@ -31,6 +31,13 @@ QString AppPath(const QString& relative);
 // (AppPath). The current folder never counts: a service runs in "/".
 QString ResolveAppPath(const QString& path);
 
+// A path written the design's way, "<folder>.\<name>" above all: "\" is "/", a
+// component that ends in "." is read without its final dots (so "saida.\a.txt" is a.txt
+// inside saida, whether or not the folder text ended with "\"), "." components are
+// dropped; a relative path is under the program folder; names are found without regard to
+// letter case (FindPathNoCase), absolute paths too.
+QString ResolveDottedPath(const QString& path);
+
 // A relative path read from a file that others wrote (an archive, a report line), under the
 // program folder as AppPath finds it, only when it stays inside: empty when the path is
 // absolute (a leading "/" or "\", or a drive), holds a ".." component, or leads through a

@@ -53,6 +53,26 @@ bool CopyBytes(QFile& source, QFileDevice& target, QString* error) {
 }
 } // namespace
 
+namespace {
+// The source's bytes into a hidden temporary file beside the target, flushed to the disk;
+// the temporary file removes itself unless the caller keeps it.
+bool CopyBeside(QFile& source, const QFileInfo& target, QTemporaryFile& copy, QString* error) {
+    copy.setFileTemplate(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
+    if (!copy.open()) {
+        if (error) *error = target.absoluteFilePath() + ": " + copy.errorString();
+        return false;
+    }
+    // The copy carries the source's permissions, not the temporary file's owner-only ones.
+    copy.setPermissions(source.permissions());
+    if (!CopyBytes(source, copy, error)) return false;
+    if (!copy.flush() || !SyncFile(copy.handle())) {
+        if (error) *error = SystemText(errno);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 bool CopyFileNoReplace(const QString& from, const QString& to, QString* error) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -86,20 +106,30 @@ bool MoveNoReplace(const QString& from, const QString& to, QString* error) {
         return false;
     }
     const QFileInfo target(to);
-    QTemporaryFile copy(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!copy.open()) {
-        if (error) *error = copy.errorString();
-        return false;
-    }
-    if (!CopyBytes(source, copy, error)) return false;
-    if (!copy.flush() || !SyncFile(copy.handle())) {
-        if (error) *error = SystemText(errno);
-        return false;
-    }
+    QTemporaryFile copy;
+    if (!CopyBeside(source, target, copy, error)) return false;
     if (!RenameNoReplace(copy.fileName(), to, error)) return false;
     copy.setAutoRemove(false);
     source.close();
     QFile::remove(from);
+    SyncFolder(target.absolutePath());
+    return true;
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error) *error = from + ": " + source.errorString();
+        return false;
+    }
+    const QFileInfo target(to);
+    QTemporaryFile copy;
+    if (!CopyBeside(source, target, copy, error)) return false;
+    if (std::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error) *error = to + ": " + SystemText(errno);
+        return false;
+    }
+    copy.setAutoRemove(false);
     SyncFolder(target.absolutePath());
     return true;
 }

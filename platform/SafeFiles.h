@@ -24,6 +24,12 @@ bool CopyFileNoReplace(const QString& from, const QString& to, QString* error = 
 // under `to`. False with the reason in *error (`from` then stays where it was).
 bool MoveNoReplace(const QString& from, const QString& to, QString* error = nullptr);
 
+// Copies `from` over `to` so that `to` is only ever seen whole: the bytes go to a hidden
+// temporary file beside `to`, are flushed to the disk and renamed over `to` in one step
+// (an existing `to` is replaced). A failed copy leaves `to` as it was and no temporary
+// file. False with the reason in *error.
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
 // How WriteFileDurably places the new content.
 enum class DurableWrite {
     Replace,    // an existing file is replaced in one step

@@ -9,6 +9,7 @@
 #include "SchedulerState.h"
 #include "Services.h"
 #include "StatusChannel.h"
+#include "Statements.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,25 +23,11 @@ QString Text(const db::Recordset& rs, const char* column) {
     return v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
 }
 
-void SetAlertSwitch(const OperationRow& op) {
-    AlertSwitch = op.alert.isEmpty() ? QStringLiteral("N") : op.alert;
-}
-
 // The operation rows' statements read every row at once, so that the steps can move back
 // and forward in them and nothing stays open at the server while the exchange runs.
 db::Recordset Rows(const QString& sql, const QList<platform::Value>& params) {
     LastSqlText = sql;
     return MainConnection.Execute(sql, params, db::CursorKind::Static);
-}
-
-// Hands the received rows over with the operation rows as they stand, then puts the
-// operation rows where they stood, so that the walk goes on from there whatever the
-// hand-over did with them.
-void HandOver(db::Recordset& received, db::Recordset& operations) {
-    const qint64 position = operations.Eof() ? 0 : operations.AbsolutePosition();
-    Services().TrataRecebidosProg(received, operations);
-    if (position == 0) operations.Move(operations.RecordCount() + 1);  // past the end
-    else operations.Move(position);
 }
 
 // The received rows not yet handed over, of the senders when there are any, with a
@@ -89,6 +76,14 @@ OperationRow OperationRow::Read(const db::Recordset& rs) {
     r.document = Text(rs, "oe_documento");
     r.makeSentFile = Text(rs, "oe_fazer_arq_enviado");
     r.moveFolder = Text(rs, "oe_pasta_move");
+    r.separator = Text(rs, "oe_arq_separador");
+    r.day = Text(rs, "oe_arq_dia");
+    r.month = Text(rs, "oe_arq_mes");
+    r.year = Text(rs, "oe_arq_ano");
+    r.hour = Text(rs, "oe_arq_hora");
+    r.minute = Text(rs, "oe_arq_min");
+    r.second = Text(rs, "oe_arq_seg");
+    r.sequence = Text(rs, "oe_arq_ext_seq");
     return r;
 }
 
@@ -105,6 +100,14 @@ QString StatusLine(const MonitorModel& m) { return m.lblProx.left(17) + ' ' + m.
 void PumpMessages(const MonitorHooks& hooks) {
     if (hooks.modelChanged) hooks.modelChanged();
     QCoreApplication::processEvents();
+}
+
+void SetAlertSwitch(const OperationRow& op) {
+    AlertSwitch = op.alert.isEmpty() ? QStringLiteral("N") : op.alert;
+}
+
+void ListBlankLine() {
+    if (LogMirrorModel* list = AttachedLogMirror()) list->Append(QString());
 }
 
 void PublishStatus(ProgrammeRunContext& run) {
@@ -155,24 +158,37 @@ void ProgramStep(ProgrammeRunContext& run, const OperationRow& op, bool afterCon
                                               program.absoluteFilePath() + '.');
 }
 
-void SendStep(ProgrammeRunContext& run, const OperationRow& op) {
+void SendStep(ProgrammeRunContext& run, const OperationRow& op, Edition edition) {
+    const bool carriers = edition == Edition::Carriers;
     SetAlertSwitch(op);
     WriteSchedulerLog(QString::fromUtf8("Preparando arquivo a enviar. Operação:") + op.description + '.');
     ShowStep(run, QStringLiteral("Preparando arquivos para enviar..."), QString::fromUtf8(" - Importação"));
     db::Recordset destinations =
-        Rows(QStringLiteral("select * from progdestino where pd_cd_operacao = ?"), {op.code});
+        carriers ? BoundStatement{}
+                       .Text(QStringLiteral("select * from progdestino where pd_cd_operacao="))
+                       .Bind(op.code)
+                       .Open(db::CursorKind::Static)
+                 : Rows(QStringLiteral("select * from progdestino where pd_cd_operacao = ?"), {op.code});
     const QString operation = op.code + '-' + op.description;
     if (destinations.Eof()) {
         WriteProcessLog(QString::fromUtf8("Destinos não cadastrados para a operação:") + operation);
         return;
     }
-    const QString folder = OperationFolder(op.folder);
+    // The folder as the logs show it and as the files are found.
+    const QString folder =
+        carriers ? ReplaceCharsInSet(op.folder, QStringLiteral("/"), QStringLiteral("\\")) : OperationFolder(op.folder);
     const QString pattern = op.extension.isEmpty() ? op.name : op.name + '.' + op.extension;
-    const QString dir = folder.isEmpty() ? platform::AppFolder() : platform::ResolveAppPath(folder);
+    const QString dir = folder.isEmpty() ? platform::AppFolder()
+                        : carriers      ? platform::ResolveDottedPath(folder)
+                                        : platform::ResolveAppPath(folder);
     const QFileInfo info(dir);
     if (!info.isDir()) {
-        WriteProcessLog(QStringLiteral("ERRO: Pasta:") + folder + QString::fromUtf8(" não localizada para a operação.") +
-                        operation + ", ARQUIVO:" + pattern);
+        if (carriers)
+            WriteProcessLog(QStringLiteral("ERRO. Pasta:") + folder + QString::fromUtf8(" , não localizado para operação.") +
+                            operation + " . ARQUIVO:" + pattern);
+        else
+            WriteProcessLog(QStringLiteral("ERRO: Pasta:") + folder + QString::fromUtf8(" não localizada para a operação.") +
+                            operation + ", ARQUIVO:" + pattern);
         return;
     }
     // A folder that is there but cannot be read ends the run, as a failed listing does.
@@ -189,7 +205,8 @@ void SendStep(ProgrammeRunContext& run, const OperationRow& op) {
                     QString::fromUtf8(" - Padrão: ") + op.document);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& name = files[i];
-        if (Services().PreparaEnvioProg(static_cast<double>(i), dir + '/' + name, op.code, op.document, destinations,
+        const QString path = carriers ? folder + QStringLiteral(".\\") + name : dir + '/' + name;
+        if (Services().PreparaEnvioProg(static_cast<double>(i), path, op.code, op.document, destinations,
                                         op.makeSentFile, op.moveFolder))
             WriteProcessLog(QStringLiteral("Arquivo: ") + name + " preparado para enviar.");
         else
@@ -221,7 +238,7 @@ void ReceivedFilesStep(ProgrammeRunContext& run) {
         }
         db::Recordset received = ReceivedRows(senders, op.document);
         if (received.Eof()) WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação."));
-        else HandOver(received, groups);
+        else Services().TrataRecebidosProg(received, op);
     }
 
     // Operations for any sender: no destination row at all. The subquery leaves out null
@@ -243,6 +260,6 @@ void ReceivedFilesStep(ProgrammeRunContext& run) {
             continue;
         }
         platform::Wait(1100);
-        HandOver(received, anySender);
+        Services().TrataRecebidosProg(received, op);
     }
 }

@@ -46,6 +46,11 @@ struct OperationRow {
     QString document;     // oe_documento
     QString makeSentFile; // oe_fazer_arq_enviado
     QString moveFolder;   // oe_pasta_move
+    // The names a receive operation gives the files it hands over.
+    QString separator;    // oe_arq_separador
+    QString day, month, year;        // oe_arq_dia, oe_arq_mes, oe_arq_ano
+    QString hour, minute, second;    // oe_arq_hora, oe_arq_min, oe_arq_seg
+    QString sequence;     // oe_arq_ext_seq
 
     static OperationRow Read(const db::Recordset& rs);
 };
@@ -62,6 +67,10 @@ QString StatusLine(const MonitorModel& monitor);
 void PublishStatus(ProgrammeRunContext& run);
 // Lets the window show the model and pending events run.
 void PumpMessages(const MonitorHooks& hooks);
+// The alert switch of an operation: its oe_envia_bip, "N" when empty.
+void SetAlertSwitch(const OperationRow& op);
+// A blank line in the monitor's list (the mirror of the logs).
+void ListBlankLine();
 // lbHorarioAtual the due time, lbDescAtual the text and sHorarioAtual the due time and
 // the suffix; then the status line is published.
 void ShowStep(ProgrammeRunContext& run, const QString& description, const QString& suffix);
@@ -80,8 +89,12 @@ QString OperationFilePath(const QString& folder, const QString& name);
 // with no shell, detached, in the program folder, and is never waited for.
 void ProgramStep(ProgrammeRunContext& run, const OperationRow& op, bool afterConnection);
 
-// The send step of an operation of kind "E".
-void SendStep(ProgrammeRunContext& run, const OperationRow& op);
+// The send step of an operation of kind "E". The full edition hands the preparation the
+// file's path as found; the carriers' edition its text form, the folder text (oe_arq_pasta
+// with "/" as "\"), ".\" and the name, logs the missing folder in its own words and keeps
+// its statement with the value in LastSqlText.
+enum class Edition { Full, Carriers };
+void SendStep(ProgrammeRunContext& run, const OperationRow& op, Edition edition = Edition::Full);
 
 // The received-files step for the run's programme (run.program).
 void ReceivedFilesStep(ProgrammeRunContext& run);

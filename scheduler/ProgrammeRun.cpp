@@ -27,11 +27,6 @@ void DeleteIfThere(const QString& name) {
     if (QFileInfo(path).isFile()) QFile::remove(path);
 }
 
-// A blank line in the monitor's list.
-void ListBlankLine() {
-    if (LogMirrorModel* list = AttachedLogMirror()) list->Append(QString());
-}
-
 void CloseSchedulerLog() {
     try {
         if (SchedulerLog.open) SchedulerLog.open = !LogClose(SchedulerLog);

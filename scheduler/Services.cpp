@@ -1,12 +1,15 @@
 #include "Services.h"
 
 #include "BranchFix.h"
+#include "CarriersRun.h"
 #include "Conexao.h"
 #include "ConnectionRun.h"
 #include "Exports.h"
 #include "NumberedMove.h"
 #include "PagedLog.h"
+#include "ProgrammeReceive.h"
 #include "ProgrammeRun.h"
+#include "ProgrammeSend.h"
 #include "SchedulerState.h"
 #include "Purges.h"
 #include "WebChecks.h"
@@ -23,32 +26,25 @@ void SchedulerServices::NotBuilt(const char* routine) {
 }
 
 void SchedulerServices::SetUnknownFilialOnce() { ::SetUnknownFilialOnce(); }
-namespace {
-// The runners open the error and processing logs for their work, as the tick closed them.
-void OpenRunLogs() {
-    if (!ErrorLog.open) OpenErrorLog();
-    if (!ProcessLog.open) OpenProcessLog(QString());
-}
-} // namespace
-
 void SchedulerServices::Executa_Programacao(MonitorModel& monitor, const MonitorHooks& hooks) {
     ::Executa_Programacao(monitor, hooks);
 }
-void SchedulerServices::Executa_ProgramacaoTR(MonitorModel&, const MonitorHooks&) {
-    OpenRunLogs();
-    NotBuilt("Executa_ProgramacaoTR");
+void SchedulerServices::Executa_ProgramacaoTR(MonitorModel& monitor, const MonitorHooks& hooks) {
+    ::Executa_ProgramacaoTR(monitor, hooks);
 }
 void SchedulerServices::Conexao() { ::Conexao(); }
 void SchedulerServices::ConexaoTR() { ::ConexaoTR(); }
 void SchedulerServices::Exporta() { ::Exporta(); }
 void SchedulerServices::RunAutomaticExport() { ::RunAutomaticExport(); }
 void SchedulerServices::VerExisteErrexp() { ::VerExisteErrexp(); }
-bool SchedulerServices::PreparaEnvioProg(double, const QString&, const QString&, const QString&, db::Recordset&,
-                                         const QString&, const QString&) {
-    NotBuilt("PreparaEnvioProg");
-    return false;
+bool SchedulerServices::PreparaEnvioProg(double position, const QString& path, const QString& operation,
+                                         const QString& document, db::Recordset& destinations,
+                                         const QString& makeSentFile, const QString& moveFolder) {
+    return ::PreparaEnvioProg(position, path, operation, document, destinations, makeSentFile, moveFolder);
 }
-void SchedulerServices::TrataRecebidosProg(db::Recordset&, db::Recordset&) { NotBuilt("TrataRecebidosProg"); }
+void SchedulerServices::TrataRecebidosProg(db::Recordset& received, const OperationRow& operation) {
+    ::TrataRecebidosProg(received, operation);
+}
 QString SchedulerServices::ReportVersions() { return ::ReportVersions(); }
 void SchedulerServices::PurgeReceived() { ::PurgeReceived(); }
 void SchedulerServices::PurgeOldEndorsements() { ::PurgeOldEndorsements(); }

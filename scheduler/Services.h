@@ -13,6 +13,7 @@
 
 struct MonitorModel;
 struct MonitorHooks;
+struct OperationRow;
 
 class SchedulerServices {
 public:
@@ -22,14 +23,15 @@ public:
     // The full edition's programme runner (ProgrammeRun.h) on the programme the monitor
     // shows.
     virtual void Executa_Programacao(MonitorModel& monitor, const MonitorHooks& hooks);
-    // The carriers' edition's programme runner.
+    // The carriers' edition's programme runner (CarriersRun.h).
     virtual void Executa_ProgramacaoTR(MonitorModel& monitor, const MonitorHooks& hooks);
 
     // The exchange operations the full edition's runner calls. Each handles its own
     // errors (reports them and returns).
     // The connection operation of the full edition (Conexao.h).
     virtual void Conexao();
-    // The connection operation of the carriers' edition (Conexao.h).
+    // The connection operation of the carriers' edition (Conexao.h), which the carriers'
+    // runner calls once per run.
     virtual void ConexaoTR();
     // The export of the operation that CurrentOperationCursor stands on.
     virtual void Exporta();
@@ -39,14 +41,13 @@ public:
     // The check of the automatic export's error file err.txt.
     virtual void VerExisteErrexp();
     // One file of a send operation's folder prepared for sending to the destination rows
-    // (progdestino); true when it was prepared.
+    // (progdestino); true when it was prepared (ProgrammeSend.h).
     virtual bool PreparaEnvioProg(double position, const QString& path, const QString& operation,
                                   const QString& document, db::Recordset& destinations,
                                   const QString& makeSentFile, const QString& moveFolder);
-    // The received rows handed to a receive operation's folder. The operation rows come
-    // positioned one row past the operation (or at their end); the routine steps back one
-    // row to read it and forward one row when it ends, also after an error.
-    virtual void TrataRecebidosProg(db::Recordset& received, db::Recordset& operations);
+    // The received rows handed to a receive operation's folder (ProgrammeReceive.h), the
+    // operation given by its row.
+    virtual void TrataRecebidosProg(db::Recordset& received, const OperationRow& operation);
     // The version report to the service's web server; the status text to log.
     virtual QString ReportVersions();
     // The purges.

@@ -25,6 +25,12 @@ BoundStatement& BoundStatement::Text(const QString& text) {
     return *this;
 }
 
+BoundStatement& BoundStatement::TextAs(const QString& executed, const QString& shownText) {
+    sql += executed;
+    shown += shownText;
+    return *this;
+}
+
 BoundStatement& BoundStatement::Bind(const platform::Value& value) {
     sql += '?';
     shown += SqlLiteral(value);
@@ -42,9 +48,9 @@ qint64 BoundStatement::Execute() const {
     return MainConnection.ExecuteNonQuery(sql, values);
 }
 
-db::Recordset BoundStatement::Open() const {
+db::Recordset BoundStatement::Open(db::CursorKind cursor) const {
     LastSqlText = shown;
-    return MainConnection.Execute(sql, values);
+    return MainConnection.Execute(sql, values, cursor);
 }
 
 db::Recordset QueryMain(const QString& sql, const QList<platform::Value>& values) {

@@ -17,13 +17,15 @@ struct BoundStatement {
 
     // Appends text to both forms.
     BoundStatement& Text(const QString& text);
+    // Appends a text that the database gets in one form and the logs show in another.
+    BoundStatement& TextAs(const QString& executed, const QString& shownText);
     // Appends one value: "?" to sql, the value as a literal to shown.
     BoundStatement& Bind(const platform::Value& value);
     // " and <column>=?" or, for a null value, " and <column> is null": a null matches its row.
     BoundStatement& AndEquals(const QString& column, const platform::Value& value);
 
     qint64 Execute() const;   // rows changed
-    db::Recordset Open() const;
+    db::Recordset Open(db::CursorKind cursor = db::CursorKind::Forward) const;
 };
 
 // The value as SQL would read it: null, a number, or a quoted text.

@@ -317,6 +317,8 @@ template <typename F> auto Connection::Keeping(F&& f) -> decltype(f()) {
 
 void Connection::Open(const QString& connectionString) {
     Close();
+    // The errors kept belong to the session that raised them, not to the new one.
+    lastError_->reset();
     KeepLocalTimeZoneLoaded();
     connectionString_ = connectionString;
     Keeping([&] {

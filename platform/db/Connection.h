@@ -151,7 +151,8 @@ public:
 
     // ADO's error collection: the error that the last failing operation of this
     // connection raised (open, statement, transaction), kept until a later failure
-    // replaces it or ClearErrors empties it. A success leaves it as it is.
+    // replaces it, ClearErrors empties it or Open starts a new session. A success leaves it
+    // as it is.
     // A forward row set's failing fetch counts as well, while this connection lives.
     const std::optional<Error>& LastError() const { return *lastError_; }
     void ClearErrors() { lastError_->reset(); }

@@ -177,6 +177,42 @@ TEST(Paths, AppPathInsideFollowsOnlyPathsThatStayInTheProgramFolder) {
     }
 }
 
+// "<folder>.\\<name>" names the file inside the folder, whatever the folder text ends with.
+TEST(Paths, DottedFolderTextsNameTheFileInsideTheFolder) {
+    testsupport::TempAppFolder home;
+    ASSERT_TRUE(QDir(home.Path()).mkpath("Saida/Sub"));
+    const struct {
+        QString text;
+        QString path;
+    } cases[] = {
+        {"saida.\\a.txt", home.Path() + "/Saida/a.txt"},
+        {"saida\\.\\a.txt", home.Path() + "/Saida/a.txt"},
+        {"SAIDA/sub./A.TXT", home.Path() + "/Saida/Sub/A.TXT"},
+        {".\\a.txt", home.Path() + "/a.txt"},
+        {home.Path() + "/saida./x", home.Path() + "/Saida/x"},
+        {ToWindowsPath(home.Path()) + "\\saida\\.\\..\\b", home.Path() + "/Saida/../b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolveDottedPath(c.text), c.path) << c.text.toStdString();
+}
+
+TEST(SafeFiles, CopyReplacingShowsOnlyWholeFiles) {
+    testsupport::TempAppFolder home;
+    const QByteArray big(2 * 1024 * 1024 + 5, 'r');
+    home.Write("a.bin", big);
+    home.Write("b.bin", "old");
+    QFile::setPermissions(home.File("a.bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    QString error;
+    ASSERT_TRUE(CopyFileReplacing(home.File("a.bin"), home.File("b.bin"), &error)) << error.toStdString();
+    EXPECT_EQ(home.Read("b.bin"), big);
+    EXPECT_TRUE(QFile::permissions(home.File("b.bin")) & QFile::ReadOther);
+    // A failure leaves the target and no temporary file.
+    ASSERT_TRUE(QDir(home.Path()).mkdir("dir.bin"));
+    EXPECT_FALSE(CopyFileReplacing(home.File("a.bin"), home.File("dir.bin"), &error));
+    EXPECT_FALSE(CopyFileReplacing(home.File("none.bin"), home.File("b.bin"), &error));
+    EXPECT_EQ(home.Read("b.bin"), big);
+    EXPECT_EQ(QDir(home.Path()).entryList(QDir::Files | QDir::Hidden).join(','), "a.bin,b.bin");
+}
+
 TEST(SafeFiles, CopyNoReplaceCopiesWholeAndNeverOverwrites) {
     testsupport::TempAppFolder home;
     const QByteArray big(3 * 1024 * 1024 + 17, 'k');

@@ -5,13 +5,13 @@
 // routine fails (it reports through ReportError and returns, or returns false). The
 // runners are the real ones.
 //
-// Its hand-over (TrataRecebidosProg) does what the real one does with the row sets: steps
-// the operation rows back one row to read the operation, marks every received row it is
-// given "S" (by reference), and steps forward again.
+// Its hand-over (TrataRecebidosProg) marks every received row it is given "S" (by
+// reference).
 
 #include "Connection.h"
 #include "ErrorReport.h"
 #include "Globals.h"
+#include "OperationSteps.h"
 #include "PagedLog.h"
 #include "SchedulerState.h"
 #include "Services.h"
@@ -36,6 +36,7 @@ public:
     QList<QStringList> handedOver;
 
     void Conexao() override { Call("Conexao"); }
+    void ConexaoTR() override { Call("ConexaoTR"); }
     void Exporta() override { Call("Exporta " + CurrentOperation()); }
     void RunAutomaticExport() override { Call("RunAutomaticExport " + CurrentOperation()); }
     void VerExisteErrexp() override { Call("VerExisteErrexp"); }
@@ -51,7 +52,7 @@ public:
             mailboxes << destinations["pd_cxpostal"].ToString();
         destinations.Move(at);
         mailboxes.sort();
-        const QString name = path.mid(path.lastIndexOf('/') + 1);
+        const QString name = path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
         Call(QStringLiteral("PreparaEnvioProg %1 %2 %3 %4 [%5] %6 %7")
                  .arg(position)
                  .arg(name, operation, document, mailboxes.join(','), makeSentFile, moveFolder));
@@ -60,20 +61,14 @@ public:
     }
     QStringList paths;
 
-    void TrataRecebidosProg(db::Recordset& received, db::Recordset& operations) override {
-        const qint64 at = operations.AbsolutePosition();
-        const qint64 count = operations.RecordCount();
-        // One row back: from the end to the last row.
-        operations.Move(at == 0 ? count : at - 1);
-        const QString operation = operations.Eof() ? QStringLiteral("?") : operations["oe_cd_operacao"].ToString();
+    void TrataRecebidosProg(db::Recordset& received, const OperationRow& operation) override {
         QStringList references;
         for (; !received.Eof(); received.MoveNext()) references << received["re_referencia"].ToString();
         references.sort();
         handedOver << references;
-        Call(QStringLiteral("TrataRecebidosProg %1 %2 rows at %3/%4").arg(operation).arg(references.size()).arg(at).arg(count));
+        Call(QStringLiteral("TrataRecebidosProg %1 %2 rows").arg(operation.code).arg(references.size()));
         for (const QString& r : references)
             MainConnection.ExecuteNonQuery("update recebidos set re_status='S' where re_referencia=?", {r});
-        operations.MoveNext();
     }
 
 private:

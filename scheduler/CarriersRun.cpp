@@ -25,14 +25,6 @@ namespace {
 
 const QString kRoutine = QStringLiteral("Executa_ProgramacaoTR");
 const QString kConnection = QString::fromUtf8("Conexão ao WebServer KV&L");
-const QString kReceivedText = QStringLiteral("Processando arquivos recebidos...");
-const QString kReceivedSuffix = QString::fromUtf8(" - Exportação");
-
-QString Text(const db::Recordset& rs, const char* column) {
-    const platform::Value v = rs[QString::fromLatin1(column)];
-    return v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
-}
-
 QString WindowsText(const QString& text) { return ReplaceCharsInSet(text, QStringLiteral("/"), QStringLiteral("\\")); }
 
 class CarriersRun {
@@ -154,18 +146,9 @@ private:
                                  "taboperacao.oe_ativo='S' "
                                  " and oe_tipo='R' order by oe_cd_operacao"));
         db::Recordset rs = Open(st);
-        WriteProcessLog(QString::fromUtf8("Processando operações cadastradas para remetentes específicos."));
-        while (!rs.Eof()) {
-            const OperationRow op = OperationRow::Read(rs);
-            SetAlertSwitch(op);
-            WriteProcessLog(QString::fromUtf8("Processando arquivos recebidos. Operação:") + op.description + '.');
-            ShowStep(run_, kReceivedText, kReceivedSuffix);
-            QStringList senders;
-            for (; !rs.Eof() && Text(rs, "oe_cd_operacao") == op.code; rs.MoveNext()) senders << Text(rs, "pd_cxpostal");
-            db::Recordset received = Received(senders, op.document);
-            if (received.Eof()) WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação."));
-            else Services().TrataRecebidosProg(received, op);
-        }
+        HandOverBySender(run_, rs, [this](const QStringList& senders, const QString& prefix) {
+            return Received(senders, prefix);
+        });
     }
 
     void AnySender() {
@@ -178,20 +161,9 @@ private:
         st.TextAs(QStringLiteral("(select pd_cd_operacao from progdestino where pd_cd_operacao is not null) "),
                   QStringLiteral("(select pd_cd_operacao from progdestino) "));
         db::Recordset rs = Open(st);
-        WriteProcessLog(QString::fromUtf8("Processando operações cadastradas sem remetentes específicos."));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const OperationRow op = OperationRow::Read(rs);
-            SetAlertSwitch(op);
-            WriteProcessLog(QStringLiteral("Processando arquivos recebidos. Operacao: ") + op.description + '.');
-            ShowStep(run_, kReceivedText, kReceivedSuffix);
-            db::Recordset received = Received({}, op.document);
-            if (received.Eof()) {
-                WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação.") + op.code + '-' + op.description);
-                continue;
-            }
-            platform::Wait(1100);
-            Services().TrataRecebidosProg(received, op);
-        }
+        HandOverToAnySender(run_, rs, [this](const QStringList& senders, const QString& prefix) {
+            return Received(senders, prefix);
+        });
     }
 
     void AfterConnection() {

@@ -55,6 +55,9 @@ db::Recordset ReceivedRows(const QStringList& senders, const QString& prefix) {
 // the connection (an empty oe_antes_cnx is not "S").
 const QString kReceiveOperations = QStringLiteral(
     " from taboperacao o inner join tabprogramacao p on p.pg_cd_operacao = o.oe_cd_operacao");
+const QString kReceivedText = QStringLiteral("Processando arquivos recebidos...");
+const QString kReceivedSuffix = QString::fromUtf8(" - Exportação");
+
 const QString kReceiveConditions = QStringLiteral(
     " where p.pg_cd_prog = ? and (o.oe_antes_cnx is null or o.oe_antes_cnx <> ?) and o.oe_ativo = ?"
     " and o.oe_tipo = ?");
@@ -215,31 +218,48 @@ void SendStep(ProgrammeRunContext& run, const OperationRow& op, Edition edition)
     }
 }
 
+void HandOverBySender(ProgrammeRunContext& run, db::Recordset& groups, const ReceivedQuery& received) {
+    WriteProcessLog(QString::fromUtf8("Processando operações cadastradas para remetentes específicos."));
+    while (!groups.Eof()) {
+        const OperationRow op = OperationRow::Read(groups);
+        SetAlertSwitch(op);
+        WriteProcessLog(QString::fromUtf8("Processando arquivos recebidos. Operação:") + op.description + '.');
+        ShowStep(run, kReceivedText, kReceivedSuffix);
+        QStringList senders;
+        for (; !groups.Eof() && Text(groups, "oe_cd_operacao") == op.code; groups.MoveNext())
+            senders << Text(groups, "pd_cxpostal");
+        db::Recordset rows = received(senders, op.document);
+        if (rows.Eof()) WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação."));
+        else Services().TrataRecebidosProg(rows, op);
+    }
+}
+
+void HandOverToAnySender(ProgrammeRunContext& run, db::Recordset& operations, const ReceivedQuery& received) {
+    WriteProcessLog(QString::fromUtf8("Processando operações cadastradas sem remetentes específicos."));
+    for (; !operations.Eof(); operations.MoveNext()) {
+        const OperationRow op = OperationRow::Read(operations);
+        SetAlertSwitch(op);
+        WriteProcessLog(QStringLiteral("Processando arquivos recebidos. Operacao: ") + op.description + '.');
+        ShowStep(run, kReceivedText, kReceivedSuffix);
+        db::Recordset rows = received({}, op.document);
+        if (rows.Eof()) {
+            WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação.") + op.code + '-' + op.description);
+            continue;
+        }
+        platform::Wait(1100);
+        Services().TrataRecebidosProg(rows, op);
+    }
+}
+
 void ReceivedFilesStep(ProgrammeRunContext& run) {
     const QList<platform::Value> conditions{run.program, QStringLiteral("S"), QStringLiteral("S"), QStringLiteral("R")};
-    const QString description = QStringLiteral("Processando arquivos recebidos...");
-    const QString suffix = QString::fromUtf8(" - Exportação");
 
     // Operations with given senders: one row per operation and mailbox, in code order.
     db::Recordset groups = Rows(QStringLiteral("select o.*, d.pd_cxpostal") + kReceiveOperations +
                                     " inner join progdestino d on d.pd_cd_operacao = o.oe_cd_operacao" +
                                     kReceiveConditions + " order by o.oe_cd_operacao",
                                 conditions);
-    WriteProcessLog(QString::fromUtf8("Processando operações cadastradas para remetentes específicos."));
-    while (!groups.Eof()) {
-        const OperationRow op = OperationRow::Read(groups);
-        SetAlertSwitch(op);
-        WriteProcessLog(QString::fromUtf8("Processando arquivos recebidos. Operação:") + op.description + '.');
-        ShowStep(run, description, suffix);
-        QStringList senders;
-        while (!groups.Eof() && Text(groups, "oe_cd_operacao") == op.code) {
-            senders << Text(groups, "pd_cxpostal");
-            groups.MoveNext();
-        }
-        db::Recordset received = ReceivedRows(senders, op.document);
-        if (received.Eof()) WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação."));
-        else Services().TrataRecebidosProg(received, op);
-    }
+    HandOverBySender(run, groups, ReceivedRows);
 
     // Operations for any sender: no destination row at all. The subquery leaves out null
     // codes, which would otherwise make "not in" false for every operation.
@@ -247,19 +267,5 @@ void ReceivedFilesStep(ProgrammeRunContext& run) {
                                        " and o.oe_cd_operacao not in (select pd_cd_operacao from progdestino"
                                        " where pd_cd_operacao is not null) order by o.oe_cd_operacao",
                                    conditions);
-    WriteProcessLog(QString::fromUtf8("Processando operações cadastradas sem remetentes específicos."));
-    while (!anySender.Eof()) {
-        const OperationRow op = OperationRow::Read(anySender);
-        SetAlertSwitch(op);
-        WriteProcessLog(QStringLiteral("Processando arquivos recebidos. Operacao: ") + op.description + '.');
-        ShowStep(run, description, suffix);
-        db::Recordset received = ReceivedRows({}, op.document);
-        anySender.MoveNext();
-        if (received.Eof()) {
-            WriteProcessLog(QString::fromUtf8("Nenhum arquivo recebido para operação.") + op.code + '-' + op.description);
-            continue;
-        }
-        platform::Wait(1100);
-        Services().TrataRecebidosProg(received, op);
-    }
+    HandOverToAnySender(run, anySender, ReceivedRows);
 }

@@ -20,6 +20,8 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // What the steps of one programme run share.
 struct ProgrammeRunContext {
@@ -98,3 +100,13 @@ void SendStep(ProgrammeRunContext& run, const OperationRow& op, Edition edition 
 
 // The received-files step for the run's programme (run.program).
 void ReceivedFilesStep(ProgrammeRunContext& run);
+
+// The received rows "N" a receive operation is offered: of the senders (when any), with
+// the operation's document prefix (when not empty).
+using ReceivedQuery = std::function<db::Recordset(const QStringList& senders, const QString& prefix)>;
+// The hand-overs of both editions' received-files steps, with their log lines and texts:
+// the operations with sender mailboxes (one row per operation and mailbox, an operation's
+// rows next to each other), one hand-over per operation of its senders' rows; and the
+// operations without, each offered its rows after a pause of 1.1 s.
+void HandOverBySender(ProgrammeRunContext& run, db::Recordset& groups, const ReceivedQuery& received);
+void HandOverToAnySender(ProgrammeRunContext& run, db::Recordset& operations, const ReceivedQuery& received);

@@ -36,7 +36,7 @@ QString Mailbox(int n) { return QStringLiteral("CX%1").arg(n, 6, 10, QChar('0'))
 class ReadingDouble : public SchedulerServices {
 public:
     qint64 rows = 0, fields = 0, handOvers = 0, prepared = 0;
-    void TrataRecebidosProg(db::Recordset& received, db::Recordset&) override {
+    void TrataRecebidosProg(db::Recordset& received, const OperationRow&) override {
         ++handOvers;
         for (; !received.Eof(); received.MoveNext()) {
             ++rows;

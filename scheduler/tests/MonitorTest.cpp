@@ -3,6 +3,7 @@
 // the services' defaults.
 #include "Entry.h"
 #include "Monitor.h"
+#include "OperationSteps.h"
 #include "PagedLog.h"
 #include "SchedulerFixture.h"
 #include "Services.h"
@@ -132,17 +133,21 @@ TEST_F(MonitorTest, LeftoverMovesCompletedInsideTheirFolders) {
     EXPECT_EQ(RenameFailureCount, 1);
 }
 
-TEST_F(MonitorTest, ServicesDefaultsNameTheirRoutine) {
+// The defaults are the programme send and receive operations themselves.
+TEST_F(MonitorTest, ServicesDefaultsAreTheProgrammeOperations) {
     OpenProcessLog("");
     LogMirrorModel mirror;
     AttachLogMirror(&mirror);
     db::Recordset none;
-    Services().PreparaEnvioProg(0, "a.txt", "010", "", none, "", "");
-    Services().TrataRecebidosProg(none, none);
+    // Without a database the send operation reports under its own name and refuses.
+    EXPECT_FALSE(Services().PreparaEnvioProg(0, "a.txt", "010", "", none, "", ""));
+    OperationRow op;
+    op.folder = "nao-existe";
+    Services().TrataRecebidosProg(none, op);
     AttachLogMirror(nullptr);
-    ASSERT_GE(mirror.Lines().size(), 2);
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("PreparaEnvioProg"));
-    EXPECT_TRUE(mirror.Lines().join('\n').contains("TrataRecebidosProg"));
+    const QString lines = mirror.Lines().join('\n');
+    EXPECT_TRUE(lines.contains("ERRO: PreparaEnvioProg-")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8("Pasta definida pelo usuário não existe : nao-existe")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "InstallSettings.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 
 void AccessCodeCollector::Key(int keyAscii) {
     if (accepted_) return;
@@ -35,4 +36,10 @@ bool EqualInConstantTime(const QString& a, const QString& b) {
         diff |= unsigned(cx ^ cy);
     }
     return diff == 0;
+}
+
+int AccessCodeKeyOf(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Backspace) return 8;
+    if (!event.text().isEmpty() && event.text()[0].isPrint()) return event.text()[0].unicode();
+    return 0;
 }

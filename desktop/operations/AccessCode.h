@@ -8,6 +8,8 @@
 
 #include <QString>
 
+class QKeyEvent;
+
 class AccessCodeCollector {
 public:
     // A key that reached the box (its character code; 8 is Backspace).
@@ -23,6 +25,10 @@ private:
     QString collected_;
     bool accepted_ = false;
 };
+
+// The key a press in the hidden box hands to the collector: 8 for Backspace, the character
+// code of a printable key, 0 for any other key.
+int AccessCodeKeyOf(const QKeyEvent& event);
 
 // The two texts equal, compared in a time that depends only on their lengths.
 bool EqualInConstantTime(const QString& a, const QString& b);

@@ -122,11 +122,7 @@ bool frmCadExpAtz::Unlocked() const { return sSenha_.Accepted() || sSenhaKVL_ ==
 bool frmCadExpAtz::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame1 && event->type() == QEvent::MouseButtonDblClick) Frame1_DblClick();
     if (watched == txtSenha && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace)
-            txtSenha_KeyPress(8);
-        else if (!key->text().isEmpty() && key->text()[0].isPrint())
-            txtSenha_KeyPress(key->text()[0].unicode());
+        if (const int key = AccessCodeKeyOf(*static_cast<QKeyEvent*>(event))) txtSenha_KeyPress(key);
     }
     return Form::eventFilter(watched, event);
 }

@@ -187,24 +187,7 @@ void AutomaticoFrm::ShowScheduleFiles(const QString& code) {
     tabs->ShowTodos();
 }
 
-void AutomaticoFrm::OpenOperations(bool send) {
-    CheckResult check;
-    try {
-        check = DecideSchedulerComputer(send ? CheckVariant::OverviewSend : CheckVariant::OverviewReceive,
-                                        LocalIpAddress, ReadSchedulerComputer(MainConnection));
-    } catch (const std::exception& e) {
-        ShowError(e);
-        return;
-    }
-    if (!check.message.isEmpty()) MsgBox(check.message);
-    if (check.grantsFullAccess) FullAccess = true;
-    if (!check.opens) return;
-    platform::SetScreenMousePointer(platform::vbHourglass);
-    OpenEntry(send ? entrykey::kSendOperations : entrykey::kReceiveOperations, Owner());
-    platform::SetScreenMousePointer(platform::vbDefault);
-}
-
-void AutomaticoFrm::cmdEnvio_Click() { OpenOperations(true); }
-void AutomaticoFrm::cmdRecebe_Click() { OpenOperations(false); }
+void AutomaticoFrm::cmdEnvio_Click() { OpenOperationBrowser(CheckVariant::OverviewSend, true, Owner()); }
+void AutomaticoFrm::cmdRecebe_Click() { OpenOperationBrowser(CheckVariant::OverviewReceive, false, Owner()); }
 
 void AutomaticoFrm::cmdEmail_Click() { OpenLinkedWindow(entrykey::kAlertMail, Owner()); }

@@ -50,6 +50,5 @@ protected:
     void Form_Load() override;
 
 private:
-    void OpenOperations(bool send);
     QWidget* Owner();
 };

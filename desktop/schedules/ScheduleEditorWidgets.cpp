@@ -28,11 +28,6 @@ platform::MaskedEdit* MaskedBox(const QString& mask, QWidget* parent) {
     return box;
 }
 
-void KeepFocus(QWidget* box) {
-    box->setFocus();
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
-}
-
 bool Ask(const QString& question) {
     return MsgBox(question, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Pergunta")) == platform::vbYes;
 }
@@ -54,6 +49,11 @@ std::optional<QString> TimeOfDay(const QString& text) {
 }
 
 } // namespace
+
+void KeepFocus(QWidget* box) {
+    box->setFocus();
+    QTimer::singleShot(0, box, [box] { box->setFocus(); });
+}
 
 // --- DayRuleFields ------------------------------------------------------------------
 

@@ -29,6 +29,10 @@
 
 namespace schedules {
 
+// Puts the focus back in a box whose text a check refused (also after the focus change
+// that raised the check has finished).
+void KeepFocus(QWidget* box);
+
 // "Semanal" (chkDomingo .. chkSabado), "Específica" (txtEspecifica) and "Dia do Mês"
 // (txtDiaMes).
 class DayRuleFields : public QWidget {

@@ -8,6 +8,7 @@
 #include "ListHelpers.h"
 #include "MsgBox.h"
 #include "OperationsLogic.h"
+#include "ScheduleEditorWidgets.h"
 #include "ScheduleOverview.h"
 #include "ScheduleRules.h"
 #include "Screen.h"
@@ -30,12 +31,6 @@ namespace {
 
 void ShowDbError(const std::exception& e) {
     MsgBox(operations::SaveErrorMessage(e), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"));
-}
-
-// The focus back in a box whose text a check refused.
-void KeepFocus(QWidget* box) {
-    box->setFocus();
-    QTimer::singleShot(0, box, [box] { box->setFocus(); });
 }
 
 } // namespace

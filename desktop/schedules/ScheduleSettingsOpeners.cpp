@@ -1,5 +1,9 @@
 #include "ScheduleSettingsOpeners.h"
 
+#include "Globals.h"
+#include "MsgBox.h"
+#include "OperationsLogic.h"
+#include "ProgramState.h"
 #include "Screen.h"
 
 namespace schedules {
@@ -8,6 +12,23 @@ bool OpenLinkedWindow(const QString& key, QWidget* owner) {
     const bool opened = OpenEntry(key, owner);
     platform::SetScreenMousePointer(platform::vbDefault);
     return opened;
+}
+
+void OpenOperationBrowser(CheckVariant variant, bool send, QWidget* owner) {
+    CheckResult check;
+    try {
+        check = DecideSchedulerComputer(variant, LocalIpAddress, ReadSchedulerComputer(MainConnection));
+    } catch (const std::exception& e) {
+        platform::MsgBox(operations::SaveErrorMessage(e), platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                         QStringLiteral("Erro"));
+        return;
+    }
+    if (!check.message.isEmpty()) platform::MsgBox(check.message);
+    if (check.grantsFullAccess) FullAccess = true;
+    if (!check.opens) return;
+    platform::SetScreenMousePointer(platform::vbHourglass);
+    OpenEntry(send ? entrykey::kSendOperations : entrykey::kReceiveOperations, owner);
+    platform::SetScreenMousePointer(platform::vbDefault);
 }
 
 } // namespace schedules

@@ -12,6 +12,7 @@
 // A window not plugged in opens nothing.
 
 #include "Entries.h"
+#include "SchedulerComputerCheck.h"
 
 #include <QString>
 
@@ -22,5 +23,11 @@ namespace schedules {
 // Opens the named window modally over the owner (nothing when none is plugged in), then
 // sets the mouse pointer to the default. True when a window was opened.
 bool OpenLinkedWindow(const QString& key, QWidget* owner);
+
+// The send (or receive) button of a schedule window: the scheduler-computer check of the
+// variant with its message (the overview's variant may grant FullAccess), then, when it
+// allows, the operation browser under the hourglass. A failing read shows its error and
+// opens nothing.
+void OpenOperationBrowser(CheckVariant variant, bool send, QWidget* owner);
 
 } // namespace schedules

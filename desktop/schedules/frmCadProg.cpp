@@ -202,11 +202,7 @@ QWidget* frmCadProg::Owner() { return parentWidget() ? parentWidget() : this; }
 
 bool frmCadProg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSenha && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace)
-            txtSenha_KeyPress(8);
-        else if (!key->text().isEmpty() && key->text()[0].isPrint())
-            txtSenha_KeyPress(key->text()[0].unicode());
+        if (const int key = AccessCodeKeyOf(*static_cast<QKeyEvent*>(event))) txtSenha_KeyPress(key);
     }
     if (watched == cmb_periodo && event->type() == QEvent::FocusOut) cmb_periodo_LostFocus();
     return Form::eventFilter(watched, event);
@@ -414,23 +410,8 @@ void frmCadProg::cmdCancelar_Click() {
     Unload();
 }
 
-void frmCadProg::OpenOperations(bool send) {
-    CheckResult check;
-    try {
-        check = DecideSchedulerComputer(CheckVariant::Editor, LocalIpAddress, ReadSchedulerComputer(MainConnection));
-    } catch (const std::exception& e) {
-        ShowError(e);
-        return;
-    }
-    if (!check.message.isEmpty()) MsgBox(check.message);
-    if (!check.opens) return;
-    platform::SetScreenMousePointer(platform::vbHourglass);
-    OpenEntry(send ? entrykey::kSendOperations : entrykey::kReceiveOperations, Owner());
-    platform::SetScreenMousePointer(platform::vbDefault);
-}
-
-void frmCadProg::cmdEnvio_Click() { OpenOperations(true); }
-void frmCadProg::cmdRecebimento_Click() { OpenOperations(false); }
+void frmCadProg::cmdEnvio_Click() { OpenOperationBrowser(CheckVariant::Editor, true, Owner()); }
+void frmCadProg::cmdRecebimento_Click() { OpenOperationBrowser(CheckVariant::Editor, false, Owner()); }
 
 void frmCadProg::cmdCadExport_Click() { OpenLinkedWindow(entrykey::kExportOperations, Owner()); }
 

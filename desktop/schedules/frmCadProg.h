@@ -88,7 +88,6 @@ private:
     void LoadSchedule();
     void ApplyCleanupSetting();
     void ComputePreview();
-    void OpenOperations(bool send);
     QWidget* Owner();
 
     AccessCodeCollector sSenhaKVL;

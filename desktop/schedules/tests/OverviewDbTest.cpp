@@ -2,6 +2,7 @@
 // deletion with its clean-up reset, on PostgreSQL and on the file database.
 
 #include "InstalledDb.h"
+#include "ScheduleRows.h"
 #include "ScheduleOverview.h"
 #include "ScheduleSave.h"
 
@@ -53,11 +54,7 @@ protected:
     db::Connection& cn() { return db_->Connection(); }
     void Schedule(const QString& code, const QString& kind, const QString& day, const QStringList& times,
                   const QStringList& ops = {"001"}) {
-        for (const QString& op : ops)
-            cn().ExecuteNonQuery("insert into tabprogramacao (pg_cd_prog, pg_tp_prog, pg_dia, pg_cd_operacao) values (?, ?, ?, ?)",
-                                 {code, kind, day, op});
-        for (const QString& t : times)
-            cn().ExecuteNonQuery("insert into tabhorario (hr_cd_prog, hr_hora) values (?, ?)", {code, t});
+        InsertSchedule(cn(), code, kind, day, times, ops);
     }
     std::unique_ptr<InstalledDb> db_;
 };

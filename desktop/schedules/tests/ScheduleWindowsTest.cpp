@@ -11,6 +11,7 @@
 #include "Entries.h"
 #include "Globals.h"
 #include "InstalledDb.h"
+#include "ScheduleRows.h"
 #include "InstallSettings.h"
 #include "MontarPacotesFrm.h"
 #include "NextRun.h"
@@ -64,11 +65,7 @@ protected:
     db::Connection& cn() { return db_->Connection(); }
     void Schedule(const QString& code, const QString& kind, const QString& day, const QStringList& times,
                   const QStringList& ops = {"001"}) {
-        for (const QString& op : ops)
-            cn().ExecuteNonQuery("insert into tabprogramacao (pg_cd_prog, pg_tp_prog, pg_dia, pg_cd_operacao) values (?, ?, ?, ?)",
-                                 {code, kind, day, op});
-        for (const QString& t : times)
-            cn().ExecuteNonQuery("insert into tabhorario (hr_cd_prog, hr_hora) values (?, ?)", {code, t});
+        InsertSchedule(cn(), code, kind, day, times, ops);
     }
     void Operation(const QString& code, const QString& description, const platform::Value& kind,
                    const QString& exp = "N") {

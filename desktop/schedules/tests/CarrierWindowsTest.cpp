@@ -162,13 +162,31 @@ TEST_P(CarrierWindows, OverviewFilesBrowsersAndAlertMail) {
     w.cmdRecebe_Click();
     EXPECT_TRUE(boxes_.Texts().last().startsWith(QString::fromUtf8("Acesso permitido com restrições,Acesso comleto")));
     EXPECT_TRUE(boxes_.Texts().last().contains("Computador IP:10.0.0.9Nome:SERVIDOR"));
+    w.cmdEnvio_Click();
+    EXPECT_TRUE(boxes_.Texts().last().startsWith(QString::fromUtf8("Acesso permitido com restrições,Acesso completo")));
+    EXPECT_FALSE(FullAccess);
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = ' 10.0.0.5 '");
     const int shown = int(boxes_.Shown().size());
     w.cmdEnvio_Click();
     EXPECT_EQ(int(boxes_.Shown().size()), shown);
     EXPECT_TRUE(FullAccess);
     w.cmdEmail_Click();
-    EXPECT_EQ(opened_, (QStringList{"frmProgRecebe", "frmProgEnvio+", "frmCadEmail+"}));
+    EXPECT_EQ(opened_, (QStringList{"frmProgRecebe", "frmProgEnvio", "frmProgEnvio+", "frmCadEmail+"}));
+
+    // The day and date boxes of the searches, as they are left.
+    const struct { const char* typed; const char* left; bool refused; } days[] = {
+        {"32", "32", true}, {"5 ", "05", false}, {"0 ", "00", false}, {"  ", "  ", false}};
+    for (const auto& d : days) {
+        w.tabs->txtDia->SetText(d.typed);
+        boxes_.Clear();
+        EXPECT_EQ(w.tabs->txtDia_LostFocus(), !d.refused) << d.typed;
+        EXPECT_EQ(w.tabs->txtDia->Text(), d.left);
+        EXPECT_EQ(boxes_.Texts(), d.refused ? QStringList{QString::fromUtf8("Dia Inválido !")} : QStringList{});
+    }
+    w.tabs->txtEspecifica->SetText("31/02/2024");
+    boxes_.Clear();
+    EXPECT_FALSE(w.tabs->txtEspecifica_LostFocus());
+    EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Data Inválida !")});
 }
 
 TEST_P(CarrierWindows, EditorLoadsAChangedScheduleAndSavesIt) {

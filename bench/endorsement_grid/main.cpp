@@ -43,7 +43,8 @@ void Fill(db::Connection& cn, qint64 from, qint64 to) {
         "'05/01/24', '11:00', 'ANA', case when g %% 20 = 2 then null else lpad(g::text, 44, '3') end "
         "from generate_series(%3, %4) g")
                            .arg(kCgc, kBox).arg(from).arg(to).replace("%%", "%"));
-    cn.ExecuteNonQuery("vacuum analyze averbacao");
+    // As the scheduler's daily upkeep leaves the database: every table vacuumed and analysed.
+    cn.ExecuteNonQuery("vacuum analyze");
 }
 
 double Ms(const std::function<void()>& f) {
@@ -57,9 +58,15 @@ bool WaitRow(platform::Grid& vs, int row) {
     return QTest::qWaitFor([&] { return !vs.CellText(5, row).isEmpty(); }, 60000);
 }
 
+// The statements the last block read ran, in their order.
+QList<const db::PagedStatement*> JumpStatements(const db::PagedRows& rows) {
+    return {&rows.LastSeekStatement(), &rows.LastStatement()};
+}
+
 struct Measures {
     double open = 0, last = 0, random = 0, resort = 0;
     QString countSql, firstSql;
+    QStringList jumpSql;  // the statements that read the random row's block
     int held = 0;
     long peakKb = 0;
 };
@@ -86,6 +93,8 @@ Measures Measure(qint64 rows) {
         vs.SetActiveCell(5, random);
         WaitRow(vs, random);
     });
+    for (const db::PagedStatement* st : JumpStatements(BrowseRecordset->Rows()))
+        if (!st->sql.isEmpty()) m.jumpSql << bench::InlineStatement(*st);
     m.resort = Ms([&] {
         w.VS_Click(8, 0);
         w.GridBrowserToolbar(w.Toolbar1->Button("Desc"));
@@ -140,13 +149,20 @@ int main(int argc, char** argv) {
         const Measures small = Measure(10000);
         Fill(cn, 10001, rows);
         const Measures large = Measure(rows);
-        const std::vector<double> p = Psql(db.Pg(), {count, large.firstSql, count, large.firstSql});
+        const std::vector<double> p = Psql(db.Pg(), QStringList{count, large.firstSql, count, large.firstSql}
+                                                        << large.jumpSql << large.jumpSql);
         const double psqlCount = std::min(p.at(0), p.at(2)), psqlFirst = std::min(p.at(1), p.at(3));
+        // The same statements as the window ran for the random row's block, best of two passes.
+        double psqlJump[2] = {0, 0};
+        for (int pass = 0; pass < 2; ++pass)
+            for (qsizetype i = 0; i < large.jumpSql.size(); ++i) psqlJump[pass] += p.at(4 + pass * large.jumpSql.size() + i);
+        const double psqlSameBlock = std::min(psqlJump[0], psqlJump[1]);
         std::printf("  %lld endorsements\n", static_cast<long long>(rows));
         Print("opening (count + first screen)", large.open, psqlCount + psqlFirst);
         std::printf("    %-34s psql count %8.2f ms   psql first block %8.2f ms\n", "", psqlCount, psqlFirst);
         Print("jump to the last row", large.last, psqlFirst);
         Print("jump to a random row", large.random, psqlFirst);
+        Print("  (psql: the same block's statements)", large.random, psqlSameBlock);
         Print("re-sort by Embarque (Desc)", large.resort, psqlCount + psqlFirst);
         std::printf("  rows held by the grid: %d at 10000 rows, %d at %lld rows\n", small.held, large.held,
                     static_cast<long long>(rows));
@@ -154,6 +170,8 @@ int main(int argc, char** argv) {
                     large.peakKb, static_cast<long long>(rows), double(large.peakKb) / double(small.peakKb));
         std::printf("  opening at 10000 rows: %.2f ms\n", small.open);
         std::printf("  first-screen statement:\n    %s\n", qPrintable(large.firstSql));
+        std::printf("  random row's statements:\n");
+        for (const QString& s : large.jumpSql) std::printf("    %s\n", qPrintable(s));
         MainConnection.Close();
         return 0;
     });

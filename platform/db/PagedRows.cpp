@@ -81,8 +81,8 @@ qint64 PagedRows::Count() {
 // The query's columns, then the order's keys as they are compared again: as text on
 // PostgreSQL (exact to the microsecond, whatever the type; the server reads it back as
 // the column's type), as stored on the SQLite file (no date conversion), as read elsewhere.
-QString PagedRows::SelectList() const {
-    QString list = query_.columns;
+QString PagedRows::SelectList(bool keysOnly) const {
+    QString list = keysOnly ? QString() : query_.columns;
     for (int i = 0; i < keys_.size(); ++i) {
         const QString& e = keys_[i].expression;
         QString key;
@@ -91,7 +91,8 @@ QString PagedRows::SelectList() const {
         case Dialect::Sqlite: key = "+(" + e + ")"; break;
         default: key = e; break;
         }
-        list += QStringLiteral(", %1 as k__%2").arg(key).arg(i + 1);
+        if (!list.isEmpty()) list += ", ";
+        list += QStringLiteral("%1 as k__%2").arg(key).arg(i + 1);
     }
     return list;
 }
@@ -151,11 +152,11 @@ QString PagedRows::KeyCondition(const ValueRow& key, bool backwards, QList<Value
     return out + '(' + nested + ')';
 }
 
-PagedStatement PagedRows::Statement(const Plan& plan, qint64 rows) const {
+PagedStatement PagedRows::Statement(const Plan& plan, qint64 rows, bool keysOnly) const {
     PagedStatement st;
     st.params = query_.params;
     const QString extra = plan.anchor.isEmpty() ? QString() : KeyCondition(plan.anchor, plan.backwards, st.params);
-    const QString list = SelectList();
+    const QString list = SelectList(keysOnly);
     const QString where = WhereClause(extra);
     const QString order = OrderBy(plan.backwards);
     const QString orderBy = order.isEmpty() ? QString() : " order by " + order;
@@ -210,8 +211,30 @@ PagedRows::Plan PagedRows::Choose(qint64 from, qint64 to) {
     return best;
 }
 
+// A start far from every known row: the skipped rows are walked by their keys alone (the
+// server reads the narrowest index that serves the order, and no skipped row is built
+// whole), up to the last rows before the block; the nearest of them whose key holds no
+// null becomes the anchor, so the block itself is read by key with little or no offset.
+// The plan stays as it was when those rows are not all there (the result shrank) or all
+// hold a null.
+PagedRows::Plan PagedRows::Seek(const Plan& plan) {
+    const qint64 near = std::min<qint64>(plan.offset, 16);
+    const Plan walk{plan.backwards, plan.anchor, plan.offset - near};
+    seek_ = Statement(walk, near, true);
+    Recordset rs = cn_.Execute(seek_.sql, seek_.params, CursorKind::Static);
+    const int m = static_cast<int>(keys_.size());
+    QList<ValueRow> keys;
+    for (; !rs.Eof(); rs.MoveNext()) keys.append(rs.Row().mid(0, m));
+    if (keys.size() < near) return plan;
+    for (qsizetype j = keys.size() - 1; j >= 0; --j)
+        if (!HasNull(keys[j])) return {plan.backwards, keys[j], near - 1 - j};
+    return plan;
+}
+
 void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got) {
-    const Plan plan = Choose(from, to);
+    Plan plan = Choose(from, to);
+    seek_ = {};
+    if (ByKeys() && plan.offset > 2 * cache_.BlockRows()) plan = Seek(plan);
     const qint64 wanted = to - from + 1;
     last_ = Statement(plan, wanted);
     // Read whole at once (a few blocks at most): no server cursor, one exchange, and the

@@ -11,7 +11,9 @@
 //    already knows, nearest to the block asked for: the first or the last row of the
 //    result, or a block held. So the first, the last and the neighbouring blocks cost the
 //    rows they hold; a block far from every known row is reached with an offset from the
-//    nearest one (the server skips the rows, none cross the network).
+//    nearest one, walked by the rows' keys alone (the server reads the narrowest index that
+//    serves the order; none of the skipped rows is built whole or crosses the network),
+//    and the block is then read by the key of the row just before it.
 //    Where the order is not unique, blocks are read by position (an offset from the first
 //    row), since only a unique order tells where one block ends and the next begins.
 //  - A bounded cache of blocks (BlockCache): memory does not grow with the row count.
@@ -105,15 +107,18 @@ public:
     const QStringList& ColumnNames() const { return names_; }
     // The last statement run, with its values (for checks and comparisons).
     const PagedStatement& LastStatement() const { return last_; }
+    // The walk by keys that placed the last block read, when it needed one (else empty).
+    const PagedStatement& LastSeekStatement() const { return seek_; }
 
 private:
     struct Plan;
     void Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got);
     Plan Choose(qint64 from, qint64 to);
-    PagedStatement Statement(const Plan& plan, qint64 rows) const;
+    Plan Seek(const Plan& plan);
+    PagedStatement Statement(const Plan& plan, qint64 rows, bool keysOnly = false) const;
     QString KeyCondition(const ValueRow& key, bool backwards, QList<platform::Value>& params) const;
     QString OrderBy(bool backwards) const;
-    QString SelectList() const;
+    QString SelectList(bool keysOnly = false) const;
     QString WhereClause(const QString& extra) const;
     void Reorder(const QList<SortKey>& order);
 
@@ -124,6 +129,7 @@ private:
     BlockCache cache_;
     qint64 count_ = -1;
     PagedStatement last_;
+    PagedStatement seek_;
     QStringList names_;
 };
 

@@ -4,6 +4,7 @@
 #include "Screen.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QTime>
 
 namespace platform {
@@ -85,8 +86,34 @@ void Toolbar::Place(QWidget* control, double leftTwips, double widthTwips) {
     const int h = control->sizeHint().height();
     control->setGeometry(TwipsToPixels(leftTwips), std::max(0, (height() - h) / 2), w, h);
     setMinimumHeight(std::max(minimumHeight(), h));
+    placed_.removeIf([control](const Placed& p) { return p.control == control; });
+    placed_.append({control, TwipsToPixels(leftTwips)});
+    LayPlaced();
     control->show();
     control->raise();
+}
+
+// The placed controls at their offsets, or right of the last button shown when the
+// buttons reach further.
+void Toolbar::LayPlaced() {
+    int right = 0;
+    for (const auto& b : buttons_) {
+        if (!b->action_ || !b->action_->isVisible()) continue;
+        if (QWidget* w = b->Widget(); w && w->isVisibleTo(this)) right = std::max(right, w->geometry().right() + 1);
+    }
+    for (const Placed& p : placed_) {
+        QRect g = p.control->geometry();
+        g.moveLeft(std::max(p.left, right > 0 ? right + 4 : 0));
+        g.moveTop(std::max(0, (height() - g.height()) / 2));
+        p.control->setGeometry(g);
+    }
+}
+
+bool Toolbar::event(QEvent* e) {
+    const bool done = QToolBar::event(e);
+    // The buttons' places are known once the bar has laid them out.
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize || e->type() == QEvent::Show) LayPlaced();
+    return done;
 }
 
 // --- status bar --------------------------------------------------------------------------

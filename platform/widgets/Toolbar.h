@@ -74,14 +74,22 @@ public:
     // By position (1..Count) or key; nullptr when there is none.
     ToolbarButton* Button(int index) const;
     ToolbarButton* Button(const QString& key) const;
-    // Lays a control on the bar, at a left offset and width in twips (the bar's own height).
+    // Lays a control on the bar, at a left offset and width in twips (the bar's own height);
+    // where the buttons shown reach past that offset, the control moves to their right, so
+    // it never covers a button (a member that adds buttons after the family's).
     void Place(QWidget* control, double leftTwips, double widthTwips = -1);
 
 signals:
     void ButtonClick(platform::ToolbarButton* Button);
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
+    struct Placed { QWidget* control; int left; };
+    void LayPlaced();
     std::vector<std::unique_ptr<ToolbarButton>> buttons_;
+    QList<Placed> placed_;
 };
 
 enum PanelStyleCode { sbrText = 0, sbrCaps = 1, sbrNum = 2, sbrIns = 3, sbrScrl = 4, sbrTime = 5, sbrDate = 6 };

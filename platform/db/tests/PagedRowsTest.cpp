@@ -170,6 +170,12 @@ QList<db::RecordedStatement> PagedStatements(const QString& dbms) {
     rec.SetDefault([](const db::RecordedStatement& s) {
         if (s.sql.startsWith("select count(*)")) return db::Result::Rows({"n"}, {{1000}});
         const Value day(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+        if (s.sql.contains("select av_dt_emb as k__1")) {
+            // The walk by keys before a far block: the keys of the 16 rows before it.
+            QList<QList<Value>> keys;
+            for (int i = 1; i <= 16; ++i) keys.append({day, QStringLiteral("W%1").arg(i), 480 + i});
+            return db::Result::Rows({"k__1", "k__2", "r__n"}, keys);
+        }
         QList<Value> a{"N1", "S", day, "N1"}, b{"N2", "S", day, "N2"};
         QStringList columns{"av_numero", "av_serie", "k__1", "k__2"};
         if (s.sql.contains("r__n")) { columns << "r__n"; a << 1; b << 2; }
@@ -191,7 +197,8 @@ QList<db::RecordedStatement> PagedStatements(const QString& dbms) {
 
 TEST(PagedRowsText, SqlServerAndOracle) {
     const Value day(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    const QString cols = "av_numero, av_serie, av_dt_emb as k__1, av_numero as k__2";
+    const QString keys = "av_dt_emb as k__1, av_numero as k__2";
+    const QString cols = "av_numero, av_serie, " + keys;
     // Nulls sort first on SQL Server: in descending order they come after every date.
     const QString msAfter = "(((av_dt_emb < ? or av_dt_emb is null) or (av_dt_emb = ? and (av_numero > ?))))";
     const QString oraAfter = "(av_dt_emb <= ? and (av_dt_emb < ? or (av_dt_emb = ? and (av_numero > ?))))";
@@ -204,9 +211,11 @@ TEST(PagedRowsText, SqlServerAndOracle) {
               " order by av_dt_emb desc, av_numero",
           count,
           "select top 2 " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb, av_numero desc",
-          "select * from (select " + cols + ", row_number() over (order by av_dt_emb desc, av_numero) as r__n "
-              "from averbacao where (av_cxpostal = ?) and " + msAfter + ") q where r__n > 496 and r__n <= 498 "
-              "order by r__n"}},
+          "select * from (select " + keys + ", row_number() over (order by av_dt_emb desc, av_numero) as r__n "
+              "from averbacao where (av_cxpostal = ?) and " + msAfter + ") q where r__n > 480 and r__n <= 496 "
+              "order by r__n",
+          "select top 2 " + cols + " from averbacao where (av_cxpostal = ?) and " + msAfter +
+              " order by av_dt_emb desc, av_numero"}},
         {"Oracle",
          {"select * from (select " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb desc, "
               "av_numero) where rownum <= 2",
@@ -215,9 +224,11 @@ TEST(PagedRowsText, SqlServerAndOracle) {
           count,
           "select * from (select " + cols + " from averbacao where (av_cxpostal = ?) order by av_dt_emb, "
               "av_numero desc) where rownum <= 2",
-          "select * from (select q.*, rownum as r__n from (select " + cols + " from averbacao where "
-              "(av_cxpostal = ?) and " + oraAfter + " order by av_dt_emb desc, av_numero) q where rownum <= 498) "
-              "where r__n > 496"}},
+          "select * from (select q.*, rownum as r__n from (select " + keys + " from averbacao where "
+              "(av_cxpostal = ?) and " + oraAfter + " order by av_dt_emb desc, av_numero) q where rownum <= 496) "
+              "where r__n > 480",
+          "select * from (select " + cols + " from averbacao where (av_cxpostal = ?) and " + oraAfter +
+              " order by av_dt_emb desc, av_numero) where rownum <= 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dbms.toStdString());
@@ -225,12 +236,17 @@ TEST(PagedRowsText, SqlServerAndOracle) {
         QStringList sql;
         for (const auto& s : st) sql << s.sql;
         EXPECT_EQ(sql, c.sql);
-        ASSERT_EQ(st.size(), 5);
+        ASSERT_EQ(st.size(), 6);
         // The row after which the next block starts: its date and number as values.
-        const QList<Value> after = c.dbms == "Oracle" ? QList<Value>{"00000001", day, day, day, "N2"}
-                                                      : QList<Value>{"00000001", day, day, "N2"};
-        EXPECT_EQ(st[1].params, after);
-        EXPECT_EQ(st[4].params, after);
+        const auto after = [&](const QString& number) {
+            return c.dbms == "Oracle" ? QList<Value>{"00000001", day, day, day, number}
+                                      : QList<Value>{"00000001", day, day, number};
+        };
+        EXPECT_EQ(st[1].params, after("N2"));
         EXPECT_EQ(st[3].params, QList<Value>{"00000001"});
+        // A far block: the keys walked from the nearest block held, then the block read
+        // after the last of them, without an offset.
+        EXPECT_EQ(st[4].params, after("N2"));
+        EXPECT_EQ(st[5].params, after("W16"));
     }
 }

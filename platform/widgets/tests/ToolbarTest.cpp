@@ -43,6 +43,13 @@ TEST(Toolbar, ButtonsByKeyAndPositionTogglesAndClicks) {
     EXPECT_EQ(bar->Button("Consulta")->ToolTipText(), "Consulta/Altera Registro(s).");
     EXPECT_EQ(combo->geometry().left(), 424);
     EXPECT_EQ(combo->width(), 193);
+    // Buttons added past the control's offset push it to their right; it never covers one.
+    for (int i = 0; i < 12; ++i) bar->Add(QStringLiteral("extra%1").arg(i), "extra");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->geometry().left() > 424; }, 2000));
+    EXPECT_GT(combo->geometry().left(), bar->Button("extra11")->Widget()->geometry().right());
+    for (int i = 0; i < 12; ++i) bar->Button(QStringLiteral("extra%1").arg(i))->SetVisible(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->geometry().left() == 424; }, 2000));
+    EXPECT_EQ(bar->Count(), 18);
 
     QSignalSpy clicks(bar, &Toolbar::ButtonClick);
     QStringList keys;

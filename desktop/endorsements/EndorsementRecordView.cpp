@@ -1,5 +1,8 @@
 #include "EndorsementRecordView.h"
 
+#include "EndorsementBrowser.h"
+#include "MsgBox.h"
+
 #include "Regional.h"
 
 using platform::Value;
@@ -138,4 +141,36 @@ EndorsementRecordState EndorsementRecordView(const db::ValueRow& row, const QStr
         L["lblDtCanKvl"] = L["lblDtCanSefaz"] = QString();
     }
     return s;
+}
+
+void MoveAndShowRecord(RecordMove move, const std::function<bool()>& show) {
+    if (!BrowseRecordset) return;
+    EndorsementResult& result = *BrowseRecordset;
+    const qint64 shown = result.AbsolutePosition();
+    try {
+        switch (move) {
+        case RecordMove::First: result.MoveFirst(); break;
+        case RecordMove::Last: result.MoveLast(); break;
+        case RecordMove::Previous:
+            if (shown <= 1) {
+                platform::MsgBox(QString::fromUtf8("Não tem mais registros."), platform::MsgButtons::OK,
+                                 platform::MsgIcon::None, "Aviso");
+                return;
+            }
+            result.MovePrevious();
+            break;
+        case RecordMove::Next:
+            if (shown >= result.RecordCount()) {
+                platform::MsgBox("Ultimo registro.", platform::MsgButtons::OK, platform::MsgIcon::None, "Aviso");
+                return;
+            }
+            result.MoveNext();
+            break;
+        }
+    } catch (const platform::NumberedError& e) {
+        platform::MsgBox(QueryErrorMessage(e.Number(), e.Text()));
+        result.SetAbsolutePosition(shown);
+        return;
+    }
+    if (!show()) result.SetAbsolutePosition(shown);
 }

@@ -8,6 +8,7 @@
 #include "EndorsementQuery.h"
 
 #include <QHash>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -30,3 +31,11 @@ QString PegaDescTpMerc(const QString& code);
 // ignored; a missing field reads as no value).
 EndorsementRecordState EndorsementRecordView(const db::ValueRow& row, const QStringList& fieldNames,
                                              const CodeTableTexts& codes);
+
+// The record views' moves through the grid window's result (BrowseRecordset): "Primeiro"
+// and "Ultimo" move and show; "Anterior" on the first record says "Não tem mais
+// registros.", "Próximo" on the last "Ultimo registro." (title "Aviso") and the shown
+// record stays; a failure while moving says "Erro: n:desc". When `show` fails (it reports
+// its own failure) the result goes back to the record shown.
+enum class RecordMove { First, Previous, Next, Last };
+void MoveAndShowRecord(RecordMove move, const std::function<bool()>& show);

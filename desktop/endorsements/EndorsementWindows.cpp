@@ -5,8 +5,11 @@
 #include "SchemaColumns.h"
 #include "Screens.h"
 #include "frmAverbaGeral2.h"
+#include "Entries.h"
 #include "frmProcura.h"
+#include "frmSegCnx.h"
 #include "frmVerAverbacao.h"
+#include "frmVerAverbacaoInternacional.h"
 
 namespace {
 
@@ -235,9 +238,61 @@ bool RecordPicture(const QString& folder, const QString& name) {
     return ok;
 }
 
+// The international record view on its "Valores" tab, over the first picture endorsement.
+bool InternationalRecordPicture(const QString& folder, const QString& name) {
+    try {
+        PictureParties();
+        PictureInternational();
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
+        return false;
+    }
+    frmProcura search;
+    search.LoadForm();
+    search.optAvInter->setChecked(true);
+    SearchCondition = kPictureInternationalCondition;
+    RunQueryEndorsements();
+    bool ok = BrowseRecordset && BrowseRecordset->SetAbsolutePosition(1);
+    if (ok) {
+        frmVerAverbacaoInternacional view;
+        view.LoadForm();
+        view.SSTab1->setCurrentIndex(1);
+        ok = SaveScreen(view, folder, name);
+        view.Unload();
+    }
+    BrowseRecordset.reset();
+    search.Unload();
+    return ok;
+}
+
+// The last-sending query over the picture endorsements, its period question open.
+bool SegCnxPicture(const QString& folder, const QString& name) {
+    try {
+        PictureParties();
+        PictureEndorsements();
+        MainConnection.ExecuteNonQuery("update averbacao set av_data_envio = av_dt_emb where av_data_envio is null");
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
+        return false;
+    }
+    frmSegCnx w;
+    w.SetToday(QDate(2026, 12, 29));
+    w.ShowForm();
+    w.GridBrowserToolbar(w.Toolbar1->Button("Find"));
+    const bool ok = SaveScreen(w, folder, name);
+    w.Unload();
+    return ok;
+}
+
 } // namespace
 
+void ShowSegCnx(QWidget* owner) {
+    frmSegCnx w;
+    w.ShowModal(owner);
+}
+
 void PlugEndorsementWindows() {
+    PlugEntry(entrykey::kPartyConnections, ShowSegCnx);
     PlugEndorsementSearch();
     // The search opens the grid window above itself, modally, without an owner.
     SetResultWindowOpener([](frmProcura&) {
@@ -245,6 +300,7 @@ void PlugEndorsementWindows() {
         grid.ShowModal();
     });
     frmAverbaGeral2::SetRecordViewOpener(true, ShowNationalRecordView);
+    frmAverbaGeral2::SetRecordViewOpener(false, ShowInternationalRecordView);
     AddScreens({
         {"frmProcura", [](const QString& f) { return SearchPicture(f, "frmProcura", false); }},
         {"frmProcura_internacional", [](const QString& f) { return SearchPicture(f, "frmProcura_internacional", true); }},
@@ -253,5 +309,8 @@ void PlugEndorsementWindows() {
          [](const QString& f) { return InternationalGridPicture(f, "frmAverbaGeral2_internacional"); }},
         {"frmAverbaGeral2_congelado", [](const QString& f) { return GridPicture(f, "frmAverbaGeral2_congelado", true); }},
         {"frmVerAverbacao", [](const QString& f) { return RecordPicture(f, "frmVerAverbacao"); }},
+        {"frmVerAverbacaoInternacional_valores",
+         [](const QString& f) { return InternationalRecordPicture(f, "frmVerAverbacaoInternacional_valores"); }},
+        {"frmSegCnx", [](const QString& f) { return SegCnxPicture(f, "frmSegCnx"); }},
     });
 }

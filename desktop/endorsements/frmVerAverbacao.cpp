@@ -257,43 +257,20 @@ bool frmVerAverbacao::ShowEndorsementRecord() {
     }
 }
 
-void frmVerAverbacao::MoveAndShow(const std::function<void()>& move) {
-    if (!BrowseRecordset) return;
-    const qint64 shown = BrowseRecordset->AbsolutePosition();
-    try {
-        move();
-    } catch (const platform::NumberedError& e) {
-        MsgBox(QueryErrorMessage(e.Number(), e.Text()));
-        BrowseRecordset->SetAbsolutePosition(shown);
-        return;
-    }
-    if (!ShowEndorsementRecord()) BrowseRecordset->SetAbsolutePosition(shown);
-}
-
 void frmVerAverbacao::Command2_Click() {
-    MoveAndShow([] { BrowseRecordset->MoveFirst(); });
+    MoveAndShowRecord(RecordMove::First, [this] { return ShowEndorsementRecord(); });
 }
 
 void frmVerAverbacao::Command1_Click() {
-    MoveAndShow([] { BrowseRecordset->MoveLast(); });
+    MoveAndShowRecord(RecordMove::Last, [this] { return ShowEndorsementRecord(); });
 }
 
 void frmVerAverbacao::cmdAnterior_Click() {
-    if (!BrowseRecordset) return;
-    if (BrowseRecordset->AbsolutePosition() <= 1) {
-        MsgBox(QString::fromUtf8("Não tem mais registros."), MsgButtons::OK, MsgIcon::None, "Aviso");
-        return;
-    }
-    MoveAndShow([] { BrowseRecordset->MovePrevious(); });
+    MoveAndShowRecord(RecordMove::Previous, [this] { return ShowEndorsementRecord(); });
 }
 
 void frmVerAverbacao::cmdProximo_Click() {
-    if (!BrowseRecordset) return;
-    if (BrowseRecordset->AbsolutePosition() >= BrowseRecordset->RecordCount()) {
-        MsgBox("Ultimo registro.", MsgButtons::OK, MsgIcon::None, "Aviso");
-        return;
-    }
-    MoveAndShow([] { BrowseRecordset->MoveNext(); });
+    MoveAndShowRecord(RecordMove::Next, [this] { return ShowEndorsementRecord(); });
 }
 
 void frmVerAverbacao::cmdVoltar_Click() { Unload(); }

@@ -48,8 +48,6 @@ private:
     QLabel* AddLabel(QWidget* parent, const QString& name, bool value = true);
     QAbstractButton* AddTick(QAbstractButton* tick, const QString& name);
     void Apply(const EndorsementRecordState& state);
-    // Moves by `move`, shows the record; a failure keeps the shown record.
-    void MoveAndShow(const std::function<void()>& move);
 
     QHash<QString, QLabel*> labels_;
     QHash<QString, QAbstractButton*> ticks_;

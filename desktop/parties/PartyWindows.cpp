@@ -8,7 +8,9 @@
 #include "UsuariosFrm.h"
 #include "frmConvTomador1.h"
 #include "frmGrupo.h"
+#include "frmCadSeg.h"
 #include "frmMenuCad.h"
+#include "frmSegCnx.h"
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
 
@@ -37,6 +39,11 @@ void ShowUserRightsWindow(QWidget* owner) {
 
 void PlugPartyWindows() {
     frmSegurados::SetTomadorEditor(ShowTomadorEditor);
+    // The last-sending query's Consulta: the insured-party editor on the row's party.
+    frmSegCnx::SetEditorOpener([](QWidget* owner) {
+        frmCadSeg editor;
+        editor.ShowModal(owner);
+    });
     // The users window's "&Segurados".
     SetInsuredPartiesOpener(ShowUserRightsWindow);
     PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });

@@ -6,11 +6,12 @@
 #include "PartyWindows.h"
 #include "ReportWindows.h"
 #include "ScheduleWindows.h"
+#include "TrafficWindows.h"
 #include "frmAltApo.h"
 
 int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,
                          {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
-                          PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows});
+                          PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows, PlugTrafficWindows});
 }

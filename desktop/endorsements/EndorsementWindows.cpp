@@ -11,6 +11,8 @@
 #include "frmVerAverbacao.h"
 #include "frmVerAverbacaoInternacional.h"
 
+#include <functional>
+
 namespace {
 
 // The pictures' insured parties, dispatchers and importers. The file database has no
@@ -38,6 +40,17 @@ void PictureParties() {
                                "values (?, ?, ?, ?)",
                                {QString::fromUtf8(r[0]), QString::fromUtf8(r[0]), QString::fromUtf8(r[1]),
                                 QString::fromUtf8(r[2])});
+    }
+}
+
+// Puts the pictures' data in; false, with the reason on the error output, when a step fails.
+bool Prepared(const QString& name, std::initializer_list<std::function<void()>> steps) {
+    try {
+        for (const auto& step : steps) step();
+        return true;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
+        return false;
     }
 }
 
@@ -120,12 +133,7 @@ void PictureInternational() {
 }
 
 bool SearchPicture(const QString& folder, const QString& name, bool international) {
-    try {
-        PictureParties();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    if (!Prepared(name, {PictureParties})) return false;
     frmProcura w;
     w.SetToday(QDate(2026, 12, 29));
     w.LoadForm();
@@ -174,13 +182,7 @@ const QString kPictureInternationalCondition =
 // The grid over an international search: the search window open on that option, as the
 // grid reads it.
 bool InternationalGridPicture(const QString& folder, const QString& name) {
-    try {
-        PictureParties();
-        PictureInternational();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    if (!Prepared(name, {PictureParties, PictureInternational})) return false;
     frmProcura search;
     search.LoadForm();
     search.optAvInter->setChecked(true);
@@ -196,13 +198,7 @@ bool InternationalGridPicture(const QString& folder, const QString& name) {
 }
 
 bool GridPicture(const QString& folder, const QString& name, bool frozen) {
-    try {
-        PictureParties();
-        PictureEndorsements();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    if (!Prepared(name, {PictureParties, PictureEndorsements})) return false;
     SearchCondition = kPictureCondition;
     GridQueryDone = false;
     frmAverbaGeral2 w;
@@ -220,13 +216,7 @@ bool GridPicture(const QString& folder, const QString& name, bool frozen) {
 }
 
 bool RecordPicture(const QString& folder, const QString& name) {
-    try {
-        PictureParties();
-        PictureEndorsements();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    if (!Prepared(name, {PictureParties, PictureEndorsements})) return false;
     SearchCondition = kPictureCondition + " and av_ramo = '44'";
     RunQueryEndorsements();
     if (!BrowseRecordset || !BrowseRecordset->SetAbsolutePosition(1)) return false;
@@ -240,13 +230,7 @@ bool RecordPicture(const QString& folder, const QString& name) {
 
 // The international record view on its "Valores" tab, over the first picture endorsement.
 bool InternationalRecordPicture(const QString& folder, const QString& name) {
-    try {
-        PictureParties();
-        PictureInternational();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    if (!Prepared(name, {PictureParties, PictureInternational})) return false;
     frmProcura search;
     search.LoadForm();
     search.optAvInter->setChecked(true);
@@ -267,14 +251,10 @@ bool InternationalRecordPicture(const QString& folder, const QString& name) {
 
 // The last-sending query over the picture endorsements, its period question open.
 bool SegCnxPicture(const QString& folder, const QString& name) {
-    try {
-        PictureParties();
-        PictureEndorsements();
+    const auto sendings = [] {
         MainConnection.ExecuteNonQuery("update averbacao set av_data_envio = av_dt_emb where av_data_envio is null");
-    } catch (const std::exception& e) {
-        fprintf(stderr, "%s: %s\n", qPrintable(name), e.what());
-        return false;
-    }
+    };
+    if (!Prepared(name, {PictureParties, PictureEndorsements, sendings})) return false;
     frmSegCnx w;
     w.SetToday(QDate(2026, 12, 29));
     w.ShowForm();

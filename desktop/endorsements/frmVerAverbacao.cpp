@@ -3,6 +3,7 @@
 #include "EndorsementBrowser.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "RecordViewButtons.h"
 #include "Screen.h"
 
 #include <QGridLayout>
@@ -168,22 +169,12 @@ frmVerAverbacao::frmVerAverbacao(QWidget* parent) : Form(parent) {
     p->layout()->addWidget(AddLabel(p, "lblDtCanKvl"));
     PanelCaption(p, "Dt Canc. Sefaz");
     p->layout()->addWidget(AddLabel(p, "lblDtCanSefaz"));
-    // The buttons.
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon) {
-        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
-        b->setObjectName(name);
-        b->setToolTip(u(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    Command2 = button("Command2", "Primeiro", QStyle::SP_MediaSkipBackward);
-    Command1 = button("Command1", "Ultimo", QStyle::SP_MediaSkipForward);
-    buttons->addStretch(1);
-    cmdAnterior = button("cmdAnterior", "Anterior", QStyle::SP_MediaSeekBackward);
-    cmdProximo = button("cmdProximo", "Próximo", QStyle::SP_MediaSeekForward);
-    cmdVoltar = button("cmdVoltar", "Voltar", QStyle::SP_DialogCloseButton);
-    top->addLayout(buttons);
+    const RecordViewButtons buttons = AddRecordViewButtons(this, top);
+    Command2 = buttons.Command2;
+    Command1 = buttons.Command1;
+    cmdAnterior = buttons.cmdAnterior;
+    cmdProximo = buttons.cmdProximo;
+    cmdVoltar = buttons.cmdVoltar;
     connect(Command2, &QPushButton::clicked, this, &frmVerAverbacao::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmVerAverbacao::Command1_Click);
     connect(cmdAnterior, &QPushButton::clicked, this, &frmVerAverbacao::cmdAnterior_Click);

@@ -4,6 +4,7 @@
 #include "EndorsementRecordView.h"
 #include "Globals.h"
 #include "MsgBox.h"
+#include "RecordViewButtons.h"
 #include "Screen.h"
 #include "TB.h"
 
@@ -173,22 +174,12 @@ frmVerAverbacaoInternacional::frmVerAverbacaoInternacional(QWidget* parent) : Fo
                                       {"Oper. FUNDAP:", "lblOperFundap"}}, 3));
     SSTab1->addTab(logistics, "Logistica");
     top->addWidget(SSTab1, 1);
-    // The buttons: pictures with their tooltips.
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon) {
-        auto* b = new QPushButton(style()->standardIcon(icon), QString(), this);
-        b->setObjectName(name);
-        b->setToolTip(u(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    Command2 = button("Command2", "Primeiro", QStyle::SP_MediaSkipBackward);
-    Command1 = button("Command1", "Ultimo", QStyle::SP_MediaSkipForward);
-    buttons->addStretch(1);
-    cmdAnterior = button("cmdAnterior", "Anterior", QStyle::SP_MediaSeekBackward);
-    cmdProximo = button("cmdProximo", "Próximo", QStyle::SP_MediaSeekForward);
-    cmdVoltar = button("cmdVoltar", "Voltar", QStyle::SP_DialogCloseButton);
-    top->addLayout(buttons);
+    const RecordViewButtons buttons = AddRecordViewButtons(this, top);
+    Command2 = buttons.Command2;
+    Command1 = buttons.Command1;
+    cmdAnterior = buttons.cmdAnterior;
+    cmdProximo = buttons.cmdProximo;
+    cmdVoltar = buttons.cmdVoltar;
     connect(Command2, &QPushButton::clicked, this, &frmVerAverbacaoInternacional::Command2_Click);
     connect(Command1, &QPushButton::clicked, this, &frmVerAverbacaoInternacional::Command1_Click);
     connect(cmdAnterior, &QPushButton::clicked, this, &frmVerAverbacaoInternacional::cmdAnterior_Click);

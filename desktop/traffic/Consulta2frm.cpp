@@ -186,11 +186,12 @@ void Consulta2frm::LoadList() {
         MsgBox(LoadError(e));
     }
     VS->SetReDraw(false);
+    const TrafficRowReader reader(list_, rs.FieldNames());
     int row = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         ++row;
         if (row > VS->MaxRows()) VS->SetMaxRows(row);
-        const QStringList cells = TrafficRowCells(list_, rs);
+        const QStringList cells = reader.Cells(rs);
         for (int c = 0; c < cells.size(); ++c) VS->SetCellText(c + 1, row, cells[c]);
     }
     if (VS->MaxRows() > 0) platform::LockRows(*VS, 1, VS->MaxRows());

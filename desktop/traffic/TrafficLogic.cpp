@@ -69,12 +69,15 @@ QList<ColumnRule> Rules(TrafficList list) {
     return {};
 }
 
-// A field of the current row; no value when the row has no such field.
-Value FieldOrNull(const db::Recordset& rs, const QString& name) {
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.FieldNames().value(i).compare(name, Qt::CaseInsensitive) == 0) return rs.Field(i);
-    return Value::Null();
+// The position of a field among the row's names (letter case ignored), -1 when absent.
+int FieldIndex(const QStringList& names, const QString& name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
+
+// A field of the current row; no value when the row has no such field.
+Value FieldAt(const db::Recordset& rs, int index) { return index < 0 ? Value::Null() : rs.Field(index); }
 
 QString DeleteError(const QString& text) {
     return "Erro ao tentar eliminar um registro! Erro : " + text + ".";
@@ -124,21 +127,28 @@ QString RegionalText(const Value& value) {
     return platform::Format(value, "0.##########");
 }
 
-QStringList TrafficRowCells(TrafficList list, const db::Recordset& rs) {
+TrafficRowReader::TrafficRowReader(TrafficList list, const QStringList& fieldNames) : list_(list) {
+    for (const ColumnRule& r : Rules(list)) fields_ << FieldIndex(fieldNames, r.column.field);
+    destCount_ = FieldIndex(fieldNames, "sl_dest_count");
+}
+
+QStringList TrafficRowReader::Cells(const db::Recordset& rs) const {
     QStringList cells;
-    for (const ColumnRule& r : Rules(list)) {
+    const QList<ColumnRule> rules = Rules(list_);
+    for (int c = 0; c < rules.size(); ++c) {
+        const ColumnRule& r = rules[c];
         QString text;
         try {
             switch (r.rule) {
-            case Rule::Field: text = RegionalText(FieldOrNull(rs, r.column.field)); break;
-            case Rule::Trimmed: text = RegionalText(FieldOrNull(rs, r.column.field)).trimmed(); break;
+            case Rule::Field:
+            case Rule::Empty: text = RegionalText(FieldAt(rs, fields_[c])); break;
+            case Rule::Trimmed: text = RegionalText(FieldAt(rs, fields_[c])).trimmed(); break;
             case Rule::Destination: {
                 bool ok = false;
-                const double count = FieldOrNull(rs, "sl_dest_count").ToDouble(&ok);
-                text = ok && count > 1 ? QStringLiteral("Diversos") : RegionalText(FieldOrNull(rs, r.column.field));
+                const double count = FieldAt(rs, destCount_).ToDouble(&ok);
+                text = ok && count > 1 ? QStringLiteral("Diversos") : RegionalText(FieldAt(rs, fields_[c]));
                 break;
             }
-            case Rule::Empty: text = RegionalText(FieldOrNull(rs, r.column.field)); break;
             }
         } catch (const std::exception&) {
             text.clear();  // a value that cannot be read leaves its cell empty

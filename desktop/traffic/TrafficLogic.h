@@ -31,10 +31,20 @@ QString TrafficListName(TrafficList list);
 QString TrafficListSql(TrafficList list);
 QList<TrafficColumn> TrafficColumns(TrafficList list);
 
-// The cell texts of the recordset's current row, one per column: dates and numbers as the
+// The cell texts of a row of the list, one per column: dates and numbers as the
 // regional settings write them, the destination "Diversos" when more than one, a null or
 // missing field an empty cell.
-QStringList TrafficRowCells(TrafficList list, const db::Recordset& rs);
+class TrafficRowReader {
+public:
+    // The list and the names of its statement's fields, as the recordset gives them.
+    TrafficRowReader(TrafficList list, const QStringList& fieldNames);
+    QStringList Cells(const db::Recordset& rs) const;
+
+private:
+    TrafficList list_;
+    QList<int> fields_;
+    int destCount_ = -1;
+};
 // A value as the regional settings write it: a date dd/mm/yyyy (with hh:mm:ss when it
 // has a time of day), a number without grouping, a text as it is.
 QString RegionalText(const platform::Value& value);

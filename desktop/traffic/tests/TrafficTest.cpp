@@ -234,6 +234,17 @@ TEST(TrafficCopy, CopiesAsksBeforeReplacingAndRefusesNamesOutsideTheFolder) {
         EXPECT_EQ(app.Read("alvo/A.TXT"), content);
     }
     EXPECT_EQ(boxes.Texts().value(0), QString::fromUtf8("Arquivo já existe, copiar sobre o arquivo existente ?"));
+
+    // A drive that cannot be read: the message, and the drive list back on the folder's drive.
+    frmCopiar w("A.TXT", app.File("perfil.txt"));
+    w.LoadForm();
+    w.Drive1->SetMounts({{"/dev/fd0", app.File("sem-disco"), "vfat"}});
+    const QString before = w.Drive1->Drive();
+    boxes.Clear();
+    w.Drive1->setCurrentIndex(w.Drive1->findText(app.File("sem-disco")));
+    EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8("O drive não está pronto. Insira o diskete no drive.")});
+    EXPECT_EQ(boxes.Shown().value(0).icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(w.Drive1->Drive(), before);
     EXPECT_EQ(DriveOfPath({"/", "/media/disk", "/media"}, "/media/disk/x"), "/media/disk");
 }
 

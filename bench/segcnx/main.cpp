@@ -10,12 +10,14 @@
 #include "InstalledDb.h"
 #include "MsgBox.h"
 #include "ProgramState.h"
+#include "Regional.h"
 #include "SegCnxLogic.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
 
@@ -37,6 +39,8 @@ QString Lit(const QString& s) { return db::Connection::Quote(s); }
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The workstation's settings of the design, whatever the locale psql prints its times in.
+    platform::SetRegionalOverride(platform::RegionalSettings{"dd/MM/yyyy", ',', '.'});
     const qint64 endorsements = argc > 1 ? QString(argv[1]).toLongLong() : 1000000;
     const int parties = argc > 2 ? QString(argv[2]).toInt() : 10000;
     const int received = argc > 3 ? QString(argv[3]).toInt() : 100000;
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
         const SegCnxQuery list = SegCnxListQuery(DbKind::PostgreSql, table, user);
         script += list.sql + ";\n";
         const std::vector<double> p = Psql(db.Pg(), script);
+        if (p.empty()) throw std::runtime_error("psql printed no times");
         const double psqlList = p.back();
         const double psqlRebuild = Sum(p) - psqlList;
         std::printf("  rebuild        %8.1f ms   psql %8.1f ms   ratio %5.2f x   (%lld rows listed)\n", rebuildMs,

@@ -51,6 +51,23 @@ QByteArray TempAppFolder::Read(const QString& name) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void WriteArgumentRecorder(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write("#!/bin/sh\n: > \"$0.args\"\nfor a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$0.args\"; done\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
+std::optional<QStringList> StandInArguments(const QString& path) {
+    QFile f(path + ".args");
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringList args;
+    for (const QByteArray& a : f.readAll().split('\0')) args << QString::fromUtf8(a);
+    args.removeLast();  // after the last NUL
+    return args;
+}
+
 RegionalScope::RegionalScope(const platform::RegionalSettings& s) { platform::SetRegionalOverride(s); }
 RegionalScope::~RegionalScope() { platform::SetRegionalOverride(std::nullopt); }
 

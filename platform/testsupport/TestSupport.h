@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
@@ -51,6 +52,13 @@ private:
     QByteArray previous_;
     bool hadPrevious_;
 };
+
+// A stand-in program for tests of what starts another program: an executable script at
+// path that writes the argument vector it received into "<path>.args", each argument
+// followed by a NUL byte, and ends. StandInArguments reads that file back (nothing when
+// the stand-in never ran).
+void WriteArgumentRecorder(const QString& path);
+std::optional<QStringList> StandInArguments(const QString& path);
 
 // Sets the regional settings while it lives (pt_BR ones by default).
 class RegionalScope {

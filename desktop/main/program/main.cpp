@@ -1,6 +1,7 @@
 // MervanWin, the main desktop program of the suite.
 #include "CarrierWindows.h"
 #include "EndorsementWindows.h"
+#include "ExportWindows.h"
 #include "MervanWin.h"
 #include "OperationWindows.h"
 #include "PartyWindows.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,
                          {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
-                          PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows, PlugTrafficWindows});
+                          PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows, PlugTrafficWindows,
+                          PlugExportWindows});
 }

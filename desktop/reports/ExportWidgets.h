@@ -1,0 +1,36 @@
+#pragma once
+// Controls and routines the export and clean-up windows share.
+//
+// The run of a program: the window disabled and its wait panel shown while
+// the program runs through RunAndPoll, so the window repaints but takes no input; there is
+// no cancel (a converter killed half-way would leave its claims). The window is enabled
+// again and the panel hidden also when the start fails (ShellError passes on).
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QWidget;
+struct ExportLists;
+namespace platform { class MaskedEdit; }
+
+void RunUnderWaitPanel(QWidget* window, QLabel* panel, const QString& program, const QStringList& arguments);
+// A wait panel: a bold label with a raised frame, hidden.
+QLabel* MakeWaitPanel(QWidget* parent, const QString& text);
+
+// An option button of that object name.
+QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& caption);
+// A date box: mask "99/99/9999", prompt "_", its whole text selected when it gets the focus.
+platform::MaskedEdit* MakeDateBox(QWidget* parent, const char* name);
+// The fixed-pitch font of the insured-party lists, at the size of base.
+QFont FixedPitchFont(const QFont& base);
+
+// Fills the insured-party list and its hidden key list (the mailbox id, then the company
+// number, with a TAB between them when tabKey), and, when there are parties, the group
+// list and its hidden code list.
+void FillPartyLists(const ExportLists& lists, QComboBox* parties, QListWidget* keys, QComboBox* groups,
+                    QListWidget* codes, bool tabKey);

@@ -1,0 +1,50 @@
+#include "ExportCommand.h"
+
+#include "FuncUtils.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace exportcmd {
+
+bool IsBridgeProgram(const QString& name) { return name.contains(QStringLiteral("KVLSEG"), Qt::CaseInsensitive); }
+
+std::optional<QString> ProgramInFolder(const QString& name) {
+    if (!platform::IsPlainFileName(name)) return std::nullopt;
+    QStringList candidates{name};
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) candidates << name.left(name.size() - 4);
+    const QDir folder(platform::AppFolder());
+    const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& wanted : candidates)
+        for (const QString& file : files)
+            if (file.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(file);
+    return std::nullopt;
+}
+
+QStringList ExportPrograms() {
+    QStringList names = GetDirList(platform::AppFolder() + QStringLiteral("/P_Cnv*"));
+    names.removeFirst();  // entry 0 is not used
+    const QDir folder(platform::AppFolder());
+    names.removeIf([&](const QString& n) {
+        const bool nameFits = n.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive) || !n.contains('.');
+        const QFileInfo f(folder.filePath(n));
+        return !nameFits || !f.isFile() || !f.isExecutable();
+    });
+    return names;
+}
+
+QStringList ConverterArguments(const QStringList& fields) { return {fields.join('\t')}; }
+
+QStringList BridgeArguments(const QStringList& fields, const QString& width) { return {fields.join(';'), width}; }
+
+int FieldThatShifts(const QStringList& fields, bool bridge) {
+    for (int i = 0; i < fields.size(); ++i)
+        for (const QChar c : fields[i])
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0) ||
+                (bridge && c == ';'))
+                return i;
+    return -1;
+}
+
+} // namespace exportcmd

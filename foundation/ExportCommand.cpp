@@ -18,7 +18,8 @@ std::optional<QString> ProgramInFolder(const QString& name) {
     const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& wanted : candidates)
         for (const QString& file : files)
-            if (file.compare(wanted, Qt::CaseInsensitive) == 0) return folder.filePath(file);
+            if (file.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo(folder.filePath(file)).isExecutable())
+                return folder.filePath(file);
     return std::nullopt;
 }
 

@@ -19,8 +19,8 @@ namespace exportcmd {
 // Whether the program name is the ERP bridge's ("KVLSEG", letter case ignored).
 bool IsBridgeProgram(const QString& name);
 
-// The program file a bare name stands for: the regular file of the program folder of that
-// name, letter case ignored, or of the name without a final ".exe" (the suite's own
+// The program file a bare name stands for: the regular executable file of the program
+// folder of that name, letter case ignored, or of the name without a final ".exe" (the suite's own
 // builds carry none). Nothing for a name holding a path, or no such file.
 std::optional<QString> ProgramInFolder(const QString& name);
 

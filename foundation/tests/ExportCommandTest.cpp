@@ -35,6 +35,7 @@ TEST(ExportCommand, FindsABareNameInTheProgramFolderWithOrWithoutExe) {
     testsupport::TempAppFolder home;
     Executable(home, "P_Cnv-MERVAN-03");
     Executable(home, "P_CnvKVLSEG.exe");
+    Executable(home, "P_Cnv_RptNW", false);
     struct Case {
         const char* name;
         const char* file;  // empty: none

@@ -11,15 +11,15 @@ namespace exportcmd {
 bool IsBridgeProgram(const QString& name) { return name.contains(QStringLiteral("KVLSEG"), Qt::CaseInsensitive); }
 
 std::optional<QString> ProgramInFolder(const QString& name) {
-    if (!platform::IsPlainFileName(name)) return std::nullopt;
-    QStringList candidates{name};
-    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) candidates << name.left(name.size() - 4);
+    // Only a bare file name: no folder, drive, quote or control character.
+    if (!platform::IsPlainFileName(name) || name.contains(':') || name.contains('"') || name.contains('\''))
+        return std::nullopt;
+    QString stem = name;
+    if (stem.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) stem.chop(4);
     const QDir folder(platform::AppFolder());
-    const QStringList files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& wanted : candidates)
-        for (const QString& file : files)
-            if (file.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo(folder.filePath(file)).isExecutable())
-                return folder.filePath(file);
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Executable, QDir::Name))
+        if (file.compare(stem, Qt::CaseInsensitive) == 0 || file.compare(stem + ".exe", Qt::CaseInsensitive) == 0)
+            return folder.filePath(file);
     return std::nullopt;
 }
 

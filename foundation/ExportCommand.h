@@ -9,6 +9,8 @@
 //    and the document-number width.
 // A field holding its separator (or a line break or other control character) would move
 // the fields after it: FieldThatShifts finds it, so that the caller refuses the run.
+// The scheduler (its FindProgram and export operations) and the export windows
+// (desktop/reports/) find and start their programs through these routines.
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +21,9 @@ namespace exportcmd {
 // Whether the program name is the ERP bridge's ("KVLSEG", letter case ignored).
 bool IsBridgeProgram(const QString& name);
 
-// The program file a bare name stands for: the regular executable file of the program
-// folder of that name, letter case ignored, or of the name without a final ".exe" (the suite's own
-// builds carry none). Nothing for a name holding a path, or no such file.
+// The program file a bare name stands for: a regular executable file of the program folder
+// named so, with or without ".exe", letter case ignored. Nothing for a name that is not a
+// bare file name (a folder, a drive, "..", a quote or a control character), or no such file.
 std::optional<QString> ProgramInFolder(const QString& name);
 
 // The export programs of the program folder: the regular executable files directly in it

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "DbError.h"
 #include "ErrorReport.h"
+#include "ExportCommand.h"
 #include "NumberedError.h"
 #include "PagedLog.h"
 #include "Paths.h"
@@ -31,9 +32,8 @@ QString Column(const char* name) {
 QString DateText(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // Refuses the characters that would let a value change the fields the program reads.
-void CheckField(const QString& value, const QString& separators) {
-    for (const QChar c : value)
-        if (c == '\t' || c == '\r' || c == '\n' || c == '"' || separators.contains(c)) throw AppError::InvalidArgument();
+void CheckField(const QString& value, bool bridge) {
+    if (exportcmd::FieldThatShifts({value}, bridge) >= 0 || value.contains('"')) throw AppError::InvalidArgument();
 }
 
 void RemoveResultFiles() {
@@ -91,7 +91,7 @@ void WithErrorPath(Body body) {
 
 } // namespace
 
-bool IsBridge(const QString& converter) { return converter.toUpper().contains(QLatin1String("KVLSEG")); }
+bool IsBridge(const QString& converter) { return exportcmd::IsBridgeProgram(converter); }
 
 QStringList ExportArguments(const ExportColumns& c, const QDate& today) {
     const QString kind = c.all == "S" ? QStringLiteral("2") : QStringLiteral("1");
@@ -100,19 +100,18 @@ QStringList ExportArguments(const ExportColumns& c, const QDate& today) {
     folder.replace('/', '\\');
     const QString width = c.width.isEmpty() ? QStringLiteral("6") : c.width;
     const bool bridge = IsBridge(c.converter);
-    const QString separators = bridge ? QStringLiteral(";") : QString();
-    for (const QString& field : {selection, folder, width}) CheckField(field, separators);
+    for (const QString& field : {selection, folder, width}) CheckField(field, bridge);
     const QStringList head{kind, DateText(today.addDays(-60)), DateText(today), selection, folder, QString(),
                            QString(), QStringLiteral("1"), QStringLiteral("AUTO")};
-    if (bridge) return {head.join(';'), width};
-    return {(head + QStringList{QStringLiteral(" "), width}).join('\t')};
+    if (bridge) return exportcmd::BridgeArguments(head, width);
+    return exportcmd::ConverterArguments(head + QStringList{QStringLiteral(" "), width});
 }
 
 QStringList AutoExportArguments(const QString& width, const QDate& today) {
-    CheckField(width, QString());
-    return {QStringList{QStringLiteral("1"), DateText(today.addDays(-60)), DateText(today), QStringLiteral("TODOS"),
-                        QStringLiteral(" "), QString(), QString(), QStringLiteral("1"), width}
-                .join('\t')};
+    CheckField(width, false);
+    return exportcmd::ConverterArguments({QStringLiteral("1"), DateText(today.addDays(-60)), DateText(today),
+                                          QStringLiteral("TODOS"), QStringLiteral(" "), QString(), QString(),
+                                          QStringLiteral("1"), width});
 }
 
 void Exporta() {

@@ -1,6 +1,7 @@
 #include "RunAndWatch.h"
 
 #include "Clock.h"
+#include "ExportCommand.h"
 #include "Paths.h"
 #include "Shell.h"
 #include "WindowTitles.h"
@@ -103,17 +104,4 @@ int ReapGivenUpPrograms() {
     return int(g_givenUp.size());
 }
 
-QString FindProgram(const QString& name) {
-    if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\') ||
-        name.contains(':') || name.contains('"') || name.contains('\''))
-        return {};
-    for (const QChar c : name)
-        if (c.unicode() < 32) return {};
-    QString stem = name;
-    if (stem.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) stem.chop(4);
-    const QDir home(platform::AppFolder());
-    for (const QString& e : home.entryList(QDir::Files | QDir::Executable, QDir::Name))
-        if (e.compare(stem, Qt::CaseInsensitive) == 0 || e.compare(stem + ".exe", Qt::CaseInsensitive) == 0)
-            return home.filePath(e);
-    return {};
-}
+QString FindProgram(const QString& name) { return exportcmd::ProgramInFolder(name).value_or(QString()); }

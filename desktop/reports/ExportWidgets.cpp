@@ -3,6 +3,7 @@
 #include "ControlEvents.h"
 #include "ExportLogic.h"
 #include "MaskedEdit.h"
+#include "MsgBox.h"
 #include "Shell.h"
 
 #include <QComboBox>
@@ -81,4 +82,56 @@ void FillPartyLists(const ExportLists& lists, QComboBox* parties, QListWidget* k
         groups->addItem(g.name);
         codes->addItem(g.code);
     }
+}
+
+PartyChoice PartyOptions::Choice() const {
+    return group->isChecked() ? PartyChoice::Group : one->isChecked() ? PartyChoice::One : PartyChoice::All;
+}
+
+void PartyOptions::ChooseAll() {
+    all->setChecked(true);
+    if (!allHidesLists) return;
+    parties->hide();
+    groups->hide();
+}
+
+void PartyOptions::ChooseOne() {
+    one->setChecked(true);
+    parties->show();
+    parties->setEnabled(true);
+    groups->hide();
+    groups->setEnabled(false);
+    if (parties->currentIndex() >= 0) return;
+    if (parties->count() == 0) {
+        platform::MsgBox(QString::fromUtf8("Índice fora do intervalo"));
+        return;
+    }
+    parties->setCurrentIndex(0);
+}
+
+void PartyOptions::ChooseGroup() {
+    group->setChecked(true);
+    groups->show();
+    groups->setEnabled(true);
+    parties->setEnabled(false);
+    if (groups->count() > 0) {
+        parties->hide();
+        return;
+    }
+    platform::MsgBox(QString::fromUtf8(kNoGroupMessage));
+    ChooseAll();
+}
+
+void PartyOptions::OfferOwnPartiesOnly(bool restricted) {
+    if (!restricted || parties->count() == 0) return;
+    all->hide();
+    ChooseOne();
+}
+
+void ShowRefusal(const QString& text, ExportFocus focus, platform::MaskedEdit* start, platform::MaskedEdit* end) {
+    platform::MsgBox(text);
+    platform::MaskedEdit* box = focus == ExportFocus::Start ? start : focus == ExportFocus::End ? end : nullptr;
+    if (!box) return;
+    box->setFocus();
+    box->selectAll();
 }

@@ -16,6 +16,8 @@ class QListWidget;
 class QRadioButton;
 class QWidget;
 struct ExportLists;
+enum class ExportFocus;
+enum class PartyChoice;
 namespace platform { class MaskedEdit; }
 
 void RunUnderWaitPanel(QWidget* window, QLabel* panel, const QString& program, const QStringList& arguments);
@@ -34,3 +36,27 @@ QFont FixedPitchFont(const QFont& base);
 // list and its hidden code list.
 void FillPartyLists(const ExportLists& lists, QComboBox* parties, QListWidget* keys, QComboBox* groups,
                     QListWidget* codes, bool tabKey);
+
+// The insured-party options of the two export windows ("Todos", "Segurados", "Grupo") over
+// their party and group lists.
+struct PartyOptions {
+    QRadioButton* all = nullptr;
+    QRadioButton* one = nullptr;
+    QRadioButton* group = nullptr;
+    QComboBox* parties = nullptr;
+    QComboBox* groups = nullptr;
+    bool allHidesLists = false;  // "Todos" hides both lists (the risk window)
+
+    PartyChoice Choice() const;
+    // "Todos": the lists hidden when allHidesLists, else as they are.
+    void ChooseAll();
+    // "Segurados": the party list shown with its first entry selected when none is.
+    void ChooseOne();
+    // "Grupo": the group list shown; without groups, the message and "Todos" again.
+    void ChooseGroup();
+    // A restricted user with parties: "Todos" hidden and "Segurados" chosen.
+    void OfferOwnPartiesOnly(bool restricted);
+};
+
+// Shows a refusal and gives the focus to the date box it names, its text selected.
+void ShowRefusal(const QString& text, ExportFocus focus, platform::MaskedEdit* start, platform::MaskedEdit* end);

@@ -146,6 +146,7 @@ frmAvExport2::frmAvExport2(QWidget* parent) : platform::Form(parent) {
     optTodos->setChecked(true);
     Option2->setChecked(true);
 
+    options_ = {optTodos, optSelecionar, optGrupo, cbCli, cbxGrupo, false};
     connect(optSelecionar, &QRadioButton::clicked, this, &frmAvExport2::optSelecionar_Click);
     connect(optGrupo, &QRadioButton::clicked, this, &frmAvExport2::optGrupo_Click);
     connect(cLimpar, &QPushButton::clicked, this, &frmAvExport2::cLimpar_Click);
@@ -184,7 +185,7 @@ void frmAvExport2::Form_Load() {
         txDtIni->SetText(period.start.toString("dd/MM/yyyy"));
         txDtFin->SetText(period.end.toString("dd/MM/yyyy"));
         RefreshListaDeTransp();
-        OfferOwnPartiesOnly();
+        options_.OfferOwnPartiesOnly(schema::UserRestricted(InsuredRestriction, CurrentUser));
         complete_ = true;
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8("Erro no processo de exportação. ") + platform::ErrorText(e));
@@ -210,31 +211,7 @@ void frmAvExport2::RefreshListaDeTransp() {
     }
 }
 
-void frmAvExport2::optSelecionar_Click() {
-    cbCli->show();
-    cbCli->setEnabled(true);
-    cbxGrupo->hide();
-    cbxGrupo->setEnabled(false);
-    if (cbCli->currentIndex() < 0) {
-        if (cbCli->count() == 0) {
-            MsgBox(QString::fromUtf8("Índice fora do intervalo"));
-            return;
-        }
-        cbCli->setCurrentIndex(0);
-    }
-}
 
-void frmAvExport2::optGrupo_Click() {
-    cbxGrupo->show();
-    cbxGrupo->setEnabled(true);
-    cbCli->setEnabled(false);
-    if (cbxGrupo->count() > 0) {
-        cbCli->hide();
-        return;
-    }
-    MsgBox(QString::fromUtf8(kNoGroupMessage));
-    optTodos->setChecked(true);
-}
 
 void frmAvExport2::cbConv_FocusChanged() {
     (SixDigitConverter(cbConv->currentText()) ? opt6pos : opt9pos)->setChecked(true);
@@ -250,7 +227,7 @@ ExportChoices frmAvExport2::ReadChoices() const {
     c.notExported = optNExp->isChecked();
     c.folder = txDest->text();
     c.converter = cbConv->currentIndex() >= 0 ? cbConv->currentText() : QString();
-    c.choice = optGrupo->isChecked() ? PartyChoice::Group : optSelecionar->isChecked() ? PartyChoice::One : PartyChoice::All;
+    c.choice = options_.Choice();
     c.party = cbCli->currentIndex();
     c.group = cbxGrupo->currentIndex();
     c.restricted = schema::UserRestricted(InsuredRestriction, CurrentUser);
@@ -272,14 +249,7 @@ void frmAvExport2::cLimpar_Click() {
         plan = PlanExport(choices, lists_, true);
     }
     if (!plan.refusal.isEmpty()) {
-        MsgBox(plan.refusal);
-        platform::MaskedEdit* box = plan.focus == ExportFocus::Start ? txDtIni
-                                    : plan.focus == ExportFocus::End ? txDtFin
-                                                                     : nullptr;
-        if (box) {
-            box->setFocus();
-            box->selectAll();
-        }
+        ShowRefusal(plan.refusal, plan.focus, txDtIni, txDtFin);
         return;
     }
     (plan.widthSix ? opt6pos : opt9pos)->setChecked(true);
@@ -313,10 +283,3 @@ void frmAvExport2::ssConsulta_Click() {
     if (RequestQueryOpener()) RequestQueryOpener()(this);
 }
 
-void frmAvExport2::OfferOwnPartiesOnly() {
-    // A restricted user exports his own parties: "Todos" would reach every party.
-    if (!schema::UserRestricted(InsuredRestriction, CurrentUser) || cbCli->count() == 0) return;
-    optTodos->hide();
-    optSelecionar->setChecked(true);
-    optSelecionar_Click();
-}

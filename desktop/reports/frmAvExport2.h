@@ -8,6 +8,7 @@
 // cmdCnfBanco runs P_CNVDBLINK.EXE CFG. ssConsulta (hidden) opens the export-request query.
 
 #include "ExportLogic.h"
+#include "ExportWidgets.h"
 #include "Form.h"
 #include "MaskedEdit.h"
 
@@ -58,10 +59,8 @@ public:
     const ExportLists& Lists() const { return lists_; }
 
     void RefreshListaDeTransp();
-    // For a restricted user with parties: "Todos" hidden, "Segurados" chosen.
-    void OfferOwnPartiesOnly();
-    void optSelecionar_Click();
-    void optGrupo_Click();
+    void optSelecionar_Click() { options_.ChooseOne(); }
+    void optGrupo_Click() { options_.ChooseGroup(); }
     // The converter list got or lost the focus: the width follows its entry.
     void cbConv_FocusChanged();
     void cLimpar_Click();
@@ -85,4 +84,5 @@ private:
     QDate today_;
     bool complete_ = false;
     ExportLists lists_;
+    PartyOptions options_;
 };

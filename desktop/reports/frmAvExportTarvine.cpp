@@ -149,6 +149,7 @@ frmAvExportTarvine::frmAvExportTarvine(QWidget* parent) : platform::Form(parent)
         RefreshResumo();
     });
     connect(optTodos, &QRadioButton::clicked, this, &frmAvExportTarvine::optTodos_Click);
+    options_ = {optTodos, optSelecionar, optGrupo, cbCli, cbxGrupo, true};
     connect(optSelecionar, &QRadioButton::clicked, this, &frmAvExportTarvine::optSelecionar_Click);
     connect(optGrupo, &QRadioButton::clicked, this, &frmAvExportTarvine::optGrupo_Click);
     connect(cExecutar, &QPushButton::clicked, this, &frmAvExportTarvine::cExecutar_Click);
@@ -167,7 +168,7 @@ void frmAvExportTarvine::Form_Load() {
         txDtIni->SetText(today_.addDays(-30).toString("dd/MM/yyyy"));
         txDtFin->SetText(today_.toString("dd/MM/yyyy"));
         RefreshListaDeTransp();
-        OfferOwnPartiesOnly();
+        options_.OfferOwnPartiesOnly(schema::UserRestricted(InsuredRestriction, CurrentUser));
         Timer1->start();
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8("Erro no processo de exportação. ") + platform::ErrorText(e));
@@ -189,37 +190,8 @@ void frmAvExportTarvine::RefreshListaDeTransp() {
     }
 }
 
-void frmAvExportTarvine::optTodos_Click() {
-    cbCli->hide();
-    cbxGrupo->hide();
-}
 
-void frmAvExportTarvine::optSelecionar_Click() {
-    cbxGrupo->hide();
-    cbxGrupo->setEnabled(false);
-    cbCli->show();
-    cbCli->setEnabled(true);
-    if (cbCli->currentIndex() < 0) {
-        if (cbCli->count() == 0) {
-            MsgBox(QString::fromUtf8("Índice fora do intervalo"));
-            return;
-        }
-        cbCli->setCurrentIndex(0);
-    }
-}
 
-void frmAvExportTarvine::optGrupo_Click() {
-    cbxGrupo->show();
-    cbxGrupo->setEnabled(true);
-    cbCli->setEnabled(false);
-    if (cbxGrupo->count() > 0) {
-        cbCli->hide();
-        return;
-    }
-    MsgBox(QString::fromUtf8(kNoGroupMessage));
-    optTodos->setChecked(true);
-    optTodos_Click();
-}
 
 void frmAvExportTarvine::cExecutar_Click() {
     RiskChoices c;
@@ -227,19 +199,13 @@ void frmAvExportTarvine::cExecutar_Click() {
     c.end = txDtFin->Text();
     c.notExported = optNExp->isChecked();
     c.folder = txDest->text();
-    c.choice = optGrupo->isChecked() ? PartyChoice::Group : optSelecionar->isChecked() ? PartyChoice::One : PartyChoice::All;
+    c.choice = options_.Choice();
     c.party = cbCli->currentIndex();
     c.group = cbxGrupo->currentIndex();
     c.restricted = schema::UserRestricted(InsuredRestriction, CurrentUser);
     const RiskPlan plan = PlanRiskExport(c, lists_);
     if (!plan.ok()) {
-        MsgBox(plan.refusal);
-        if (platform::MaskedEdit* box = plan.focus == ExportFocus::Start ? txDtIni
-                                        : plan.focus == ExportFocus::End ? txDtFin
-                                                                         : nullptr) {
-            box->setFocus();
-            box->selectAll();
-        }
+        ShowRefusal(plan.refusal, plan.focus, txDtIni, txDtFin);
         return;
     }
     try {
@@ -317,10 +283,3 @@ void frmAvExportTarvine::Command1_Click() {
     if (const auto path = platform::PickFolder(this, QString(), txDest->text())) txDest->setText(*path);
 }
 
-void frmAvExportTarvine::OfferOwnPartiesOnly() {
-    // A restricted user exports his own parties: "Todos" would reach every party.
-    if (!schema::UserRestricted(InsuredRestriction, CurrentUser) || cbCli->count() == 0) return;
-    optTodos->hide();
-    optSelecionar->setChecked(true);
-    optSelecionar_Click();
-}

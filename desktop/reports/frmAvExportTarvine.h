@@ -7,6 +7,7 @@
 // shows the picked day's.
 
 #include "ExportLogic.h"
+#include "ExportWidgets.h"
 #include "Form.h"
 #include "Grid.h"
 #include "MaskedEdit.h"
@@ -56,14 +57,12 @@ public:
     const ExportLists& Lists() const { return lists_; }
 
     void RefreshListaDeTransp();
-    // For a restricted user with parties: "Todos" hidden, "Segurados" chosen.
-    void OfferOwnPartiesOnly();
     void RefreshResumo();
     // A click on a row of the day grid (1-based).
     void vsDt_Click(int Col, int Row);
-    void optTodos_Click();
-    void optSelecionar_Click();
-    void optGrupo_Click();
+    void optTodos_Click() { options_.ChooseAll(); }
+    void optSelecionar_Click() { options_.ChooseOne(); }
+    void optGrupo_Click() { options_.ChooseGroup(); }
     void cExecutar_Click();
     void Command1_Click();
 
@@ -73,5 +72,6 @@ protected:
 private:
     QDate today_;
     ExportLists lists_;
+    PartyOptions options_;
     RiskSummary summary_;
 };

@@ -1,6 +1,7 @@
 #include "frmAvLimpeza2.h"
 
 #include "CleanupLogic.h"
+#include "ExportLogic.h"
 #include "ExportWidgets.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -163,17 +164,10 @@ void frmAvLimpeza2::btnLimpar_Click() {
         return;
     DocumentCleanup c;
     c.from = platform::ParseRegionalDate(txtDe->Text());
-    if (!c.from.isValid()) {
-        MsgBox(QString::fromUtf8("Data inicial inválida. "));
-        txtDe->setFocus();
-        txtDe->selectAll();
-        return;
-    }
     c.to = platform::ParseRegionalDate(txtAte->Text());
-    if (!c.to.isValid()) {
-        MsgBox(QString::fromUtf8("Data final inválida. "));
-        txtAte->setFocus();
-        txtAte->selectAll();
+    if (!c.from.isValid() || !c.to.isValid()) {
+        ShowRefusal(!c.from.isValid() ? "Data inicial inválida. " : "Data final inválida. ",
+                    !c.from.isValid() ? ExportFocus::Start : ExportFocus::End, txtDe, txtAte);
         return;
     }
     if (party) {

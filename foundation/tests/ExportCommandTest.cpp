@@ -42,7 +42,8 @@ TEST(ExportCommand, FindsABareNameInTheProgramFolderWithOrWithoutExe) {
     } cases[] = {
         {"P_Cnv-MERVAN-03", "P_Cnv-MERVAN-03"}, {"P_Cnv-MERVAN-03.exe", "P_Cnv-MERVAN-03"},
         {"p_cnv-mervan-03.EXE", "P_Cnv-MERVAN-03"}, {"P_CnvKVLSEG.exe", "P_CnvKVLSEG.exe"},
-        {"P_CnvKVLSEG", ""}, {"../P_Cnv-MERVAN-03", ""}, {"/bin/sh", ""}, {"", ""}, {"P_Cnv_RptNW", ""},
+        {"P_CnvKVLSEG", "P_CnvKVLSEG.exe"}, {"../P_Cnv-MERVAN-03", ""}, {"/bin/sh", ""}, {"", ""},
+        {"P_Cnv_RptNW", ""}, {"\"P_Cnv-MERVAN-03\"", ""}, {"C:P_Cnv-MERVAN-03", ""},
     };
     for (const Case& c : cases) {
         const auto found = exportcmd::ProgramInFolder(c.name);

@@ -9,9 +9,7 @@
 #include "ScheduleEditorData.h"
 #include "ScheduleSave.h"
 #include "ScheduleSettingsOpeners.h"
-#include "SchedulerComputerCheck.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -165,25 +163,13 @@ void frmCadProgTR::cmdGravar_Click() {
     }
 }
 
-void frmCadProgTR::OpenBrowser(const QString& key) {
-    std::optional<schedules::SchedulerComputer> recorded;
-    try {
-        recorded = schedules::ReadSchedulerComputer(MainConnection);
-    } catch (const platform::NumberedError& e) {
-        MsgBox(DbErrorText(e), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Erro"));
-        return;
-    }
-    const schedules::CheckResult check =
-        schedules::DecideSchedulerComputer(schedules::CheckVariant::Editor, LocalIpAddress, recorded);
-    if (!check.message.isEmpty()) MsgBox(check.message);
-    if (!check.opens) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenEntry(key, nullptr);
-    QApplication::restoreOverrideCursor();
+void frmCadProgTR::cmdCadExport_Click() {
+    schedules::OpenOperationBrowser(schedules::CheckVariant::Editor, true, nullptr);
 }
 
-void frmCadProgTR::cmdCadExport_Click() { OpenBrowser(QString::fromLatin1(entrykey::kSendOperations)); }
-void frmCadProgTR::SSCommand1_Click() { OpenBrowser(QString::fromLatin1(entrykey::kReceiveOperations)); }
+void frmCadProgTR::SSCommand1_Click() {
+    schedules::OpenOperationBrowser(schedules::CheckVariant::Editor, false, nullptr);
+}
 
 void frmCadProgTR::cmdLimpEnvia_Click() {
     schedules::OpenLinkedWindow(QString::fromLatin1(entrykey::kSendFolderCleanup), nullptr);

@@ -46,7 +46,4 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-
-private:
-    void OpenBrowser(const QString& key);
 };

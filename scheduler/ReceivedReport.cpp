@@ -57,7 +57,8 @@ ReceivedHandler DefaultHandler(int i) {
     case AdministrativeSubject::SystemUpdate:
         return ApplySystemUpdate;
     }
-    return NotYetHandled(kAdministrativeRoutines[i]);
+    // Every subject has its case above; a number outside them has no routine name either.
+    return NotYetHandled("DefaultHandler");
 }
 
 std::array<ReceivedHandler, 5>& Administrative() {

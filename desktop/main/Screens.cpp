@@ -12,6 +12,7 @@
 #include "ConnectionSettings.h"
 #include "Cp1252.h"
 #include "Logviewfrm.h"
+#include "MsgBox.h"
 #include "Paths.h"
 #include "Propriedadesfrm.h"
 #include "UsuariosFrm.h"
@@ -271,8 +272,12 @@ int WriteScreens(const QString& folder)
         fprintf(stderr, "log-on failed: %s\n", qPrintable(outcome.message));
         return 1;
     }
+    // Nobody answers a box while the pictures are taken: each one is written on the error
+    // output and takes its default answer, so no picture waits for a person.
+    const platform::MsgBoxHandler windows = platform::SetMsgBoxHandler(platform::AnswerUnattended);
     bool all = true;
     for (const Screen& s : Table()) all = s.write(folder) && all;
+    platform::SetMsgBoxHandler(windows);
     MainConnection.Close();
     return all ? 0 : 1;
 }

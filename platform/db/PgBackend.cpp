@@ -881,8 +881,10 @@ std::shared_ptr<Session> OpenLibpq(const QList<QPair<QString, QString>>& paramet
     }
     add("client_encoding", "UTF8");
     // Standard strings (a backslash is an ordinary character, as the quoting routine
-    // expects) and dates written year first.
-    add("options", "-c standard_conforming_strings=on -c DateStyle=ISO");
+    // expects) and dates written year first. A forward row set is a cursor read to its end,
+    // so the server plans it for the whole result, not for its first tenth (a grouped
+    // summary planned for its first rows ran five times slower than the same query).
+    add("options", "-c standard_conforming_strings=on -c DateStyle=ISO -c cursor_tuple_fraction=1");
     if (connectionTimeout > 0) add("connect_timeout", QByteArray::number(qMax(2, connectionTimeout)));
     keys.push_back(nullptr);
     values.push_back(nullptr);

@@ -51,6 +51,22 @@ QRadioButton* MakeOption(QWidget* parent, const char* name, const QString& capti
     return o;
 }
 
+PartyOptions MakePartyOptions(QWidget* parent) {
+    PartyOptions o;
+    o.all = MakeOption(parent, "optTodos", "Todos");
+    o.one = MakeOption(parent, "optSelecionar", "Segurados");
+    o.group = MakeOption(parent, "optGrupo", "Grupo");
+    o.parties = new QComboBox(parent);
+    o.parties->setObjectName("cbCli");
+    o.groups = new QComboBox(parent);
+    o.groups->setObjectName("cbxGrupo");
+    for (QComboBox* list : {o.parties, o.groups}) {
+        list->setFont(FixedPitchFont(parent->font()));
+        list->hide();
+    }
+    return o;
+}
+
 platform::MaskedEdit* MakeDateBox(QWidget* parent, const char* name) {
     auto* e = new platform::MaskedEdit(parent);
     e->setObjectName(name);

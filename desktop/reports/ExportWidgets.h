@@ -58,5 +58,10 @@ struct PartyOptions {
     void OfferOwnPartiesOnly(bool restricted);
 };
 
+// The three options and the two lists of both export windows, made under parent with
+// their names (optTodos, optSelecionar, optGrupo, cbCli, cbxGrupo); the lists in a fixed
+// pitch and hidden. Each window places them in its own layout.
+PartyOptions MakePartyOptions(QWidget* parent);
+
 // Shows a refusal and gives the focus to the date box it names, its text selected.
 void ShowRefusal(const QString& text, ExportFocus focus, platform::MaskedEdit* start, platform::MaskedEdit* end);

@@ -89,22 +89,17 @@ frmAvExport2::frmAvExport2(QWidget* parent) : platform::Form(parent) {
     cmdCnfBanco->setObjectName("cmdCnfBanco");
     cmdCnfBanco->setFixedWidth(30);
     gl->addWidget(cmdCnfBanco, 2, 4);
-    optTodos = MakeOption(dest, "optTodos", "Todos");
-    optSelecionar = MakeOption(dest, "optSelecionar", "Segurados");
-    optGrupo = MakeOption(dest, "optGrupo", "Grupo");
+    options_ = MakePartyOptions(dest);
+    optTodos = options_.all;
+    optSelecionar = options_.one;
+    optGrupo = options_.group;
+    cbCli = options_.parties;
+    cbxGrupo = options_.groups;
     gl->addWidget(optTodos, 3, 1);
     gl->addWidget(optSelecionar, 3, 2);
     gl->addWidget(optGrupo, 3, 3);
-    cbCli = new QComboBox(dest);
-    cbCli->setObjectName("cbCli");
-    cbCli->setFont(FixedPitchFont(font()));
-    cbxGrupo = new QComboBox(dest);
-    cbxGrupo->setObjectName("cbxGrupo");
-    cbxGrupo->setFont(FixedPitchFont(font()));
     gl->addWidget(cbCli, 4, 1, 1, 3);
     gl->addWidget(cbxGrupo, 5, 1, 1, 3);
-    cbCli->hide();
-    cbxGrupo->hide();
     cbxGrupo->setEnabled(false);
     cbxCGC = new QListWidget(this);
     cbxCGC->setObjectName("cbxCGC");
@@ -146,7 +141,6 @@ frmAvExport2::frmAvExport2(QWidget* parent) : platform::Form(parent) {
     optTodos->setChecked(true);
     Option2->setChecked(true);
 
-    options_ = {optTodos, optSelecionar, optGrupo, cbCli, cbxGrupo, false};
     connect(optSelecionar, &QRadioButton::clicked, this, &frmAvExport2::optSelecionar_Click);
     connect(optGrupo, &QRadioButton::clicked, this, &frmAvExport2::optGrupo_Click);
     connect(cLimpar, &QPushButton::clicked, this, &frmAvExport2::cLimpar_Click);

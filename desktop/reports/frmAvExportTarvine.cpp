@@ -72,22 +72,18 @@ frmAvExportTarvine::frmAvExportTarvine(QWidget* parent) : platform::Form(parent)
     Command1->setObjectName("Command1");
     Command1->setFixedWidth(30);
     sl->addWidget(Command1, 0, 3);
-    optTodos = MakeOption(fraSegurados, "optTodos", "Todos");
-    optSelecionar = MakeOption(fraSegurados, "optSelecionar", "Segurados");
-    optGrupo = MakeOption(fraSegurados, "optGrupo", "Grupo");
+    options_ = MakePartyOptions(fraSegurados);
+    options_.allHidesLists = true;
+    optTodos = options_.all;
+    optSelecionar = options_.one;
+    optGrupo = options_.group;
+    cbCli = options_.parties;
+    cbxGrupo = options_.groups;
     sl->addWidget(optTodos, 1, 0);
     sl->addWidget(optSelecionar, 1, 1);
     sl->addWidget(optGrupo, 1, 2);
-    cbCli = new QComboBox(fraSegurados);
-    cbCli->setObjectName("cbCli");
-    cbCli->setFont(FixedPitchFont(font()));
-    cbxGrupo = new QComboBox(fraSegurados);
-    cbxGrupo->setObjectName("cbxGrupo");
-    cbxGrupo->setFont(FixedPitchFont(font()));
     sl->addWidget(cbCli, 2, 0, 1, 4);
     sl->addWidget(cbxGrupo, 2, 0, 1, 4);  // the same spot: one of them shows
-    cbCli->hide();
-    cbxGrupo->hide();
     cbxCGC = new QListWidget(this);
     cbxCGC->setObjectName("cbxCGC");
     cbxCGC->hide();
@@ -149,7 +145,6 @@ frmAvExportTarvine::frmAvExportTarvine(QWidget* parent) : platform::Form(parent)
         RefreshResumo();
     });
     connect(optTodos, &QRadioButton::clicked, this, &frmAvExportTarvine::optTodos_Click);
-    options_ = {optTodos, optSelecionar, optGrupo, cbCli, cbxGrupo, true};
     connect(optSelecionar, &QRadioButton::clicked, this, &frmAvExportTarvine::optSelecionar_Click);
     connect(optGrupo, &QRadioButton::clicked, this, &frmAvExportTarvine::optGrupo_Click);
     connect(cExecutar, &QPushButton::clicked, this, &frmAvExportTarvine::cExecutar_Click);

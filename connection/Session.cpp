@@ -4,6 +4,7 @@
 #include "LineLog.h"
 #include "MailboxClient.h"
 #include "Cp1252.h"
+#include "CrashPoint.h"
 #include "Digest.h"
 #include "Paths.h"
 #include "SafeFiles.h"
@@ -20,12 +21,7 @@ namespace jex {
 
 namespace {
 
-// Test seam: MERVAN_JEX_CRASH_AT=<point> ends the process at once at that point, as a
-// power cut would, so that the tests can show what the next run makes of it.
-void CrashPoint(const char* point) {
-    static const QByteArray wanted = qgetenv("MERVAN_JEX_CRASH_AT");
-    if (!wanted.isEmpty() && wanted == point) ::_exit(137);
-}
+using platform::CrashPoint;  // the crash tests' named moments of a session
 
 QString FileSha256(const QString& path) { return platform::FileSha256Hex(path); }
 QString Sha256(const QByteArray& bytes) { return platform::Sha256Hex(bytes); }

@@ -1,6 +1,7 @@
 #include "JexFixture.h"
 
 #include "Cp1252.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,10 +58,26 @@ QProcess* JexFixture::Start(const QStringList& args, const QStringList& env) con
     return p;
 }
 
+namespace {
+bool Finish(QProcess& p) {
+    if (p.waitForFinished(60000)) return true;
+    ADD_FAILURE() << "Jex3_50 did not end within a minute";
+    p.kill();
+    p.waitForFinished();
+    return false;
+}
+} // namespace
+
 int JexFixture::Run(const QStringList& args, const QStringList& env) const {
     std::unique_ptr<QProcess> p(Start(args, env));
-    p->waitForFinished(60000);
+    Finish(*p);
     return p->exitCode();
+}
+
+::testing::AssertionResult JexFixture::RunDyingAt(const QString& point) const {
+    std::unique_ptr<QProcess> p(Start({QStringLiteral("CLI00001"), kMailbox}, {testsupport::CrashAt(point)}));
+    if (!Finish(*p)) return ::testing::AssertionFailure() << "still running";
+    return testsupport::DiedAt(*p, point);
 }
 
 QStringList JexFixture::Lines(const QString& relative) const {

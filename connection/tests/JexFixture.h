@@ -25,8 +25,11 @@ protected:
     void WriteSettings(const QStringList& extra = {}, const QString& url = {}, const QString& caFile = {}) const;
     void Envelope(const QString& name, const QString& to, const QString& file, const QString& subject) const;
 
-    // Runs the program to its end with the arguments (client id and mailbox by default).
+    // Runs the program to its end with the arguments (client id and mailbox by default);
+    // a run that does not end within a minute is killed and fails the test.
     int Run(const QStringList& args = {QStringLiteral("CLI00001"), kMailbox}, const QStringList& env = {}) const;
+    // Runs it so that it dies at a crash point: succeeds only when it was killed there.
+    ::testing::AssertionResult RunDyingAt(const QString& point) const;
     QProcess* Start(const QStringList& args = {QStringLiteral("CLI00001"), kMailbox}, const QStringList& env = {}) const;
 
     // The network log's lines without their date and time; the lines of a Windows-1252 file.

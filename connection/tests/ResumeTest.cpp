@@ -67,14 +67,14 @@ TEST_F(JexFixture, KilledAtAnyPointThenRerunDeliversAndReportsOnce) {
         SCOPED_TRACE(point);
         const testsupport::MailboxDouble& service = service_;
         const size_t before = service.WaitingItems(kPartner.toStdString()).size();
-        for (const QString& folder : {"INBOX", "OUTLOG"})
+        for (const QString folder : {"INBOX", "OUTLOG"})
             for (const QString& f : Files(folder)) QFile::remove(PathOf(folder + '/' + f));
         Write("ENVIA/S.KVL", Payload(100000));
         Envelope("S.OUT", "87654321,", "ENVIA/S.KVL", QStringLiteral("REF-") + point);
         service.Deliver(kMailbox.toStdString(), kPartner.toStdString(), "R.ZIP", Payload(150000).toStdString(), "D");
 
-        Run({"CLI00001", kMailbox}, {QStringLiteral("MERVAN_JEX_CRASH_AT=") + point});
-        Run();
+        ASSERT_TRUE(RunDyingAt(point));
+        EXPECT_EQ(Run(), 0);
         EXPECT_TRUE(Files("OUTBOX").isEmpty());
         EXPECT_EQ(Files("OUTLOG"), QStringList{"S.OUT"});
         EXPECT_EQ(service.WaitingItems(kPartner.toStdString()).size(), before + 1);

@@ -1,8 +1,6 @@
 #include "FaultPoint.h"
 
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
+#include "CrashPoint.h"
 
 namespace cnv {
 
@@ -11,16 +9,12 @@ FaultHook& Hook() {
     static FaultHook hook;
     return hook;
 }
-const char* KillAt() {
-    static const char* at = std::getenv("MERVAN_FAULT_KILL_AT");
-    return at;
-}
 } // namespace
 
 void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
 
 int FaultPoint(const char* point) {
-    if (const char* at = KillAt(); at && std::strcmp(at, point) == 0) std::raise(SIGKILL);
+    platform::CrashPoint(point);
     if (Hook()) return Hook()(QString::fromLatin1(point));
     return 0;
 }

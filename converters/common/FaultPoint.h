@@ -15,8 +15,8 @@ namespace cnv {
 using FaultHook = std::function<int(const QString& point)>;
 void SetFaultHook(FaultHook hook);
 
-// The process kills itself with SIGKILL at the point that the environment variable
-// MERVAN_FAULT_KILL_AT names (for runs started as child processes); otherwise the hook,
+// The point is a crash point (platform/CrashPoint.h: the process dies there when
+// MERVAN_TEST_CRASH_AT names it, for runs started as child processes); otherwise the hook,
 // when one is installed, is called. Returns the hook's errno, else 0.
 int FaultPoint(const char* point);
 

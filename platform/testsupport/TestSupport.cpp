@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "CrashPoint.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -66,6 +68,20 @@ std::optional<QStringList> StandInArguments(const QString& path) {
     for (const QByteArray& a : f.readAll().split('\0')) args << QString::fromUtf8(a);
     args.removeLast();  // after the last NUL
     return args;
+}
+
+QString CrashAt(const QString& point) { return QString::fromLatin1(platform::kCrashAtVariable) + '=' + point; }
+
+::testing::AssertionResult DiedAt(QProcess& process, const QString& point) {
+    if (process.state() != QProcess::NotRunning) return ::testing::AssertionFailure() << "still running";
+    const QByteArray err = process.readAllStandardError();
+    const QByteArray line = QByteArray(platform::kCrashAtVariable) + ' ' + point.toLatin1();
+    if (!err.split('\n').contains(line))
+        return ::testing::AssertionFailure() << "never reached crash point " << point.toStdString()
+                                             << " (exit code " << process.exitCode() << ")";
+    if (process.exitStatus() != QProcess::CrashExit)
+        return ::testing::AssertionFailure() << "reached " << point.toStdString() << " but ended normally";
+    return ::testing::AssertionSuccess();
 }
 
 RegionalScope::RegionalScope(const platform::RegionalSettings& s) { platform::SetRegionalOverride(s); }

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <deque>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -59,6 +61,13 @@ private:
 // the stand-in never ran).
 void WriteArgumentRecorder(const QString& path);
 std::optional<QStringList> StandInArguments(const QString& path);
+
+// Crash tests (platform/CrashPoint.h): the environment entry that makes a program started
+// by a test die at a crash point, and whether a finished child process died there — killed,
+// not ended normally, with the point's line on its error output (read here, so the caller
+// must not have read it). A point removed or renamed fails the check.
+QString CrashAt(const QString& point);
+::testing::AssertionResult DiedAt(QProcess& process, const QString& point);
 
 // Sets the regional settings while it lives (pt_BR ones by default).
 class RegionalScope {

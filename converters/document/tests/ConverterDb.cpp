@@ -4,6 +4,7 @@
 #include "CnvState.h"
 #include "Cp1252.h"
 #include "ExportLog.h"
+#include "TestSupport.h"
 #include "Globals.h"
 #include "Scramble.h"
 #include "modMain.h"
@@ -41,10 +42,10 @@ void ConverterDb::Run(const QStringList& fields, const cnvdoc::DocumentLayout& l
     cnv::ResetCnvState();
 }
 
-bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& environment) {
-    QProcess p;
+namespace {
+void StartProgram(QProcess& p, const QString& home, const QStringList& fields, const QStringList& environment) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MERVAN_HOME", Home().Path());
+    env.insert("MERVAN_HOME", home);
     env.insert("LC_ALL", "pt_BR.UTF-8");
     env.remove("DISPLAY");
     env.remove("QT_QPA_PLATFORM");
@@ -52,7 +53,19 @@ bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& envir
     p.setProcessEnvironment(env);
     p.start(dbtest::ProgramFile("P_Cnv-MERVAN-03"), {fields.join('\t')});
     EXPECT_TRUE(p.waitForFinished(60000));
+}
+} // namespace
+
+bool ConverterDb::RunProgram(const QStringList& fields, const QStringList& environment) {
+    QProcess p;
+    StartProgram(p, Home().Path(), fields, environment);
     return p.exitStatus() == QProcess::NormalExit;
+}
+
+::testing::AssertionResult ConverterDb::RunProgramDyingAt(const QString& point, const QStringList& fields) {
+    QProcess p;
+    StartProgram(p, Home().Path(), fields, {testsupport::CrashAt(point)});
+    return testsupport::DiedAt(p, point);
 }
 
 void ConverterDb::UsePort(int port) {

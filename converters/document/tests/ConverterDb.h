@@ -45,6 +45,9 @@ public:
     // Runs P_Cnv-MERVAN-03 as the scheduler starts it, with extra environment entries
     // ("NAME=value"); true when it ended by itself (not killed).
     bool RunProgram(const QStringList& fields, const QStringList& environment = {});
+    // Runs it so that it dies at a crash point (platform/CrashPoint.h): succeeds only when
+    // the program was killed there.
+    ::testing::AssertionResult RunProgramDyingAt(const QString& point, const QStringList& fields);
     // Points the converter's mervan.ini (PostgreSQL) at another port of the test server's
     // address (a proxy in front of it).
     void UsePort(int port);

@@ -66,7 +66,7 @@ TEST_P(CrashTest, AKillAtAnyMomentIsSettledByTheNextRun) {
             const std::string where = std::string(marker) + " killed at " + point;
             SCOPED_TRACE(where);
             Reset();
-            EXPECT_FALSE(db->RunProgram(Fields1(marker), {QStringLiteral("MERVAN_FAULT_KILL_AT=") + point}));
+            ASSERT_TRUE(db->RunProgramDyingAt(point, Fields1(marker)));
             // Nothing under a final name that the marks do not back.
             for (const QString& dat : db->OutFiles().filter(".dat")) EXPECT_EQ(db->DatLines(dat).size(), 5);
             NextRunExportsTheRest(marker);

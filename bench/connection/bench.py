@@ -26,6 +26,13 @@ def timed(args, **kw):
     return time.monotonic() - start, usage.ru_maxrss
 
 
+def row(benchmark, suite, anchor, ratio, aim, small_kb, large_kb):
+    """One row of bench/run-all's table (as bench::PrintRow in bench/support)."""
+    held = ratio <= aim and small_kb > 0 and large_kb <= small_kb * 3 // 2
+    print("@row\t%s\t%s\t%s\t%.2f\t%g\t%d\t%d\t%s" % (benchmark, suite, anchor, ratio, aim, small_kb, large_kb,
+                                                       "held" if held else "missed"), flush=True)
+
+
 def scramble(text):
     return "".join(chr(ord(c) + (i + 1) % 26) for i, c in enumerate(text))
 
@@ -50,7 +57,8 @@ class Service:
         self.root = os.path.join(work, "servico")
         os.makedirs(self.root)
         self.proc = subprocess.Popen(["python3", DOUBLE, "serve", self.root], stdout=subprocess.PIPE, text=True)
-        self.port = int(self.proc.stdout.readline())
+        # The first line holds the HTTPS port, then the plain-HTTP port of the web checks.
+        self.port = int(self.proc.stdout.readline().split()[0])
         self.url = "https://127.0.0.1:%d/jex" % self.port
         self.ca = os.path.join(self.root, "ca.pem")
         for box, pw in ((US, PASSWORD), (PARTNER, "outra")):
@@ -138,9 +146,11 @@ def main():
               (jup, big / jup, cup, big / cup, jup / cup))
         print("  down: Jex3_50 %6.2f s (%6.1f MB/s)   curl %6.2f s (%6.1f MB/s)   ratio %.2f" %
               (jdown, big / jdown, cdown, big / cdown, jdown / cdown))
-        print("  aim: ratios within 1.5")
+        print("  aim: ratios within 1.3")
         print("  Jex3_50 peak memory: up %d KiB at %d MB, %d KiB at %d MB; down %d KiB at %d MB, %d KiB at %d MB" %
               (sup, small, jupm, big, sdown, small, jdownm, big))
+        row("connection", "Jex3_50 upload", "curl, one request", jup / cup, 1.3, sup, jupm)
+        row("connection", "Jex3_50 download", "curl, one request", jdown / cdown, 1.3, sdown, jdownm)
     finally:
         service.stop()
         shutil.rmtree(work, ignore_errors=True)

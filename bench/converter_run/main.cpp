@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
         std::printf("Document converter on PostgreSQL: every endorsement of one month (median of %d runs)\n", runs);
         std::printf("  converter: %s\n", qPrintable(program));
         long smallRss = 0;
+        struct Figure {
+            QString suite;
+            double ratio[2];
+            long kb[2];
+        };
+        Figure figures[3] = {{"kind 1 on libpq", {}, {}}, {"kind 1 on psqlODBC", {}, {}}, {"AUTO (scheduler's)", {}, {}}};
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
             std::vector<double> conv, convOdbc, autoRun, copy, three;
@@ -233,6 +239,13 @@ int main(int argc, char** argv) {
             std::printf("  %7d rows: converter kind 1 AUTO (scheduler's)  %7.0f ms: %.2f x the three statements, "
                         "%.2f x the \\copy; peak memory %ld KiB\n",
                         n, am, am / tm, am / dm, autoRss);
+            const int at = n == rows ? 1 : 0;
+            const double ratios[3] = {cm / tm, bench::Median(convOdbc) / tm, am / tm};
+            const long kbs[3] = {rss, rssOdbc, autoRss};
+            for (int f = 0; f < 3; ++f) {
+                figures[f].ratio[at] = same ? ratios[f] : 0;
+                figures[f].kb[at] = kbs[f];
+            }
             if (n == rows) {
                 // The claim and the mark once more without the status indexes, then the
                 // indexes back.
@@ -251,6 +264,10 @@ int main(int argc, char** argv) {
             else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
                              double(std::max(rss, autoRss)) / double(smallRss));
         }
+        for (int at = 0; at < 2; ++at)
+            for (const Figure& f : figures)
+                bench::PrintRow("converter_run", f.suite + QStringLiteral(", %1 rows").arg(at ? rows : rows / 10),
+                                "psql claim + select + mark", f.ratio[at], 1.5, f.kb[0], f.kb[1], true);
         return 0;
     });
 }

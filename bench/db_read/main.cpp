@@ -33,8 +33,21 @@ struct Timing {
 
 } // namespace
 
+// A child's part: every row of `table` read once on `backend` ("libpq" or "odbc").
+int ReadOnce(const QString& backend, const QString& table) {
+    db::Connection c;
+    c.SetCommandTimeout(0);
+    dbtest::OpenOnBackend(c, qEnvironmentVariable("MERVAN_BENCH_DB"), backend == "odbc" ? db::Backend::Odbc : db::Backend::Libpq);
+    qint64 check = 0;
+    for (db::Recordset rs = c.Execute("select * from " + table); !rs.Eof(); rs.MoveNext())
+        for (int col = 0; col < 20; ++col) check += rs[col].IsNull() ? 0 : 1;
+    return check > 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (child.size() == 2) return ReadOnce(child[0], child[1]);
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 200000;
     const int runs = argc > 2 ? QString(argv[2]).toInt() : 5;
     const QString only = argc > 3 ? QString(argv[3]) : QString();
@@ -53,9 +66,12 @@ int main(int argc, char** argv) {
             columns += QStringLiteral("%1c%2 %3").arg(c > 1 ? ", " : "").arg(c).arg(type);
             values += QStringLiteral("%1%2").arg(c > 1 ? ", " : "").arg(value);
         }
-        cn.ExecuteNonQuery("create table bench (" + columns + ")");
-        cn.ExecuteNonQuery("insert into bench select " + values + " from generate_series(1, " + QString::number(rows) + ") g");
-        cn.ExecuteNonQuery("vacuum analyze bench");
+        for (const auto& [table, count] : {std::pair<QString, int>{"bench", rows}, {"bench_tenth", std::max(1, rows / 10)}}) {
+            cn.ExecuteNonQuery("create table " + table + " (" + columns + ")");
+            cn.ExecuteNonQuery("insert into " + table + " select " + values + " from generate_series(1, " +
+                               QString::number(count) + ") g");
+            cn.ExecuteNonQuery("vacuum analyze " + table);
+        }
 
         // One connection on each backend, both open before the first run.
         db::Connection libpq, odbc;
@@ -106,7 +122,20 @@ int main(int argc, char** argv) {
         std::printf("db layer on psqlODBC:              %.0f ms (client processor time %.0f ms), ratio to \\copy %.2f\n",
                     bench::Median(od.wall), bench::Median(od.cpu), ratio(bench::Median(od.wall)));
         std::printf("psql \\copy to /dev/null:           %.0f ms (client processor time %.0f ms)\n", c, bench::Median(copy.cpu));
-        std::printf("peak memory: %ld KB before the reads, %ld KB after\n", before, after);
+        std::printf("peak memory of this process: %ld KB before the reads, %ld KB after\n", before, after);
+        // Each size read alone in a child of its own, the table already there.
+        const QStringList env{"MERVAN_BENCH_DB=" + pg.ConnectionString()};
+        long peak[2][2] = {};
+        for (int b = 0; b < 2; ++b)
+            for (int sz = 0; sz < 2; ++sz)
+                peak[b][sz] = bench::RunChild({b ? "odbc" : "libpq", sz ? "bench" : "bench_tenth"}, env).maxRssKb;
+        std::printf("peak memory of one read alone: libpq %ld KB at %d rows, %ld KB at %d rows; psqlODBC %ld KB, %ld KB "
+                    "(aim: flat)\n",
+                    peak[0][0], std::max(1, rows / 10), peak[0][1], rows, peak[1][0], peak[1][1]);
+        bench::PrintRow("db_read", "db layer on libpq", "psql \\copy to /dev/null", ratio(bench::Median(pq.wall)), 1.6,
+                        peak[0][0], peak[0][1], true);
+        bench::PrintRow("db_read", "db layer on psqlODBC", "psql \\copy to /dev/null", ratio(bench::Median(od.wall)), 0,
+                        peak[1][0], peak[1][1]);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_read: %ld-%s\n", e.Number(), qPrintable(e.Text()));
         return 1;

@@ -16,8 +16,39 @@
 #include <cstdio>
 #include <vector>
 
+namespace {
+
+const QStringList kColumns{"id", "nome", "valor", "dia", "obs"};
+
+QList<platform::Value> Row(int i) {
+    static const QDateTime day0(QDate(2020, 1, 1), QTime(0, 0));
+    return QList<platform::Value>{i, QStringLiteral("segurado nº %1").arg(i),
+                                  platform::Value::Decimal(QString::number(i * 1.25, 'f', 2)), day0.addSecs(60LL * i),
+                                  i % 3 ? platform::Value("S") : platform::Value::Null()};
+}
+
+// A child's part: `rows` rows made one at a time and written by the bulk call on `backend`
+// into by_child, so its peak memory is the write's own.
+int WriteOnce(const QString& backend, int rows) {
+    db::Connection c;
+    c.SetCommandTimeout(0);
+    dbtest::OpenOnBackend(c, qEnvironmentVariable("MERVAN_BENCH_DB"), backend == "odbc" ? db::Backend::Odbc : db::Backend::Libpq);
+    c.ExecuteNonQuery("truncate by_child");
+    int at = 0;
+    c.WriteRows("by_child", kColumns, [&](QList<platform::Value>& r) {
+        if (at >= rows) return false;
+        r = Row(++at);
+        return true;
+    });
+    return c.Execute("select count(*) from by_child")[0].ToInt64() == rows ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (child.size() == 2) return WriteOnce(child[0], child[1].toInt());
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 50000;
     const int runs = argc > 2 ? QString(argv[2]).toInt() : 5;
     if (!dbtest::HavePgServer()) {
@@ -28,17 +59,11 @@ int main(int argc, char** argv) {
         dbtest::PgTestDatabase pg;
         db::Connection& cn = pg.Connection();
         const QString table = "(id integer, nome varchar(40), valor numeric(12,2), dia timestamp, obs varchar(20))";
-        for (const char* name : {"by_libpq", "by_odbc", "by_copy", "by_insert"}) cn.ExecuteNonQuery(QString("create table ") + name + " " + table);
-        const QStringList columns{"id", "nome", "valor", "dia", "obs"};
-        const QDateTime day0(QDate(2020, 1, 1), QTime(0, 0));
-        const auto row = [&](int i) {
-            return QList<platform::Value>{i, QStringLiteral("segurado nº %1").arg(i),
-                                          platform::Value::Decimal(QString::number(i * 1.25, 'f', 2)),
-                                          day0.addSecs(60LL * i), i % 3 ? platform::Value("S") : platform::Value::Null()};
-        };
+        for (const char* name : {"by_libpq", "by_odbc", "by_copy", "by_insert", "by_child"}) cn.ExecuteNonQuery(QString("create table ") + name + " " + table);
+        const QStringList& columns = kColumns;
         std::vector<QList<platform::Value>> data;
         data.reserve(size_t(rows));
-        for (int i = 1; i <= rows; ++i) data.push_back(row(i));
+        for (int i = 1; i <= rows; ++i) data.push_back(Row(i));
 
         QTemporaryFile file;
         file.open();
@@ -89,8 +114,14 @@ int main(int argc, char** argv) {
         libpq.CommitTrans();
         const qint64 insertMs = t.elapsed();
 
+        // Rows that differ from COPY's, both ways (a missing row counts as well as an extra
+        // one), and the counts: an empty table is as wrong as a table of other rows.
         const auto differing = [&](const char* name) {
-            return cn.Execute(QString("select count(*) from (select * from %1 except select * from by_copy) d").arg(name))[0].ToInt64();
+            return cn.Execute(QString("select (select count(*) from (select * from %1 except all select * from by_copy) a) + "
+                                      "(select count(*) from (select * from by_copy except all select * from %1) b) + "
+                                      "abs((select count(*) from %1) - (select count(*) from by_copy))")
+                                  .arg(name))[0]
+                .ToInt64();
         };
         const double c = bench::Median(copy);
         const auto ratio = [&](double v) { return c > 0 ? v / c : 0.0; };
@@ -103,6 +134,20 @@ int main(int argc, char** argv) {
         std::printf("psql \\copy from a file (COPY FROM):            %.0f ms\n", c);
         std::printf("for reference, single-row INSERTs on libpq in one transaction: %lld ms, ratio to \\copy %.2f\n",
                     insertMs, ratio(double(insertMs)));
+        const QStringList env{"MERVAN_BENCH_DB=" + pg.ConnectionString()};
+        long peak[2][2] = {};
+        for (int b = 0; b < 2; ++b)
+            for (int sz = 0; sz < 2; ++sz)
+                peak[b][sz] = bench::RunChild({b ? "odbc" : "libpq", QString::number(sz ? rows : std::max(1, rows / 10))}, env)
+                                  .maxRssKb;
+        std::printf("peak memory of one bulk write alone: libpq %ld KB at %d rows, %ld KB at %d rows; psqlODBC %ld KB, "
+                    "%ld KB (aim: flat)\n",
+                    peak[0][0], std::max(1, rows / 10), peak[0][1], rows, peak[1][0], peak[1][1]);
+        const bool same = differing("by_libpq") == 0 && differing("by_odbc") == 0;
+        bench::PrintRow("db_write", same ? "WriteRows on libpq" : "WriteRows on libpq (ROWS DIFFER)", "psql \\copy from a file",
+                        same ? ratio(bench::Median(pq)) : 0, 1.5, peak[0][0], peak[0][1], true);
+        bench::PrintRow("db_write", same ? "WriteRows on psqlODBC" : "WriteRows on psqlODBC (ROWS DIFFER)",
+                        "psql \\copy from a file", same ? ratio(bench::Median(od)) : 0, 3, peak[1][0], peak[1][1], true);
     } catch (const db::Error& e) {
         std::fprintf(stderr, "bench_db_write: %ld-%s\n", e.Number(), qPrintable(e.Text()));
         return 1;

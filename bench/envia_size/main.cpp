@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         std::printf("find | awk: %.1f ms\n", b);
         std::printf("ratio:      %.2f (aim: within 3)\n", a / b);
         std::printf("line:       %s\n", qPrintable(line));
+        bench::PrintRow("envia_size", "size line of ENVIA", "find | awk", a / b, 3);
         return 0;
     });
 }

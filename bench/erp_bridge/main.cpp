@@ -208,6 +208,7 @@ int main(int argc, char** argv) {
         std::printf("  psql \\copy of the rows into the staging table %8.0f ms  bridge / COPY = %.1f x (reference)\n", c,
                     b / c);
 
+        bench::PrintRow("erp_bridge", "P_CnvKVLSEG, all found", "psql, the same statements", b / p, 2);
         std::printf("Half the parties not found in the ERP\n");
         double smallMs = 0;
         long smallRss = 0;
@@ -228,6 +229,9 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("  %d against %d documents: time %.2f x, peak memory %.2f x\n", n, documents / 10,
                             m / smallMs, double(peak) / double(smallRss));
+                // Linear time: ten times the documents within eleven times the time.
+                bench::PrintRow("erp_bridge", "half not found: time at 10x the documents", "ten times the small run",
+                                m / smallMs / 10, 1.1, smallRss, peak, true);
             }
         }
         return 0;

@@ -3,6 +3,7 @@
 // memory the grid takes, against the same grid over 10,000 rows.
 //
 //   build/bin/grid_bench            (offscreen unless QT_QPA_PLATFORM says otherwise)
+#include "BenchSupport.h"
 #include "Grid.h"
 
 #include <QApplication>
@@ -143,5 +144,9 @@ int main(int argc, char** argv) {
                 large.firstScreenMs / 100.0, large.lastRowMs / 100.0);
     std::printf("grid memory, 1,000,000 rows against 10,000 rows: %.2fx (held rows %d against %d)\n",
                 small.gridKb > 0 ? double(large.gridKb) / double(small.gridKb) : 0.0, large.heldRows, small.heldRows);
+    bench::PrintRow("grid", "first screen / 100 ms", "(none: time against the aim)", large.firstScreenMs / 100.0, 1,
+                    small.gridKb, large.gridKb, true);
+    bench::PrintRow("grid", "last row / 100 ms", "(none: time against the aim)", large.lastRowMs / 100.0, 1,
+                    small.gridKb, large.gridKb, true);
     return 0;
 }

@@ -3,7 +3,9 @@
 // staging table, then the set statements on the document key, one transaction per file),
 // against psql's \copy ... from of the same rows into a table with the indexes of
 // averbacao (the document key, the status and shipment indexes and those of the daily
-// maintenance). Then every file once more: all repeats. Prints both times, the ratio and
+// maintenance). Then every file once more: all repeats. Each import runs in a child of
+// its own once its files are written (its wall time from inside, its peak memory from
+// outside), at a tenth of the rows and at all of them. Prints the times, the ratios and
 // the peak memory.
 
 #include "BenchSupport.h"
@@ -88,10 +90,10 @@ void WriteFiles(const QString& folder, qint64 rows, qint64* bytes) {
     }
 }
 
-double Import(const QString& folder) {
+double Import(const QString& folder, int files = kFiles) {
     ImportRun = {};
     ImportRun.folder = folder;
-    ImportRun.total = kFiles;
+    ImportRun.total = files;
     QElapsedTimer t;
     t.start();
     SendToTable(QStringLiteral("avc*.*"));
@@ -100,10 +102,30 @@ double Import(const QString& folder) {
     return ms;
 }
 
+// A child's part: every file of the folder imported by SendToTable on the database of
+// MERVAN_BENCH_DB; the import's own time goes to the file MERVAN_BENCH_OUT.
+int ImportChild(const QString& folder) {
+    MainConnection.SetCommandTimeout(0);
+    MainConnection.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
+    OpenProcessLog(QString());
+    const double ms = Import(folder);
+    QFile out(qEnvironmentVariable("MERVAN_BENCH_OUT"));
+    if (!out.open(QIODevice::WriteOnly)) return 1;
+    out.write(QByteArray::number(ms, 'f', 1));
+    MainConnection.Close();
+    return 0;
+}
+
+struct ChildImport {
+    double ms = 0;
+    long kb = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
     const qint64 rows = argc > 1 ? std::max<qint64>(kFiles, QString(argv[1]).toLongLong()) : 200000;
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/import/run\n");
@@ -113,6 +135,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
         return platform::vbOK;
     });
+    if (!child.isEmpty()) return bench::Guarded([&] { return ImportChild(child[0]); });
     return bench::Guarded([&] {
         QTemporaryDir home;
         qputenv("MERVAN_HOME", home.path().toUtf8());
@@ -129,16 +152,32 @@ int main(int argc, char** argv) {
                                   "idx_averba_dtemiss on averbacao (av_data_emissao)"})
             cn.ExecuteNonQuery(QStringLiteral("create index ") + QString::fromLatin1(index));
         cn.ExecuteNonQuery("create table averba_psql (like averbacao including all)");
-        MainConnection.SetCommandTimeout(0);
-        MainConnection.Open(db.ConnectionString());
-        OpenProcessLog(QString());
+        const QString timeFile = home.path() + "/import.ms";
+        const auto importChild = [&] {
+            const bench::Timed t = bench::RunChild({recav}, {"MERVAN_BENCH_DB=" + db.ConnectionString(),
+                                                             "MERVAN_BENCH_OUT=" + timeFile});
+            QFile f(timeFile);
+            f.open(QIODevice::ReadOnly);
+            return ChildImport{f.readAll().toDouble(), t.maxRssKb};
+        };
+        const auto clear = [&] {
+            for (const char* table : {"averbacao", "averbacao2", "segurados", "destinos", "tabapolices"})
+                cn.ExecuteNonQuery(QStringLiteral("delete from ") + QString::fromLatin1(table));
+            cn.ExecuteNonQuery("vacuum analyze averbacao");
+        };
 
+        // A tenth of the rows alone, for the memory at the small size, then gone again.
         qint64 bytes = 0;
+        WriteFiles(recav, rows / 10, &bytes);
+        const ChildImport small = importChild();
+        const qint64 storedSmall = cn.Execute("select count(*) from averbacao")[0].ToInt64();
+        clear();
+        bytes = 0;
         WriteFiles(recav, rows, &bytes);
-        const long before = bench::SelfPeakKb();
-        const double first = Import(recav);
-        const long after = bench::SelfPeakKb();
+        const ChildImport firstRun = importChild();
+        const double first = firstRun.ms;
         const qint64 stored = cn.Execute("select count(*) from averbacao")[0].ToInt64();
+        if (storedSmall != rows / 10 || stored != rows) throw std::runtime_error("the import did not store every row");
 
         // psql: the same rows, as the import stored them, into the twin table.
         QTemporaryDir scratch;
@@ -158,8 +197,8 @@ int main(int argc, char** argv) {
 
         qint64 again = 0;
         WriteFiles(recav, rows, &again);
-        const double repeat = Import(recav);
-        const long afterRepeat = bench::SelfPeakKb();
+        const ChildImport repeatRun = importChild();
+        const double repeat = repeatRun.ms;
         const qint64 storedAfter = cn.Execute("select count(*) from averbacao")[0].ToInt64();
         const qint64 versions = cn.Execute("select count(*) from averbacao2")[0].ToInt64();
 
@@ -174,9 +213,14 @@ int main(int argc, char** argv) {
         std::printf("  re-import, all repeats:          %9.0f ms  (%.2f x the first import, %.2f x \\copy; rows after: %lld, "
                     "averbacao2: %lld)\n",
                     repeat, repeat / first, repeat / psql, static_cast<long long>(storedAfter), static_cast<long long>(versions));
-        std::printf("  peak memory: %ld KiB before the import, %ld KiB after it, %ld KiB after the re-import\n", before, after,
-                    afterRepeat);
-        MainConnection.Close();
+        std::printf("  peak memory of the import, each in a child of its own: %ld KiB at %lld rows, %ld KiB at %lld rows "
+                    "(%.2f x; aim: flat), %ld KiB for the re-import\n",
+                    small.kb, static_cast<long long>(rows / 10), firstRun.kb, static_cast<long long>(rows),
+                    double(firstRun.kb) / double(std::max(1L, small.kb)), repeatRun.kb);
+        bench::PrintRow("import", "SendToTable, new documents", "psql \\copy from", first / psql, 3, small.kb, firstRun.kb,
+                        true);
+        bench::PrintRow("import", "SendToTable, all repeats", "the first import", repeat / first, 1.2, small.kb,
+                        repeatRun.kb, true);
         return 0;
     });
 }

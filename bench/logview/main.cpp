@@ -123,5 +123,9 @@ int main(int argc, char** argv)
                 "decode %.2f (aim: within 3)\n",
                 double(view.peakKb) / fileKb, double(decode.peakKb) / fileKb,
                 double(view.peakKb - base.peakKb) / fileKb, double(decode.peakKb - base.peakKb) / fileKb);
+    bench::PrintRow("logview", "Logviewfrm load and scroll", "QFile + decode", view.ms / decode.ms, 5, base.peakKb,
+                    view.peakKb);
+    bench::PrintRow("logview", "viewer memory above empty / file size", "(file size)",
+                    double(view.peakKb - base.peakKb) / fileKb, 3, base.peakKb, view.peakKb);
     return 0;
 }

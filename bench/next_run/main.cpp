@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
         std::printf("ratio: %.2f (aim: within 5)\n", b > 0 ? a / b : 0.0);
         std::printf("next run: %s\n", qPrintable(NextRunText(found)));
         std::printf("peak memory: %ld KiB\n", bench::SelfPeakKb());
+        bench::PrintRow("next_run", "ProximoHorario", "psql, the same selects", b > 0 ? a / b : 0.0, 5);
         MainConnection.Close();
         return 0;
     });

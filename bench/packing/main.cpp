@@ -67,7 +67,7 @@ qint64 FolderBytes(const QString& folder) {
 struct Figures {
     double compactaMs = 0, zipMs = 0, testMs = 0;
     qint64 inputBytes = 0, oursBytes = 0, zipBytes = 0;
-    long peakBeforeKb = 0, peakAfterKb = 0;
+    long peakKb = 0;  // Compacta alone, in a child of its own
 };
 
 Figures Measure(const QString& root, int count, qint64 totalBytes) {
@@ -76,7 +76,12 @@ Figures Measure(const QString& root, int count, qint64 totalBytes) {
     Figures f;
     f.inputBytes = FolderBytes(data);
 
-    f.peakBeforeKb = bench::SelfPeakKb();
+    {
+        const QStringList before = QDir(platform::AppPath("ENVIA")).entryList(QDir::Files);
+        f.peakKb = bench::RunChild({data + "/*.txt"}).maxRssKb;
+        for (const QString& name : QDir(platform::AppPath("ENVIA")).entryList(QDir::Files))
+            if (!before.contains(name)) QFile::remove(platform::AppPath("ENVIA/" + name));
+    }
     QString packed;
     QElapsedTimer t;
     t.start();
@@ -85,7 +90,6 @@ Figures Measure(const QString& root, int count, qint64 totalBytes) {
         std::exit(1);
     }
     f.compactaMs = t.nsecsElapsed() / 1e6;
-    f.peakAfterKb = bench::SelfPeakKb();
     const QString archive = platform::AppPath("ENVIA/" + packed);
     f.oursBytes = QFileInfo(archive).size();
     t.restart();
@@ -115,6 +119,16 @@ Figures Measure(const QString& root, int count, qint64 totalBytes) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (!child.isEmpty())
+        return bench::Guarded([&] {
+            TempPath = qEnvironmentVariable("MERVAN_HOME") + "/TEMP";
+            MainConnection.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
+            QString packed;
+            const bool ok = Compacta(child[0], packed);
+            MainConnection.Close();
+            return ok ? 0 : 1;
+        });
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
     const qint64 megabytes = argc > 2 ? std::atoll(argv[2]) : 200;
     return bench::Guarded([&] {
@@ -125,6 +139,7 @@ int main(int argc, char** argv) {
         TempPath = home + "/TEMP";
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::Access);
         MainConnection.Open(db.ConnectionString());
+        qputenv("MERVAN_BENCH_DB", db.ConnectionString().toUtf8());
 
         const Figures small = Measure(root.path(), count / 10, megabytes * 1024 * 1024 / 10);
         const Figures full = Measure(root.path(), count, megabytes * 1024 * 1024);
@@ -138,10 +153,10 @@ int main(int argc, char** argv) {
         std::printf("ratio Compacta / zip:                           %.2f (aim: within 2)\n", full.compactaMs / full.zipMs);
         std::printf("at %d files (%.1f MB): Compacta %.1f ms, zip %.1f ms, ratio %.2f\n", count / 10,
                     small.inputBytes / 1048576.0, small.compactaMs, small.zipMs, small.compactaMs / small.zipMs);
-        std::printf("peak memory, %d files: %ld KiB before, %ld KiB after Compacta\n", count / 10, small.peakBeforeKb,
-                    small.peakAfterKb);
-        std::printf("peak memory, %d files: %ld KiB before, %ld KiB after Compacta (aim: flat)\n", count, full.peakBeforeKb,
-                    full.peakAfterKb);
+        std::printf("peak memory of Compacta alone: %ld KiB at %d files, %ld KiB at %d files (aim: flat)\n", small.peakKb,
+                    count / 10, full.peakKb, count);
+        bench::PrintRow("packing", "Compacta", "zip -q -j -6", full.compactaMs / full.zipMs, 2, small.peakKb, full.peakKb,
+                        true);
         return 0;
     });
 }

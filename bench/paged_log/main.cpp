@@ -4,6 +4,7 @@
 // through one open QFile. Prints both times, the ratio, the time of the first 10,000
 // lines, and the resident memory after 10,000 lines and after all of them, with the peak
 // while logging (the baseline, which reads the file whole, comes after).
+#include "BenchSupport.h"
 #include "PagedLog.h"
 #include "SchedulerState.h"
 
@@ -89,5 +90,7 @@ int main(int argc, char** argv) {
     std::printf("mirror entries: %d\n", mirror.rowCount());
     std::printf("resident memory after 10,000 lines: %ld kB; after all lines: %ld kB; peak while logging: %ld kB\n",
                 rssAt10k, rssAfterLog, peakAfterLog);
+    bench::PrintRow("paged_log", "first 10,000 lines, seconds", "(none: time against the aim)", first10k / 1000.0, 1,
+                    rssAt10k, rssAfterLog, true);
     return 0;
 }

@@ -52,7 +52,7 @@ db::RowQuery Query() {
 struct Measure {
     QString name;
     double ms = 1e18;
-    QString sql;
+    QStringList sql;  // what the row source ran for it: the walk by keys when it needed one, then the block
     double psqlMs = 1e18;
 };
 
@@ -61,8 +61,10 @@ void RunPsql(const dbtest::PgTestDatabase& pg, QList<Measure>& measures) {
     QTemporaryFile script;
     script.open();
     QString text = "\\timing on\n\\o /dev/null\n";
+    qsizetype statements = 0;
     for (const Measure& m : measures)
-        for (int i = 0; i < kRuns; ++i) text += m.sql + ";\n";
+        for (int i = 0; i < kRuns; ++i)
+            for (const QString& sql : m.sql) text += sql + ";\n", ++statements;
     script.write(text.toUtf8());
     script.flush();
     QProcess psql;
@@ -77,15 +79,18 @@ void RunPsql(const dbtest::PgTestDatabase& pg, QList<Measure>& measures) {
         std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
         std::exit(1);
     }
-    QList<double> times;
-    for (const auto& m : QRegularExpression("Time: ([0-9.]+) ms").globalMatch(out)) times << m.captured(1).toDouble();
-    if (times.size() < measures.size() * kRuns) {
-        std::fprintf(stderr, "psql gave %lld times\n", static_cast<long long>(times.size()));
+    const std::vector<double> all = bench::ReadPsqlTimes(out);
+    if (static_cast<qsizetype>(all.size()) != statements) {
+        std::fprintf(stderr, "psql gave %zu times for %lld statements\n", all.size(), static_cast<long long>(statements));
         std::exit(1);
     }
-    times = times.mid(times.size() - measures.size() * kRuns);
-    for (int i = 0; i < measures.size(); ++i)
-        for (int r = 0; r < kRuns; ++r) measures[i].psqlMs = std::min(measures[i].psqlMs, times[i * kRuns + r]);
+    size_t at = 0;
+    for (Measure& m : measures)
+        for (int r = 0; r < kRuns; ++r) {
+            double sum = 0;
+            for (qsizetype k = 0; k < m.sql.size(); ++k) sum += all[at++];
+            m.psqlMs = std::min(m.psqlMs, sum);
+        }
 }
 
 double Ms(const std::function<void()>& f) {
@@ -96,8 +101,7 @@ double Ms(const std::function<void()>& f) {
 }
 
 // One size: every measure kRuns times on a fresh row source (nothing cached), best time.
-void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
-    db::Connection& cn = db.Connection();
+QList<Measure> Measures(db::Connection& cn, qint64 rows, qint64& checked) {
     QList<Measure> m;
     for (const char* name : {"count", "first block", "last block", "middle block", "block after the middle",
                              "re-sort, first block"}) {
@@ -105,11 +109,12 @@ void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
         m.last().name = name;
     }
     const qint64 last = (rows - 1) / kBlock * kBlock + 1, middle = rows / 2 / kBlock * kBlock + 1;
-    qint64 checked = 0;
     for (int r = 0; r < kRuns; ++r) {
         const auto take = [&](Measure& x, db::PagedRows& src, const std::function<void()>& f) {
             x.ms = std::min(x.ms, Ms(f));
-            x.sql = bench::InlineStatement(src.LastStatement());
+            x.sql.clear();
+            if (!src.LastSeekStatement().sql.isEmpty()) x.sql << bench::InlineStatement(src.LastSeekStatement());
+            x.sql << bench::InlineStatement(src.LastStatement());
         };
         {
             db::PagedRows src(cn, Query(), kBlock);
@@ -135,20 +140,40 @@ void Run(dbtest::InstalledDb& db, qint64 rows, bool statements) {
             take(m[5], src, [&] { checked += src.Block(1, kBlock).rows.size(); });
         }
     }
+    return m;
+}
+
+// The row source's peak memory at this size: the same measures in a child of their own.
+long ChildPeakKb(const QString& connection, qint64 rows) {
+    return bench::RunChild({QString::number(rows)}, {"MERVAN_BENCH_DB=" + connection}).maxRssKb;
+}
+
+QList<Measure> Run(dbtest::InstalledDb& db, qint64 rows, bool statements, long peakKb) {
+    qint64 checked = 0;
+    QList<Measure> m = Measures(db.Connection(), rows, checked);
     RunPsql(db.Pg(), m);
-    std::printf("  %lld endorsements (best of %d; peak memory %ld KiB; %lld rows read)\n",
-                static_cast<long long>(rows), kRuns, bench::SelfPeakKb(), static_cast<long long>(checked));
+    std::printf("  %lld endorsements (best of %d; the row source's peak memory alone %ld KiB; %lld rows read)\n",
+                static_cast<long long>(rows), kRuns, peakKb, static_cast<long long>(checked));
     for (const Measure& x : m)
         std::printf("    %-24s row source %8.2f ms   psql %8.2f ms   ratio %5.2f x\n", qPrintable(x.name), x.ms,
                     x.psqlMs, x.ms / x.psqlMs);
     if (statements)
-        for (const Measure& x : m) std::printf("  %s:\n    %s\n", qPrintable(x.name), qPrintable(x.sql));
+        for (const Measure& x : m) std::printf("  %s:\n    %s\n", qPrintable(x.name), qPrintable(x.sql.join(";\n    ")));
+    return m;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (!child.isEmpty()) {
+        db::Connection cn;
+        cn.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
+        qint64 checked = 0;
+        Measures(cn, child[0].toLongLong(), checked);
+        return 0;
+    }
     const qint64 rows = argc > 1 ? std::max<qint64>(10000, QString(argv[1]).toLongLong()) : 1000000;
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/paged_rows/run\n");
@@ -159,16 +184,19 @@ int main(int argc, char** argv) {
         std::printf("Paged row source on PostgreSQL: blocks of %d rows of a 10-column endorsement grid, ordered by "
                     "shipping date and the document key\n",
                     kBlock);
-        const long start = bench::SelfPeakKb();
         Fill(db.Connection(), 1, rows / 10);
-        Run(db, rows / 10, false);
-        const long small = bench::SelfPeakKb();
+        const long small = ChildPeakKb(db.ConnectionString(), rows / 10);
+        Run(db, rows / 10, false, small);
         Fill(db.Connection(), rows / 10 + 1, rows);
-        Run(db, rows, true);
-        const long large = bench::SelfPeakKb();
-        std::printf("  peak memory: %ld KiB at start, %ld KiB after %lld rows, %ld KiB after %lld rows (%.2f x)\n", start,
+        const long large = ChildPeakKb(db.ConnectionString(), rows);
+        const QList<Measure> m = Run(db, rows, true, large);
+        std::printf("  the row source's peak memory, each size in a child of its own: %ld KiB at %lld rows, %ld KiB at "
+                    "%lld rows (%.2f x; aim: flat)\n",
                     small, static_cast<long long>(rows / 10), large, static_cast<long long>(rows),
                     double(large) / double(small));
+        for (const Measure& x : m)
+            bench::PrintRow("paged_rows", "PagedRows " + x.name, "psql, the same statements", x.ms / x.psqlMs, 2, small,
+                            large, true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(platform::ErrorDetail(e)));
         return 1;

@@ -103,6 +103,8 @@ void EditorLoad(dbtest::InstalledDb::Kind kind, int rows) {
     MainConnection.Close();
     printf("send editor load, %s, %d destinations: %.1f ms; query and direct fill %.1f ms; ratio %.2f\n",
            dbtest::KindName(kind), rows, load, direct, load / direct);
+    bench::PrintRow("picker", QStringLiteral("send editor load, %1").arg(dbtest::KindName(kind)), "query and direct fill",
+                    load / direct, 3);
 }
 
 } // namespace
@@ -118,6 +120,9 @@ int main(int argc, char** argv) {
             printf("%s: add %d of %d rows %.1f ms (ratio %.2f), remove back %.1f ms (ratio %.2f)\n",
                    alternate ? "every other row" : "one block", rows / 2, rows, t.add, t.add / direct, t.remove,
                    t.remove / direct);
+            const QString how = alternate ? "every other row" : "one block";
+            bench::PrintRow("picker", "add, " + how, "direct fill", t.add / direct, 3);
+            bench::PrintRow("picker", "remove back, " + how, "direct fill", t.remove / direct, 3);
         }
         EditorLoad(dbtest::InstalledDb::Kind::Access, rows);
         if (!qEnvironmentVariableIsEmpty("MERVAN_TEST_PGHOST")) EditorLoad(dbtest::InstalledDb::Kind::PostgreSql, rows);

@@ -6,6 +6,8 @@
 //  - The send step over a folder of 5,000 files with a preparation double that accepts
 //    every file, the processing log open: the listing alone, the whole step, the time per
 //    file and the calls made.
+//  - The received-files step's peak memory at a tenth of the rows and at all of them,
+//    each step alone in a child of its own.
 
 #include "BenchSupport.h"
 #include "Clock.h"
@@ -89,10 +91,29 @@ QString Statements() {
     return out;
 }
 
+// A child's part: one received-files step on the database of MERVAN_BENCH_DB.
+int StepChild() {
+    ResetSchedulerState();
+    ExecutableName = "iniciar";
+    platform::SetClock([] { return kNow; });
+    platform::SetWaitHandler([](int) {});
+    MainConnection.SetCommandTimeout(0);
+    MainConnection.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
+    SetServices(std::make_unique<ReadingDouble>());
+    MonitorModel m;
+    MonitorHooks hooks;
+    ProgrammeRunContext run{m, hooks, QStringLiteral("000001"), QStringLiteral("07/03/26 14:05:00")};
+    ReceivedFilesStep(run);
+    SetServices(nullptr);
+    MainConnection.Close();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (!bench::ChildArgs(argc, argv).isEmpty()) return bench::Guarded(StepChild);
     return bench::Guarded([&] {
         const int received = argc > 1 ? std::atoi(argv[1]) : 100000;
         const int files = argc > 2 ? std::atoi(argv[2]) : 5000;
@@ -105,7 +126,14 @@ int main(int argc, char** argv) {
         platform::SetClock([] { return kNow; });
         platform::SetWaitHandler([](int) {});
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
+        // The step's peak memory at a tenth of the rows, then at all of them, each alone.
+        Fill(db.Connection(), std::max(1, received / 10));
+        const QStringList childEnv{"MERVAN_BENCH_DB=" + db.ConnectionString()};
+        const long smallKb = bench::RunChild({"step"}, childEnv).maxRssKb;
+        for (const char* table : {"taboperacao", "tabprogramacao", "progdestino", "recebidos"})
+            db.Connection().ExecuteNonQuery(QStringLiteral("delete from ") + QString::fromLatin1(table));
         Fill(db.Connection(), received);
+        const long largeKb = bench::RunChild({"step"}, childEnv).maxRssKb;
         MainConnection.SetCommandTimeout(0);
         MainConnection.Open(db.ConnectionString());
         auto owned = std::make_unique<ReadingDouble>();
@@ -136,6 +164,10 @@ int main(int argc, char** argv) {
                     static_cast<long long>(dbl.rows), static_cast<long long>(dbl.fields));
         std::printf("psql running the same %d selects (\\timing), median: %.2f ms\n", kOperations, b);
         std::printf("ratio: %.2f (aim: within 3)\n", b > 0 ? a / b : 0.0);
+        std::printf("peak memory of the step alone: %ld KiB at %d rows, %ld KiB at %d rows (aim: flat)\n", smallKb,
+                    std::max(1, received / 10), largeKb, received);
+        bench::PrintRow("programme_run", "received-files step", "psql, the same selects", b > 0 ? a / b : 0.0, 3, smallKb,
+                        largeKb, true);
 
         // The send step over a folder of many files, with the processing log written.
         const QString folder = home.path() + "/saida";

@@ -2,7 +2,7 @@
 // scheduler's and the converters' clean-up) against find -maxdepth 1 -type f ! -newermt
 // <limit> -delete, each on a fresh copy (hard links) of the same set, in one run. Prints
 // both times, the ratio and the clean-up's peak memory at a tenth of the size and at the
-// full size.
+// full size, each clean-up alone in a child of its own started once its set is there.
 //
 //   build/bin/bench_purge [files]      (default 200000)
 
@@ -54,20 +54,25 @@ qint64 Left(const QString& folder) { return QDir(folder).entryList(QDir::Files).
 
 struct Figures {
     double oursMs = 0, findMs = 0;
-    long peakBeforeKb = 0, peakAfterKb = 0;
+    long peakKb = 0;
 };
 
 Figures Measure(const QString& root, int count) {
     const QString set = root + QString("/set%1").arg(count);
     MakeSet(set, count);
     Figures f;
+    const QString alone = FreshCopy(set, root + "/alone");
+    f.peakKb = bench::RunChild({alone}).maxRssKb;
+    if (Left(alone) != count / 2) {
+        std::fprintf(stderr, "the child left %lld files of %d\n", Left(alone), count);
+        std::exit(1);
+    }
+    QDir(alone).removeRecursively();
     const QString mine = FreshCopy(set, root + "/mine");
-    f.peakBeforeKb = bench::SelfPeakKb();
     QElapsedTimer t;
     t.start();
     DeleteFilesOlderThan(kDays, mine, "*.*");
     f.oursMs = t.nsecsElapsed() / 1e6;
-    f.peakAfterKb = bench::SelfPeakKb();
     const QString theirs = FreshCopy(set, root + "/find");
     const QString limit = QDate::currentDate().addDays(-kDays).toString("yyyy-MM-dd") + " 00:00:00";
     const bench::Timed found = bench::RunMeasured("find", {theirs, "-maxdepth", "1", "-type", "f", "!", "-newermt", limit, "-delete"});
@@ -86,6 +91,11 @@ Figures Measure(const QString& root, int count) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (!child.isEmpty()) return bench::Guarded([&] {
+        DeleteFilesOlderThan(kDays, child[0], "*.*");
+        return 0;
+    });
     const int count = argc > 1 ? std::atoi(argv[1]) : 200000;
     return bench::Guarded([&] {
         QTemporaryDir root;
@@ -97,10 +107,10 @@ int main(int argc, char** argv) {
         std::printf("ratio:                %.2f (aim: within 2)\n", full.oursMs / full.findMs);
         std::printf("at %d files:          DeleteFilesOlderThan %.1f ms, find %.1f ms, ratio %.2f\n", count / 10,
                     small.oursMs, small.findMs, small.oursMs / small.findMs);
-        std::printf("peak memory, %d files: %ld KiB before, %ld KiB after the clean-up\n", count / 10,
-                    small.peakBeforeKb, small.peakAfterKb);
-        std::printf("peak memory, %d files: %ld KiB before, %ld KiB after the clean-up (aim: flat)\n", count,
-                    full.peakBeforeKb, full.peakAfterKb);
+        std::printf("peak memory of the clean-up alone: %ld KiB at %d files, %ld KiB at %d files (aim: flat)\n",
+                    small.peakKb, count / 10, full.peakKb, count);
+        bench::PrintRow("purge", "DeleteFilesOlderThan", "find -delete", full.oursMs / full.findMs, 2, small.peakKb,
+                        full.peakKb, true);
         return 0;
     });
 }

@@ -1,7 +1,8 @@
 // The report converter P_Cnv_RptNW, silent, writing every endorsement of a month over
-// 1,000 parties from PostgreSQL, side by side with psql's \copy of the same rows (the
-// report's own selection and order) to /dev/null. The converter's peak memory is measured
-// for the full count and a tenth of it, to show that it does not grow with the rows.
+// 1,000 parties from PostgreSQL, side by side with psql's \copy of the same rows and
+// columns (the report's own selection and order, the document columns it writes and the
+// two it reads of each party) to a CSV file. The converter's peak memory is measured for
+// the full count and a tenth of it, to show that it does not grow with the rows.
 
 #include "BenchSupport.h"
 #include "InstalledProgramFolder.h"
@@ -12,6 +13,21 @@
 #include <cstdio>
 
 namespace {
+
+// The endorsement columns the report reads.
+const char* const kColumns =
+    "av_apo_usada, av_avarias, av_cd_merc, av_cep_dest, av_cep_orig, av_cgc, av_cgc_cli_ddr, "
+    "av_cgc_cte_destino, av_cgc_cte_emissor, av_cgc_cte_expedidor, av_cgc_cte_recebedor, "
+    "av_cgc_cte_remetente, av_cgc_cte_tomador, av_cod_dan, av_cod_libera, av_container, av_cpf, "
+    "av_cxpostal, av_data_can_kvl, av_data_can_sefaz, av_data_chancela, av_data_emissao, "
+    "av_data_prot_sefaz, av_ddr_valor_alterado, av_despesa, av_destino, av_destino_complem, av_dt_emb, "
+    "av_filial, av_frete, av_genset, av_hora_can_kvl, av_hora_can_sefaz, av_hora_chancela, "
+    "av_hora_prot_sefaz, av_hrs_averb, av_ic, av_imposto, av_lucros_esp, av_merc_nova, "
+    "av_municipio_destino, av_municipio_origem, av_numero, av_obs, av_ocd, av_origem, "
+    "av_origem_complem, av_placa_veiculo, av_prot_can_sefaz, av_ramo, av_rast, av_rctfc, av_rg, av_ri, "
+    "av_scolt, av_serie, av_status_can, av_tipo_docto, av_tipo_merc, av_tipo_movto, av_tipo_transp, "
+    "av_tipo_transp_compl, av_tp_ddr, av_tp_viagem, av_trans_proprio, av_transportadora, av_tx_ic, "
+    "av_tx_ocd, av_tx_ri, av_txrcfdc, av_urbano, av_valor, av_veic_mp";
 
 void Fill(db::Connection& cn, int rows) {
     cn.ExecuteNonQuery("DELETE FROM averbacao");
@@ -69,9 +85,13 @@ int main(int argc, char** argv) {
             }
             return t;
         };
+        const QString csv = homePath + "/anchor.csv";
         const QString copySql =
-            "\\copy (SELECT * FROM averbacao WHERE av_data_emissao >= '2024-03-01' AND av_data_emissao <= "
-            "'2024-03-31' AND av_tipo_movto <> '5' ORDER BY av_cxpostalcgc, av_serie, av_numero) TO '/dev/null'";
+            QStringLiteral("\\copy (SELECT %1, s.sg_cgc_seguradora, s.sg_fantasia FROM averbacao a LEFT JOIN segurados s "
+                           "ON s.sg_cxpostal = a.av_cxpostal AND s.sg_cgc_averbacao = a.av_cgc WHERE av_data_emissao >= "
+                           "'2024-03-01' AND av_data_emissao <= '2024-03-31' AND av_tipo_movto <> '5' ORDER BY "
+                           "av_cxpostalcgc, av_serie, av_numero) TO '%2' WITH (FORMAT csv, DELIMITER ';')")
+                .arg(QString::fromLatin1(kColumns), csv);
         const QStringList psqlArgs{"-X", "-q", "-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
                                    pg.User(), "-d", pg.Name(), "-c", copySql};
         const QStringList psqlEnv{"PGPASSWORD=" + pg.Password()};
@@ -79,6 +99,7 @@ int main(int argc, char** argv) {
         std::printf("Report converter P_Cnv_RptNW on PostgreSQL: every endorsement of one month over 1,000 parties "
                     "(median of %d runs)\n", runs);
         long smallRss = 0;
+        double ratios[2] = {};
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
             std::vector<double> conv, dump;
@@ -90,11 +111,19 @@ int main(int argc, char** argv) {
                 dump.push_back(bench::RunMeasured(bench::Psql(), psqlArgs, psqlEnv).ms);
             }
             const double cm = bench::Median(conv), dm = bench::Median(dump);
-            std::printf("  %7d rows: report converter %8.0f ms, psql \\copy %7.0f ms, ratio %.2f x; peak memory %ld KiB\n",
+            QFile::remove(csv);
+            std::printf("  %7d rows: report converter %8.0f ms, psql \\copy to a CSV file %7.0f ms, ratio %.2f x (aim: "
+                        "within 3); peak memory %ld KiB\n",
                         n, cm, dm, cm / dm, rss);
+            ratios[n == rows ? 1 : 0] = cm / dm;
             if (n == rows / 10) smallRss = rss;
-            else std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
-                             double(rss) / double(smallRss));
+            else {
+                std::printf("  peak memory, %d rows against %d rows: %.2f x\n", rows, rows / 10,
+                            double(rss) / double(smallRss));
+                for (int at = 0; at < 2; ++at)
+                    bench::PrintRow("report_run", QStringLiteral("P_Cnv_RptNW, %1 rows").arg(at ? rows : rows / 10),
+                                    "psql \\copy to a CSV file", ratios[at], 3, smallRss, rss, true);
+            }
         }
     } catch (const db::Error& e) {
         std::fprintf(stderr, "database error %ld: %s\n", e.Number(), qPrintable(e.Text()));

@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("  %d rows against %d rows: time %.2f x, peak memory %.2f x\n", rows, rows / 10, dm / smallMs,
                             double(rss) / double(smallRss));
+                bench::PrintRow("reports", "\"Geral\" to PDF", "psql \\copy to /dev/null", dm / cm, 0, smallRss, rss);
+                bench::PrintRow("reports", "\"Geral\": time at 10x the rows", "ten times the small run",
+                                dm / smallMs / 10, 1.1, smallRss, rss, true);
             }
         }
 
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
             bench::PsqlPassTimes(connection, pg.Password(), pass.join("\n") + "\n", size_t(pass.size()), runs);
         const double om = bench::Median(ours), pm = bench::Median(psql);
         std::printf("  %lld lines: CriaTabsRelCli %8.0f ms, psql %8.0f ms, ratio %.2f x\n", lines, om, pm, om / pm);
+        bench::PrintRow("reports", "CriaTabsRelCli", "psql, the same statements", om / pm, 2);
         return 0;
     });
 }

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         std::printf("  psql, the same two statements (\\timing):     %9.1f ms\n", b);
         std::printf("  ratio: %.2f (aim: within 2)\n", b > 0 ? a / b : 0.0);
         std::printf("  peak memory: %ld KiB before the measured runs, %ld KiB after\n", beforeKb, bench::SelfPeakKb());
+        bench::PrintRow("risk_summary", "QueryRiskSummary", "psql, the same statements", b > 0 ? a / b : 0.0, 2);
 
         // ---- the clean-up ----
         cn.ExecuteNonQuery("truncate averbacao");
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
         std::printf("  psql, the same deletes and insert (\\timing): %9.1f ms\n", theirsDel);
         std::printf("  ratio: %.2f (aim: within 2)\n", theirsDel > 0 ? del / theirsDel : 0.0);
         std::printf("  peak memory: %ld KiB\n", bench::SelfPeakKb());
+        bench::PrintRow("risk_summary", "DeleteDocuments", "psql, the same statements",
+                        theirsDel > 0 ? del / theirsDel : 0.0, 2);
         return 0;
     });
 }

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
         std::printf("  unchanged version (no list)   : %4d statements,             %8.1f ms\n", unchangedSent,
                     unchanged);
         std::printf("  ratio list run / unchanged run: %.1f x\n", list / unchanged);
+        bench::PrintRow("schema_upgrade", "upgrade list, up-to-date database", "unchanged version (no list)",
+                        list / unchanged, 0);
         return 0;
     });
 }

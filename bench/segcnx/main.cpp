@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
         std::printf("  Recebidos list %8.1f ms   psql %8.1f ms   ratio %5.2f x   (%d rows in the grid; aim: under 2 s)\n",
                     receivedMs, psqlReceived, receivedMs / psqlReceived, w.VS->MaxRows());
         std::printf("  peak memory: %ld KiB after the rebuild, %ld KiB after the Recebidos list\n", rebuildKb, receivedKb);
+        bench::PrintRow("segcnx", "last-sending rebuild + list", "psql, the same statements",
+                        (rebuildMs + listMs) / (psqlRebuild + psqlList), 2);
+        bench::PrintRow("segcnx", "Recebidos list, seconds", "(none: time against the aim)", receivedMs / 1000.0, 2);
         MainConnection.Close();
         return 0;
     });

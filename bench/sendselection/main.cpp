@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
                     grid.MaxRows());
         std::printf("QDir::entryInfoList of the same folder, median:    %.1f ms\n", b);
         std::printf("ratio: %.2f (aim: within 3)\n", b > 0 ? a / b : 0.0);
+        bench::PrintRow("sendselection", "folder listing into the grid", "QDir::entryInfoList", b > 0 ? a / b : 0.0, 3);
 
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
         db::Connection& cn = db.Connection();
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
         std::printf("psql inserting the same rows in one transaction (sum of \\timing), median: %.1f ms\n", p);
         std::printf("ratio: %.2f (aim: within 3)\n", p > 0 ? s / p : 0.0);
         std::printf("peak memory: %ld KiB\n", bench::SelfPeakKb());
+        bench::PrintRow("sendselection", "SaveSelection", "psql, the same inserts", p > 0 ? s / p : 0.0, 3);
         return 0;
     });
 }

@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -72,10 +73,47 @@ std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const 
         std::fprintf(stderr, "psql failed: %s\n", psql.readAllStandardError().constData());
         std::exit(1);
     }
+    return ReadPsqlTimes(QString::fromUtf8(psql.readAllStandardOutput()));
+}
+
+std::vector<double> ReadPsqlTimes(const QString& output) {
+    static const QRegularExpression time(QStringLiteral("Time: ([0-9]+)(?:[.,]([0-9]+))? ms"));
     std::vector<double> times;
-    const QString out = QString::fromUtf8(psql.readAllStandardOutput());
-    for (const auto& m : QRegularExpression("Time: ([0-9.]+) ms").globalMatch(out)) times.push_back(m.captured(1).toDouble());
+    for (const auto& m : time.globalMatch(output))
+        times.push_back((m.captured(1) + '.' + (m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2))).toDouble());
     return times;
+}
+
+Timed RunChild(const QStringList& args, const QStringList& extraEnv) {
+    const Timed t = RunMeasured(QCoreApplication::applicationFilePath(), QStringList{"--child"} + args, extraEnv);
+    if (t.exitCode != 0) {
+        std::fprintf(stderr, "the measured child %s failed (%d)\n", qPrintable(args.join(' ')), t.exitCode);
+        std::exit(1);
+    }
+    return t;
+}
+
+QStringList ChildArgs(int argc, char** argv) {
+    QStringList args;
+    if (argc < 2 || qstrcmp(argv[1], "--child") != 0) return args;
+    for (int i = 2; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty()) args << QString();
+    return args;
+}
+
+void PrintRow(const QString& benchmark, const QString& suite, const QString& anchor, double ratio, double aim,
+              long smallKb, long largeKb, bool flatMemory) {
+    QString verdict = QStringLiteral("-");
+    if (aim > 0) {
+        const bool time = ratio > 0 && ratio <= aim;
+        const bool memory = !flatMemory || (smallKb > 0 && largeKb <= smallKb * 3 / 2);
+        verdict = time && memory ? QStringLiteral("held") : QStringLiteral("missed");
+    }
+    const auto kb = [](long v) { return v > 0 ? QString::number(v) : QStringLiteral("-"); };
+    std::printf("@row\t%s\t%s\t%s\t%.2f\t%s\t%s\t%s\t%s\n", qPrintable(benchmark), qPrintable(suite),
+                qPrintable(anchor), ratio, aim > 0 ? qPrintable(QString::number(aim)) : "-", qPrintable(kb(smallKb)),
+                qPrintable(kb(largeKb)), qPrintable(verdict));
+    std::fflush(stdout);
 }
 
 std::vector<double> PsqlPassTimes(const QStringList& connectionArgs, const QString& password, const QString& pass,

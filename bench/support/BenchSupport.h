@@ -42,6 +42,26 @@ std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const 
 std::vector<double> PsqlPassTimes(const QStringList& connectionArgs, const QString& password, const QString& pass,
                                   size_t perPass, int passes);
 
+// The times of psql's \\timing in its output, in order ("Time: 0.404 ms", or "Time: 0,404 ms"
+// under a locale with a decimal comma).
+std::vector<double> ReadPsqlTimes(const QString& output);
+
+// The peak memory and wall time of one measured part run alone: this benchmark's own
+// program started again as `<program> --child <args>` once the fixture it works on is
+// built, so its figure holds that part and nothing the parent did before. Exits the
+// benchmark when the child fails.
+Timed RunChild(const QStringList& args, const QStringList& extraEnv = {});
+// The arguments after "--child" when this run is such a child, else an empty list.
+QStringList ChildArgs(int argc, char** argv);
+
+// One row of bench/run-all's table, printed as a line of its own ("@row" and tab-separated
+// fields): the benchmark, what was measured (the suite's side), its anchor, the ratio to
+// the anchor and its aim (the row holds when the ratio is within it; an aim of 0 is no
+// aim), and the peak memory at the small and the full size (KiB, 0 when not measured). With
+// `flatMemory` the row also needs the memory at the full size within 1.5 times the small.
+void PrintRow(const QString& benchmark, const QString& suite, const QString& anchor, double ratio, double aim,
+              long smallKb = 0, long largeKb = 0, bool flatMemory = false);
+
 } // namespace bench
 
 #include <functional>

@@ -4,7 +4,8 @@
 // file and folder flushed, the rows committed, the package deleted. Against `unzip -q`,
 // `mv` of the same files into the same folders and `sync`, taking turns. Prints both
 // medians, the ratio (aim: within 3) and the share of the rows (the same 1,000 numbered
-// rows written as the pass writes them, timed alone).
+// rows written as the pass writes them, timed alone), and the pass's peak memory at a tenth
+// of the files and at all of them, each pass alone in a child of its own.
 
 #include "BenchSupport.h"
 #include "Counters.h"
@@ -53,10 +54,38 @@ void Clear(const QString& folder) {
     QDir().mkpath(folder);
 }
 
+// The package in INBOX with its report line, the folders it fills empty.
+void Prepare(const QString& home, const QString& package) {
+    for (const char* f : {"Temp", "RecAv", "RECEBE"}) Clear(home + '/' + f);
+    MainConnection.ExecuteNonQuery("delete from recebidos");
+    QFile::copy(package, home + "/INBOX/P.ZIP");
+    const QString line = QString("12345678 05/03/26 10:20 07/03/26 14:00 P.ZIP         P.ZIP         NOTFIS0001");
+    QFile report(home + "/INBOX/rel_in.ok");
+    report.open(QIODevice::WriteOnly);
+    report.write(platform::ToCp1252(QString("ORIGEM").leftJustified(66) + "\r\n" + line + "\r\n"));
+    report.close();
+    QProcess::execute("sync", {});
+}
+
+void OpenScheduler(const QString& connection) {
+    MainConnection.Open(connection);
+    ExecutableName = "iniciar";
+    OpenProcessLog(QString());
+    OpenErrorLog();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const QStringList child = bench::ChildArgs(argc, argv);
+    if (!child.isEmpty())
+        return bench::Guarded([&] {
+            OpenScheduler(qEnvironmentVariable("MERVAN_BENCH_DB"));
+            Trata_Arquivos_RecebidosTR();
+            MainConnection.Close();
+            return 0;
+        });
     return bench::Guarded([&] {
         const int files = argc > 1 ? std::atoi(argv[1]) : 2000;
         const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
@@ -65,26 +94,23 @@ int main(int argc, char** argv) {
         for (const char* f : {"INBOX", "Temp", "RecAv", "RECEBE", "ERRLOG", "LOG", "ENVIA", "DADOS"})
             QDir(home.path()).mkdir(f);
         dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
-        MainConnection.Open(db.ConnectionString());
-        ExecutableName = "iniciar";
-        OpenProcessLog(QString());
-        OpenErrorLog();
+        OpenScheduler(db.ConnectionString());
+        // The pass's peak memory at a tenth of the files and at all of them, each alone.
         const QString package = home.path() + "/package.zip";
-        MakePackage(package, files);
+        long peak[2] = {};
+        for (int at = 0; at < 2; ++at) {
+            const int n = at ? files : std::max(2, files / 10);
+            MakePackage(package, n);
+            Prepare(home.path(), package);
+            peak[at] = bench::RunChild({"pass"}, {"MERVAN_BENCH_DB=" + db.ConnectionString()}).maxRssKb;
+            if (MainConnection.Execute("select count(*) from recebidos").Field(0).ToInt64() != n / 2)
+                throw std::runtime_error("the pass in its child did not store the package");
+        }
         std::printf("package: %d files of 16 KB, %lld bytes packed\n", files, QFileInfo(package).size());
 
         std::vector<double> ours, theirs, rows;
         for (int run = 0; run < runs; ++run) {
-            // The pass: the package in INBOX with its report line.
-            for (const char* f : {"Temp", "RecAv", "RECEBE"}) Clear(home.path() + '/' + f);
-            MainConnection.ExecuteNonQuery("delete from recebidos");
-            QFile::copy(package, home.path() + "/INBOX/P.ZIP");
-            const QString line = QString("12345678 05/03/26 10:20 07/03/26 14:00 P.ZIP         P.ZIP         NOTFIS0001");
-            QFile report(home.path() + "/INBOX/rel_in.ok");
-            report.open(QIODevice::WriteOnly);
-            report.write(platform::ToCp1252(QString("ORIGEM").leftJustified(66) + "\r\n" + line + "\r\n"));
-            report.close();
-            QProcess::execute("sync", {});
+            Prepare(home.path(), package);
             QElapsedTimer t;
             t.start();
             Trata_Arquivos_RecebidosTR();
@@ -129,6 +155,9 @@ int main(int argc, char** argv) {
         std::printf("ratio: %.2f (aim: within 3)\n", a / b);
         std::printf("rows alone (%d numbered rows, one bulk write, one transaction): %.1f ms, %.0f%% of the pass\n", files / 2, r,
                     100.0 * r / a);
+        std::printf("peak memory of the pass alone: %ld KiB at %d files, %ld KiB at %d files (aim: flat)\n", peak[0],
+                    std::max(2, files / 10), peak[1], files);
+        bench::PrintRow("unpack_store", "received-files pass", "unzip + mv + sync", a / b, 3, peak[0], peak[1], true);
         MainConnection.Close();
         return 0;
     });

@@ -28,9 +28,11 @@ def timed(args, **kw):
 
 def row(benchmark, suite, anchor, ratio, aim, small_kb, large_kb):
     """One row of bench/run-all's table (as bench::PrintRow in bench/support)."""
-    held = ratio <= aim and small_kb > 0 and large_kb <= small_kb * 3 // 2
+    time_held, memory_held = ratio <= aim, small_kb > 0 and large_kb <= small_kb * 3 // 2
+    verdict = ("held" if memory_held else "missed (memory)") if time_held else \
+        ("missed" if memory_held else "missed (and memory)")
     print("@row\t%s\t%s\t%s\t%.2f\t%g\t%d\t%d\t%s" % (benchmark, suite, anchor, ratio, aim, small_kb, large_kb,
-                                                       "held" if held else "missed"), flush=True)
+                                                       verdict), flush=True)
 
 
 def scramble(text):

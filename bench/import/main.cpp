@@ -16,6 +16,7 @@
 #include "InstalledDb.h"
 #include "MsgBox.h"
 #include "PagedLog.h"
+#include "Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,13 +99,23 @@ double Import(const QString& folder, int files = kFiles) {
     t.start();
     SendToTable(QStringLiteral("avc*.*"));
     const double ms = t.nsecsElapsed() / 1e6;
-    if (!ImportRun.success || !QDir(folder).isEmpty()) throw std::runtime_error("a file was not imported");
+    if (!ImportRun.success || !QDir(folder).isEmpty()) {
+        // Why, for the one who reads the benchmark's output: the refusal of the first file.
+        const QDir refused(platform::AppPath("ErrRecAv"));
+        for (const QString& name : refused.entryList({"*.rej"}, QDir::Files)) {
+            QFile rej(refused.filePath(name));
+            if (rej.open(QIODevice::ReadOnly)) std::fprintf(stderr, "%s: %s\n", qPrintable(name), rej.read(2000).constData());
+            break;
+        }
+        throw std::runtime_error("a file was not imported");
+    }
     return ms;
 }
 
 // A child's part: every file of the folder imported by SendToTable on the database of
 // MERVAN_BENCH_DB; the import's own time goes to the file MERVAN_BENCH_OUT.
 int ImportChild(const QString& folder) {
+    SetDbKindFlags(DbKind::PostgreSql);
     MainConnection.SetCommandTimeout(0);
     MainConnection.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
     OpenProcessLog(QString());

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     if (!child.isEmpty())
         return bench::Guarded([&] {
             TempPath = qEnvironmentVariable("MERVAN_HOME") + "/TEMP";
+            SetDbKindFlags(DbKind::Access);
             MainConnection.Open(qEnvironmentVariable("MERVAN_BENCH_DB"));
             QString packed;
             const bool ok = Compacta(child[0], packed);

@@ -94,6 +94,7 @@ QString Statements() {
 // A child's part: one received-files step on the database of MERVAN_BENCH_DB.
 int StepChild() {
     ResetSchedulerState();
+    SetDbKindFlags(DbKind::PostgreSql);
     ExecutableName = "iniciar";
     platform::SetClock([] { return kNow; });
     platform::SetWaitHandler([](int) {});

@@ -3,6 +3,7 @@
 // columns (the report's own selection and order, the document columns it writes and the
 // two it reads of each party) to a CSV file. The converter's peak memory is measured for
 // the full count and a tenth of it, to show that it does not grow with the rows.
+// RPT_BENCH_PROGRAM names another build of the converter, for a before-and-after figure.
 
 #include "BenchSupport.h"
 #include "InstalledProgramFolder.h"
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
         db::Connection& cn = folder.Db();
         const QString homePath = folder.Home().Path();
         const QString out = homePath + "/saida";
-        const QString program = dbtest::ProgramFile("P_Cnv_RptNW");
+        // RPT_BENCH_PROGRAM names another build of the converter (or a wrapper around it).
+        const QString program = qEnvironmentVariableIsSet("RPT_BENCH_PROGRAM") ? qEnvironmentVariable("RPT_BENCH_PROGRAM")
+                                                                               : dbtest::ProgramFile("P_Cnv_RptNW");
         const QStringList env{"MERVAN_HOME=" + homePath, "LC_ALL=pt_BR.UTF-8", "QT_QPA_PLATFORM=offscreen"};
         auto report = [&] {
             QDir(out).removeRecursively();

@@ -107,12 +107,17 @@ void PrintRow(const QString& benchmark, const QString& suite, const QString& anc
     if (aim > 0) {
         const bool time = ratio > 0 && ratio <= aim;
         const bool memory = !flatMemory || (smallKb > 0 && largeKb <= smallKb * 3 / 2);
-        verdict = time && memory ? QStringLiteral("held") : QStringLiteral("missed");
+        verdict = time && memory ? QStringLiteral("held")
+                  : time         ? QStringLiteral("missed (memory)")
+                  : memory       ? QStringLiteral("missed")
+                                 : QStringLiteral("missed (and memory)");
     }
+    // Numbers in the C form whatever the locale, for the table's reader.
     const auto kb = [](long v) { return v > 0 ? QString::number(v) : QStringLiteral("-"); };
-    std::printf("@row\t%s\t%s\t%s\t%.2f\t%s\t%s\t%s\t%s\n", qPrintable(benchmark), qPrintable(suite),
-                qPrintable(anchor), ratio, aim > 0 ? qPrintable(QString::number(aim)) : "-", qPrintable(kb(smallKb)),
-                qPrintable(kb(largeKb)), qPrintable(verdict));
+    const QString line = QStringList{"@row", benchmark, suite, anchor, QString::number(ratio, 'f', 2),
+                                     aim > 0 ? QString::number(aim) : QStringLiteral("-"), kb(smallKb), kb(largeKb), verdict}
+                             .join('\t');
+    std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 

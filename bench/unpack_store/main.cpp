@@ -68,6 +68,7 @@ void Prepare(const QString& home, const QString& package) {
 }
 
 void OpenScheduler(const QString& connection) {
+    SetDbKindFlags(DbKind::PostgreSql);
     MainConnection.Open(connection);
     ExecutableName = "iniciar";
     OpenProcessLog(QString());

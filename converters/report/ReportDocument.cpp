@@ -6,7 +6,7 @@
 #include "StrUtils.h"
 
 #include <QDate>
-#include <QHash>
+#include <QVarLengthArray>
 #include <unordered_map>
 
 namespace cnvrpt {
@@ -72,44 +72,69 @@ QString DateWhenPresent(const Row& row, const char* column) {
 
 QString AmountForm(const Value& value) {
     if (value.IsNull() || value.IsEmpty()) return QString(15, '0');
-    QString t = value.kind() == Value::Kind::Double ? QString::number(value.ToDouble(), 'f', 2)
-                                                     : value.ToString().trimmed();
-    t.replace(',', '.');
+    const QString text = value.kind() == Value::Kind::Double ? QString::number(value.ToDouble(), 'f', 2) : value.ToString();
+    // Read in one pass over the trimmed text, without temporary strings: a sign, the
+    // whole digits, a decimal mark ("." or ","), the fraction's digits.
+    QStringView t = QStringView(text).trimmed();
     bool negative = false;
-    if (t.startsWith('-')) {
-        negative = true;
-        t.remove(0, 1);
-    } else if (t.startsWith('+')) {
-        t.remove(0, 1);
+    if (!t.isEmpty() && (t[0] == '-' || t[0] == '+')) {
+        negative = t[0] == '-';
+        t = t.sliced(1);
     }
-    const qsizetype dot = t.indexOf('.');
-    QString whole = dot < 0 ? t : t.left(dot);
-    QString fraction = dot < 0 ? QString() : t.mid(dot + 1);
-    qsizetype digits = 0;
-    while (digits < whole.size() && whole[digits].isDigit()) ++digits;
-    whole.truncate(digits);
-    digits = 0;
-    while (digits < fraction.size() && fraction[digits].isDigit()) ++digits;
-    fraction.truncate(digits);
+    qsizetype mark = 0;
+    while (mark < t.size() && t[mark] != '.' && t[mark] != ',') ++mark;
+    const QStringView wholeText = t.first(mark);
+    const QStringView fractionText = mark < t.size() ? t.sliced(mark + 1) : QStringView();
+    const auto leadingDigits = [](QStringView v) {
+        qsizetype n = 0;
+        while (n < v.size() && v[n].isDigit()) ++n;
+        return v.first(n);
+    };
+    const QStringView whole = leadingDigits(wholeText);
+    const QStringView fraction = leadingDigits(fractionText);
     // Hundredths, rounded half away from zero on the third decimal, in exact digits.
-    QString cents = (whole.isEmpty() ? QStringLiteral("0") : whole) + (fraction + "00").left(2);
+    QVarLengthArray<char16_t, 40> cents;
+    if (whole.isEmpty()) cents.append(u'0');
+    for (QChar c : whole) cents.append(c.unicode());
+    for (qsizetype i = 0; i < 2; ++i) cents.append(i < fraction.size() ? fraction[i].unicode() : u'0');
     if (fraction.size() > 2 && fraction[2] >= '5') {
-        int i = int(cents.size()) - 1;
-        while (i >= 0 && cents[i] == '9') cents[i--] = '0';
-        if (i < 0) cents.prepend('1');
-        else cents[i] = QChar(cents[i].unicode() + 1);
+        qsizetype i = cents.size() - 1;
+        while (i >= 0 && cents[i] == u'9') cents[i--] = u'0';
+        if (i < 0) cents.insert(cents.cbegin(), u'1');
+        else cents[i] = char16_t(cents[i] + 1);
     }
-    while (cents.size() > 15 && cents.startsWith('0')) cents.remove(0, 1);
-    cents = cents.rightJustified(15, '0');
+    // Leading zeros dropped down to 15 digits, then padded to 15.
+    qsizetype start = 0;
+    while (cents.size() - start > 15 && cents[start] == u'0') ++start;
+    const qsizetype digits = cents.size() - start;
     bool zero = true;
-    for (QChar c : cents)
-        if (c != '0') zero = false;
-    return negative && !zero ? '-' + cents : cents;
+    for (qsizetype i = start; i < cents.size(); ++i)
+        if (cents[i] != u'0') zero = false;
+    const bool sign = negative && !zero;
+    const qsizetype pad = digits < 15 ? 15 - digits : 0;
+    QString out(qsizetype(sign) + pad + digits, Qt::Uninitialized);
+    QChar* o = out.data();
+    if (sign) *o++ = '-';
+    for (qsizetype i = 0; i < pad; ++i) *o++ = '0';
+    for (qsizetype i = start; i < cents.size(); ++i) *o++ = QChar(cents[i]);
+    return out;
 }
 
 QString DateForm(const Value& value) {
     if (value.IsNull() || value.IsEmpty()) return {};
-    if (value.IsDate()) return value.ToDateTime().date().toString(QStringLiteral("ddMMyy"));
+    if (value.IsDate()) {
+        // DDMMYY of the date, written directly: this runs for several columns of every row.
+        const QDate d = value.ToDateTime().date();
+        if (!d.isValid() || d.year() < 0) return d.toString(QStringLiteral("ddMMyy"));
+        const int parts[3] = {d.day(), d.month(), d.year() % 100};
+        QString out(6, Qt::Uninitialized);
+        QChar* o = out.data();
+        for (int p : parts) {
+            *o++ = QChar('0' + p / 10);
+            *o++ = QChar('0' + p % 10);
+        }
+        return out;
+    }
     const QString t = TrimBlanks(value.ToString());
     if (t.isEmpty()) return {};
     // The stamp's "dd/mm/yy" (and "dd/mm/yyyy"), read directly: every row has one.
@@ -128,9 +153,15 @@ QString DateForm(const Value& value) {
 }
 
 QString TipoTransporteDesc(const QString& code) {
-    static const QHash<QString, QString> names = {
-        {"1", "ROD"}, {"2", "MAR"}, {"3", "FLU"}, {"4", "FER"}, {"5", QString::fromUtf8("AÉR")}};
-    return names.value(code, code);
+    if (code.size() != 1) return code;
+    switch (code[0].unicode()) {
+    case '1': return QStringLiteral("ROD");
+    case '2': return QStringLiteral("MAR");
+    case '3': return QStringLiteral("FLU");
+    case '4': return QStringLiteral("FER");
+    case '5': return QStringLiteral("AÉR");
+    default: return code;
+    }
 }
 
 ReportDocument LoadDocument(const db::Recordset& rs, Build build, const QString& width) {
@@ -243,13 +274,18 @@ QString DocumentReader::ClientKey() const {
 }
 
 ReportClient LoadClient(const db::Recordset& party, const db::Recordset& document) {
+    const Value insurer = party["sg_cgc_seguradora"];
+    const Value cgc = insurer.IsNull() || insurer.ToString().isEmpty() ? document["av_cgc"] : Value();
+    return LoadClient(Party{insurer, party["sg_fantasia"]}, cgc);
+}
+
+ReportClient LoadClient(const Party& party, const Value& documentCgc) {
     ReportClient c;
     // Empty means no value at all: a blank-only number is kept (and pads to zeros).
-    const Value insurer = party["sg_cgc_seguradora"];
-    const QString number = insurer.IsNull() || insurer.ToString().isEmpty() ? document["av_cgc"].ToString()
-                                                                            : insurer.ToString();
+    const QString number = party.insurer.IsNull() || party.insurer.ToString().isEmpty() ? documentCgc.ToString()
+                                                                                        : party.insurer.ToString();
     c.sCGC_Cli = ("000000000000000" + TrimBlanks(number)).right(15);
-    c.sNomeFantasia = TrimBlanks(party["sg_fantasia"].ToString());
+    c.sNomeFantasia = TrimBlanks(party.tradeName.ToString());
     return c;
 }
 

@@ -53,6 +53,13 @@ ReportDocument LoadDocument(const db::Recordset& row, Build build, const QString
 // CarregaCamposBasicos: the client fields from the party's segurados row and the current
 // endorsement row. Raises db::Error (kErrEof) when the party set has no row.
 ReportClient LoadClient(const db::Recordset& party, const db::Recordset& document);
+// The party's two columns the report reads, and LoadClient from them and the document's
+// company number.
+struct Party {
+    platform::Value insurer;    // sg_cgc_seguradora
+    platform::Value tradeName;  // sg_fantasia
+};
+ReportClient LoadClient(const Party& party, const platform::Value& documentCgc);
 
 // The value forms, exposed for the tests.
 // Amount: 15 digits with two implied decimals (1234.5 gives 000000000123450); a null or

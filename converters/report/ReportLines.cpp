@@ -3,34 +3,83 @@
 #include "Regional.h"
 #include "StrUtils.h"
 
-#include <functional>
+#include <cmath>
 
 namespace cnvrpt {
 
 namespace {
 
-using Field = std::function<QString(ReportDocument&)>;
+// A column's text (what goes inside its quotes, or the amount field it formats) is written
+// by appending to the line: no temporary strings for the fields of every document.
+using Writer = void (*)(const ReportDocument&, QString&);
+
+enum class Kind { Plain, Amount, Custom };
 
 struct Column {
     const char* title;  // UTF-8
-    bool amount;
-    Field value;
+    Kind kind;
+    QString ReportDocument::*field;  // Plain and Amount
+    Writer write;                    // Custom
 };
 
-Column Text(const char* title, Field value) { return {title, false, std::move(value)}; }
-Column Amount(const char* title, QString ReportDocument::*field) {
-    return {title, true, [field](ReportDocument& d) { return d.*field; }};
-}
-Column Plain(const char* title, QString ReportDocument::*field) {
-    return {title, false, [field](ReportDocument& d) { return d.*field; }};
+Column Text(const char* title, Writer write) { return {title, Kind::Custom, nullptr, write}; }
+Column Amount(const char* title, QString ReportDocument::*field) { return {title, Kind::Amount, field, nullptr}; }
+Column Plain(const char* title, QString ReportDocument::*field) { return {title, Kind::Plain, field, nullptr}; }
+
+// view.mid(pos, n), empty past the end.
+QStringView Mid(QStringView v, qsizetype pos, qsizetype n) {
+    if (pos >= v.size()) return {};
+    return v.sliced(pos, std::min(n, v.size() - pos));
 }
 
-QString Cnpj(QString& number) { return cnv::FormatCnpj(number); }
-QString CnpjWhenPresent(QString& number) { return number.isEmpty() ? QString() : cnv::FormatCnpj(number); }
-QString DateTime(const QString& date, const QString& time) {
-    return cnv::FormatShortDate(date) + '-' + cnv::FormatShortTime(time);
+// The company number padded to 15 digits on the left (its last 15 when longer), as
+// 000.000.000/0000-00.
+void AppendCnpj(QString& out, QStringView number) {
+    QChar digits[15];
+    const qsizetype n = number.size();
+    for (qsizetype i = 0; i < 15; ++i) {
+        const qsizetype from = n - 15 + i;
+        digits[i] = from >= 0 ? number[from] : QChar('0');
+    }
+    const QStringView d(digits, 15);
+    out += d.first(3);
+    out += '.';
+    out += d.sliced(3, 3);
+    out += '.';
+    out += d.sliced(6, 3);
+    out += '/';
+    out += d.sliced(9, 4);
+    out += '-';
+    out += d.sliced(13, 2);
 }
-QString Cancellation(const QString& date, const QString& time) { return date.isEmpty() ? QString() : DateTime(date, time); }
+void AppendCnpjWhenPresent(QString& out, QStringView number) {
+    if (!number.isEmpty()) AppendCnpj(out, number);
+}
+// DDMMYY as DD/MM/YY.
+void AppendShortDate(QString& out, QStringView ddmmyy) {
+    out += Mid(ddmmyy, 0, 2);
+    out += '/';
+    out += Mid(ddmmyy, 2, 2);
+    out += '/';
+    out += Mid(ddmmyy, 4, 2);
+}
+// HHMMSS as HH:MM:SS, one trailing ":" dropped.
+void AppendShortTime(QString& out, QStringView hhmmss) {
+    out += Mid(hhmmss, 0, 2);
+    out += ':';
+    out += Mid(hhmmss, 2, 2);
+    out += ':';
+    out += Mid(hhmmss, 4, 2);
+    if (out.endsWith(':')) out.chop(1);
+}
+void AppendDateTime(QString& out, QStringView date, QStringView time) {
+    AppendShortDate(out, date);
+    out += '-';
+    AppendShortTime(out, time);
+}
+void AppendCancellation(QString& out, QStringView date, QStringView time) {
+    if (!date.isEmpty()) AppendDateTime(out, date, time);
+}
 
 // The columns of every build up to "Perc" that the current and Novo builds share.
 QList<Column> LeadingColumns() {
@@ -40,12 +89,12 @@ QList<Column> LeadingColumns() {
         Plain("NÚMERO", &ReportDocument::sNumero),
         Plain("FILIAL", &ReportDocument::sFilial),
         Plain("TIPO DOCTO", &ReportDocument::sTipoDoc),
-        Text("TRA", [](ReportDocument& d) { return TipoTransporteDesc(d.sTipoTransp); }),
+        Text("TRA", [](const ReportDocument& d, QString& o) { o += TipoTransporteDesc(d.sTipoTransp); }),
         Plain("RAMO", &ReportDocument::sRamo),
         Plain("ORI", &ReportDocument::sUfOrigem),
         Plain("DES", &ReportDocument::sUfDestino),
-        Text("PAIS", [](ReportDocument& d) { return d.sRamo == "32" ? d.sPc_UfDestino : QString(); }),
-        Text("TP MERC", [](ReportDocument& d) { return d.sTipoMerc == "1" ? QStringLiteral("Geral") : QString::fromUtf8("Específica"); }),
+        Text("PAIS", [](const ReportDocument& d, QString& o) { if (d.sRamo == QLatin1String("32")) o += d.sPc_UfDestino; }),
+        Text("TP MERC", [](const ReportDocument& d, QString& o) { o += d.sTipoMerc == QLatin1String("1") ? QStringView(u"Geral") : QStringView(u"Específica"); }),
         Amount("AVARIAS", &ReportDocument::sAvarias),
         Amount("CONTAINER", &ReportDocument::sContainer),
         Amount("ACESSORIOS", &ReportDocument::sAcessorios),
@@ -56,21 +105,21 @@ QList<Column> LeadingColumns() {
         Amount("VALOR", &ReportDocument::sValor),
         Amount("VR Original", &ReportDocument::sValorOriginal),
         Plain("PLACA", &ReportDocument::sPlaca),
-        Text("EMISSAO", [](ReportDocument& d) { return cnv::FormatShortDate(d.sDataEmbarque); }),
-        Text("CHANCELA", [](ReportDocument& d) { return DateTime(d.sDataChancela, d.sHoraChancela); }),
-        Text("EMBARQUE", [](ReportDocument& d) { return cnv::FormatShortDate(d.sDataEmb); }),
+        Text("EMISSAO", [](const ReportDocument& d, QString& o) { AppendShortDate(o, d.sDataEmbarque); }),
+        Text("CHANCELA", [](const ReportDocument& d, QString& o) { AppendDateTime(o, d.sDataChancela, d.sHoraChancela); }),
+        Text("EMBARQUE", [](const ReportDocument& d, QString& o) { AppendShortDate(o, d.sDataEmb); }),
         Plain("URBANO", &ReportDocument::sUrbano),
         Plain("PRÓPRIO", &ReportDocument::sTranspProprio),
         Plain("RG.MOTORISTA", &ReportDocument::sRg_Motorista),
         Plain("CPF.MOTORISTA", &ReportDocument::sCpf_Motorista),
-        Text("CNPJ CLIENTE", [](ReportDocument& d) { return Cnpj(d.sCNPJDDR); }),
+        Text("CNPJ CLIENTE", [](const ReportDocument& d, QString& o) { AppendCnpj(o, d.sCNPJDDR); }),
         Plain("TIPO DDR", &ReportDocument::sTipoDDR),
-        Text("CNPJ TOMADOR", [](ReportDocument& d) { return Cnpj(d.sCNPJTomador); }),
-        Text("CNPJ REMETENTE", [](ReportDocument& d) { return Cnpj(d.sCNPJRemetente); }),
-        Text("DACTE/DANFE", [](ReportDocument& d) { return '\'' + d.SCODDAN; }),
+        Text("CNPJ TOMADOR", [](const ReportDocument& d, QString& o) { AppendCnpj(o, d.sCNPJTomador); }),
+        Text("CNPJ REMETENTE", [](const ReportDocument& d, QString& o) { AppendCnpj(o, d.sCNPJRemetente); }),
+        Text("DACTE/DANFE", [](const ReportDocument& d, QString& o) { o += '\''; o += d.SCODDAN; }),
         Plain("IMP/EXP", &ReportDocument::sTipoViagem),
-        Text("Canc.KVL", [](ReportDocument& d) { return Cancellation(d.sDataCanKVL, d.sHoraCanKVL); }),
-        Text("Can.SEFAZ", [](ReportDocument& d) { return Cancellation(d.sDataCanSefaz, d.sHoraCanSefaz); }),
+        Text("Canc.KVL", [](const ReportDocument& d, QString& o) { AppendCancellation(o, d.sDataCanKVL, d.sHoraCanKVL); }),
+        Text("Can.SEFAZ", [](const ReportDocument& d, QString& o) { AppendCancellation(o, d.sDataCanSefaz, d.sHoraCanSefaz); }),
         Plain("TP.MOV.", &ReportDocument::sTipoMovimento),
         Plain("OBS", &ReportDocument::sObs),
         Plain("IC", &ReportDocument::sIC),
@@ -100,12 +149,12 @@ QList<Column> TrailingColumns() {
         Plain("CEP DESTINO", &ReportDocument::sCEPDestino),
         Plain("MUN ORIGEM", &ReportDocument::sMunicipioOrigem),
         Plain("MUN DESTINO", &ReportDocument::sMunicipioDestino),
-        Text("CNPJ CTE EXPEDIDOR", [](ReportDocument& d) { return CnpjWhenPresent(d.sCgcCTEExpedidor); }),
-        Text("CNPJ CTE RECEBEDOR", [](ReportDocument& d) { return CnpjWhenPresent(d.sCgcCTERecebedor); }),
-        Text("CNPJ CTE DESTINO", [](ReportDocument& d) { return CnpjWhenPresent(d.sCgcCTEDestino); }),
-        Text("CNPJ CTE EMISSOR", [](ReportDocument& d) { return CnpjWhenPresent(d.sCgcCTEEmissor); }),
-        Text("DT PROT SEFAZ", [](ReportDocument& d) { return d.sDataProtSefaz.isEmpty() ? QString() : cnv::FormatShortDate(d.sDataProtSefaz); }),
-        Text("HR PROT SEFAZ", [](ReportDocument& d) { return d.sHoraProtSefaz.isEmpty() ? QString() : cnv::FormatShortTime(d.sHoraProtSefaz); }),
+        Text("CNPJ CTE EXPEDIDOR", [](const ReportDocument& d, QString& o) { AppendCnpjWhenPresent(o, d.sCgcCTEExpedidor); }),
+        Text("CNPJ CTE RECEBEDOR", [](const ReportDocument& d, QString& o) { AppendCnpjWhenPresent(o, d.sCgcCTERecebedor); }),
+        Text("CNPJ CTE DESTINO", [](const ReportDocument& d, QString& o) { AppendCnpjWhenPresent(o, d.sCgcCTEDestino); }),
+        Text("CNPJ CTE EMISSOR", [](const ReportDocument& d, QString& o) { AppendCnpjWhenPresent(o, d.sCgcCTEEmissor); }),
+        Text("DT PROT SEFAZ", [](const ReportDocument& d, QString& o) { if (!d.sDataProtSefaz.isEmpty()) AppendShortDate(o, d.sDataProtSefaz); }),
+        Text("HR PROT SEFAZ", [](const ReportDocument& d, QString& o) { if (!d.sHoraProtSefaz.isEmpty()) AppendShortTime(o, d.sHoraProtSefaz); }),
         Plain("STATUS CAN", &ReportDocument::sStatusCan),
         Plain("", &ReportDocument::sProtCancSefaz),
     };
@@ -123,7 +172,7 @@ QList<Column> BuildColumns(Build build) {
     switch (build) {
     case Build::Current:
         columns = lead;
-        columns << Text("TIPO TRANSP COMPL", [](ReportDocument& d) { return TipoTransporteDesc(d.sPc_TpTransp); })
+        columns << Text("TIPO TRANSP COMPL", [](const ReportDocument& d, QString& o) { o += TipoTransporteDesc(d.sPc_TpTransp); })
                 << Plain("UF ORIG COMPL", &ReportDocument::sPc_UfOrigem)
                 << Plain("UF DEST COMPL", &ReportDocument::sPc_UfDestino) << Plain("Apo", &ReportDocument::sApolice)
                 << TrailingColumns();
@@ -153,7 +202,56 @@ const QList<Column>& ColumnsOf(Build build) {
     return build == Build::Current ? current : build == Build::Novo ? novo : excel;
 }
 
-QString Quoted(const QString& text) { return '"' + text + '"'; }
+// A text field as written: a CR or LF inside it becomes a blank, so that a record stays
+// one line of the report.
+QString& Blanked(QString& text, qsizetype from = 0) {
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
+    return text;
+}
+
+QString Quoted(const QString& text) {
+    QString q = '"' + text + '"';
+    return Blanked(q);
+}
+
+// platform::FormatGroupedNumber(value) with two decimals and the given separators,
+// appended without temporary strings (the same rounding, the same digits).
+void AppendGrouped(QString& out, double value, QChar thousands, QChar decimal) {
+    const double scaled = std::round(std::abs(value) * 100);
+    if (!(scaled < 9e15)) {
+        out += platform::FormatGroupedNumber(value);
+        return;
+    }
+    char digits[24];
+    qint64 n = static_cast<qint64>(scaled);
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count < 3) digits[count++] = '0';  // at least one whole digit and two decimals
+    if (value < 0 && scaled != 0) out += '-';
+    const int whole = count - 2;
+    for (int i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) out += thousands;
+        out += QLatin1Char(digits[count - 1 - i]);
+    }
+    out += decimal;
+    out += QLatin1Char(digits[1]);
+    out += QLatin1Char(digits[0]);
+}
+
+// The column titles of a build as the header writes them, made once.
+const QString& TitleLine(Build build) {
+    static const auto make = [](Build b) {
+        QStringList titles;
+        for (const Column& c : ColumnsOf(b)) titles << Quoted(QString::fromUtf8(c.title));
+        return titles.join(';');
+    };
+    static const QString current = make(Build::Current), novo = make(Build::Novo), excel = make(Build::Excel);
+    return build == Build::Current ? current : build == Build::Novo ? novo : excel;
+}
 
 } // namespace
 
@@ -165,40 +263,45 @@ QStringList ColumnTitles(Build build) {
 
 QString ReportHeader(Build build, const QString& dataInicial, const QString& dataFinal, const ReportClient& client,
                      const QDateTime& now) {
-    QString cnpj = client.sCGC_Cli;
-    QStringList titles;
-    for (const QString& t : ColumnTitles(build)) titles << Quoted(t);
     QStringList lines{
         Quoted(QString::fromUtf8("KV&L - Relatório Analitico - Geral")),
         Quoted("Emitido em:") + " ;" + Quoted(now.toString(QStringLiteral("dd/MM/yyyy-HH:mm"))) + ';',
         Quoted(QString::fromUtf8("Período:")) + " ;" + Quoted(dataInicial) + ';' + Quoted(QString::fromUtf8(" à ")) +
             ';' + Quoted(dataFinal) + ';',
         Quoted("Cliente:") + " ;" + Quoted(client.sNomeFantasia),
-        Quoted("CNPJ:") + " ;" + cnv::FormatCnpj(cnpj) + "; ",
     };
+    QString cnpj = Quoted("CNPJ:") + " ;";
+    AppendCnpj(cnpj, client.sCGC_Cli);
+    lines << cnpj + "; ";
     // The current and Novo builds leave an empty line before and after the titles; the
     // Excel build puts the titles right after "CNPJ:". The writer's own line end makes the
     // empty line after the titles.
     if (build != Build::Excel) lines << QString();
-    lines << titles.join(';');
+    lines << TitleLine(build);
     return lines.join("\r\n") + "\r\n";
 }
 
+void AppendDetailLine(QString& line, Build build, const ReportDocument& d) {
+    const platform::RegionalSettings regional = platform::Regional();
+    for (const Column& c : ColumnsOf(build)) {
+        if (c.kind == Kind::Amount) {
+            AppendGrouped(line, AmountValue(d.*c.field) / 100.0, regional.thousandsSeparator, regional.decimalSeparator);
+            line += ';';
+            continue;
+        }
+        line += '"';
+        const qsizetype from = line.size();
+        if (c.kind == Kind::Plain) line += d.*c.field;
+        else c.write(d, line);
+        Blanked(line, from);
+        line += QLatin1String("\";");
+    }
+}
+
 QString DetailLine(Build build, const ReportDocument& document) {
-    ReportDocument d = document;  // the company-number columns pad their fields in place
     QString line;
     line.reserve(1024);
-    for (const Column& c : ColumnsOf(build)) {
-        const QString v = c.value(d);
-        if (c.amount) {
-            line += platform::FormatGroupedNumber(AmountValue(v) / 100.0);
-            line += ';';
-        } else {
-            line += '"';
-            line += v;
-            line += QLatin1String("\";");
-        }
-    }
+    AppendDetailLine(line, build, document);
     return line;
 }
 

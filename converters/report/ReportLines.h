@@ -20,8 +20,11 @@ QStringList ColumnTitles(Build build);
 QString ReportHeader(Build build, const QString& dataInicial, const QString& dataFinal, const ReportClient& client,
                      const QDateTime& now);
 
-// The detail line of one document.
+// The detail line of one document; AppendDetailLine writes it at the end of `line` (a
+// buffer the writer reuses for every document). A CR or LF inside a text field is written
+// as a blank.
 QString DetailLine(Build build, const ReportDocument& d);
+void AppendDetailLine(QString& line, Build build, const ReportDocument& d);
 
 // The number an amount field reads as: its leading numeric part ("." the decimal mark,
 // an empty or non-numeric text 0).

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "CnvConfig.h"
 #include "CnvState.h"
+#include "DbError.h"
 #include "Cp1252.h"
 #include "MsgBox.h"
 #include "OldFiles.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHash>
 #include <QThread>
 
 namespace cnvrpt {
@@ -54,10 +56,23 @@ public:
             QThread::msleep(1000 - QTime::currentTime().msec());
         }
     }
-    // WriteOutputLine
-    void WriteOutputLine(const QString& text) {
-        buffer_ += platform::ToCp1252(text);
-        buffer_ += "\r\n";
+    // WriteOutputLine: the text in Windows-1252 ("?" for a character it has no code for),
+    // encoded once into the output buffer.
+    void WriteOutputLine(QStringView text) {
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + text.size() + 2);
+        char* out = buffer_.data() + at;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                *out++ = static_cast<char>(u);
+            } else {
+                const int b = platform::Cp1252Byte(c);
+                *out++ = b < 0 ? '?' : static_cast<char>(b);
+            }
+        }
+        *out++ = '\r';
+        *out++ = '\n';
         if (buffer_.size() >= (1 << 16)) Flush();
     }
     void Close() {
@@ -110,12 +125,32 @@ Selection MontaSelectDados(db::Connection& cn, const cnv::ConverterCommandLine& 
     return s;
 }
 
-// PegaDadosSegurado: the insured party of the current document.
-db::Recordset PegaDadosSegurado(db::Connection& cn, const db::Recordset& document) {
-    RoutineScope routine(QStringLiteral("PegaDadosSegurado"));
-    return cn.Execute(QStringLiteral("SELECT * FROM segurados WHERE sg_cxpostal = ? AND sg_cgc_averbacao = ?"),
-                      {document["av_cxpostal"], document["av_cgc"]}, db::CursorKind::Static);
-}
+// PegaDadosSegurado: the insured parties of the selected documents, read in one statement
+// and looked up by the document's mailbox and company number.
+class Parties {
+public:
+    Parties(db::Connection& cn, const Selection& s) {
+        RoutineScope routine(QStringLiteral("PegaDadosSegurado"));
+        for (db::Recordset rs = cn.Execute(
+                 "SELECT d.av_cxpostal, d.av_cgc, p.sg_cgc_seguradora, p.sg_fantasia FROM (SELECT DISTINCT av_cxpostal, "
+                 "av_cgc FROM averbacao WHERE " + s.where + ") d INNER JOIN segurados p ON p.sg_cxpostal = d.av_cxpostal "
+                 "AND p.sg_cgc_averbacao = d.av_cgc",
+                 s.params);
+             !rs.Eof(); rs.MoveNext())
+            if (const QString key = Key(rs[0], rs[1]); !parties_.contains(key)) parties_.insert(key, Party{rs[2], rs[3]});
+    }
+    // The party of the document, or null when it has no segurados row.
+    const Party* Find(const Value& mailbox, const Value& company) const {
+        const auto it = parties_.constFind(Key(mailbox, company));
+        return it == parties_.cend() ? nullptr : &it.value();
+    }
+
+private:
+    static QString Key(const Value& mailbox, const Value& company) {
+        return mailbox.ToString() + QChar(0x1f) + company.ToString();
+    }
+    QHash<QString, Party> parties_;
+};
 
 // The silent delivery: into the output folder as ".csv", never over a file of that name.
 void MoveReportToTarget(const ReportFile& report, const QString& folder) {
@@ -204,9 +239,11 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
             }
             progress.Step(0, count);
             progress.Status("Encontrados " + QString::number(count) + " registros. Aguarde...");
+            const Parties parties(cn, selection);
             ReportTotals totals(build);
             const DocumentReader reader(rows);
             QString previousKey;
+            QString line;  // every detail line is formatted into this one buffer
             qint64 done = 0;
             for (; !rows.Eof(); rows.MoveNext()) {
                 ReportDocument document;
@@ -216,13 +253,15 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
                 }
                 const QString key = reader.ClientKey();
                 if (key != previousKey) {
-                    const db::Recordset party = PegaDadosSegurado(cn, rows);
+                    const Value mailbox = rows["av_cxpostal"], company = rows["av_cgc"];
+                    const Party* party = parties.Find(mailbox, company);
                     if (!previousKey.isEmpty()) report.WriteOutputLine(totals.WriteReportTotals());
                     ReportClient client;
                     {
-                        // A party without its segurados row fails here, on the first read.
+                        // A party without its segurados row fails here, as its first read would.
                         RoutineScope routine(QStringLiteral("CarregaCamposBasicos"));
-                        client = LoadClient(party, rows);
+                        if (!party) throw db::Error(db::kErrEof, QStringLiteral("Não há registro atual (EOF)."));
+                        client = LoadClient(*party, company);
                     }
                     previousKey = key;
                     progress.Status(client.sNomeFantasia);
@@ -230,7 +269,9 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
                     totals.InicializaTotais();
                     report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, QDateTime::currentDateTime()));
                 }
-                report.WriteOutputLine(DetailLine(build, document));
+                line.clear();
+                AppendDetailLine(line, build, document);
+                report.WriteOutputLine(line);
                 totals.AtualizaTotais(document);
                 progress.Step(++done, count);
             }

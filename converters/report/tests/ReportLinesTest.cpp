@@ -142,6 +142,31 @@ TEST(ReportLines, DetailLineOfEachBuild) {
     }
 }
 
+// A line end inside a text column (a remark typed over two lines) is written as a blank,
+// one for each CR or LF, so that a document stays one line of the report in every build;
+// the client's name in the header block likewise.
+TEST(ReportLines, LineEndsInsideTextFieldsBecomeBlanks) {
+    testsupport::RegionalScope regional;
+    QMap<QString, Value> columns = rpttest::FullDocument();
+    columns["av_obs"] = "linha um\r\nlinha dois\n";
+    columns["av_placa_veiculo"] = "ABC\r1234";
+    columns["av_transportadora"] = "TRANSP\nX";
+    RecordedRow row(columns);
+    for (Build build : {Build::Current, Build::Novo, Build::Excel}) {
+        const QString line = DetailLine(build, LoadDocument(row.rs(), build, "6"));
+        EXPECT_FALSE(line.contains('\r') || line.contains('\n')) << int(build);
+        EXPECT_TRUE(line.contains("\"linha um  linha dois \";")) << int(build);
+        EXPECT_TRUE(line.contains("\"ABC 1234\";")) << int(build);
+        if (build != Build::Excel) {
+            EXPECT_TRUE(line.contains("\"TRANSP X\";")) << int(build);
+        }
+        EXPECT_EQ(line.count(';'), ColumnTitles(build).size()) << int(build);
+    }
+    const QString header = ReportHeader(Build::Current, "01/03/2024", "31/03/2024", {"012345678000195", "TRANSP\r\nA"},
+                                        QDateTime(QDate(2024, 4, 2), QTime(15, 7)));
+    EXPECT_TRUE(header.contains("\"Cliente:\" ;\"TRANSP  A\"\r\n"));
+}
+
 TEST(ReportLines, HeaderBlockOfEachBuild) {
     const ReportClient client{"012345678000195", "TRANSP A"};
     const QDateTime now(QDate(2024, 4, 2), QTime(15, 7));

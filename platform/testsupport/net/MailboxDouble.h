@@ -42,7 +42,8 @@ public:
     // A pick-up notice for `to`: `partner` collected `name`, sent under `reference`.
     std::string Notice(const std::string& to, const std::string& partner, const std::string& reference,
                        const std::string& name, const std::string& when = {}) const;
-    // Replaces the fault switches (drop_after, throttle, stall_after, stall_seconds, refuse).
+    // Replaces the fault switches (drop_after, down_seconds, throttle, stall_after,
+    // stall_seconds, refuse, drop, corrupt, lie_sha256; see mailbox_double.py).
     void Faults(const std::map<std::string, std::string>& switches) const;
 
     // Ids of the items waiting for `mailbox`, and the uploads it delivered (their bytes).

@@ -36,6 +36,12 @@ Commands:
                                    stall_after=N  after N body bytes go silent for
                                    stall_seconds=S (default 3600; the switch clears)
                                    refuse=OP      answer OP with "115 Operacao recusada"
+                                   drop=OP        close the connection unanswered at
+                                                  every OP request
+                                   corrupt=1      flip a byte of the next chunk that
+                                                  baixar sends (then the switch clears)
+                                   lie_sha256=1   listar announces a wrong SHA-256 for
+                                                  every item
 """
 
 import hashlib
@@ -243,6 +249,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
             operation = query.get("operacao", "")
             faults = self.faults = read_faults(self.server.root)
+            if faults.get("drop") == operation:
+                raise Dropped()
             if faults.get("refuse") == operation:
                 self.read_body()
                 return self.answer("115 Operacao recusada pelo servidor")
@@ -375,6 +383,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         names = sorted((n for n in os.listdir(folder) if n.endswith(".json")), key=lambda n: int(n.split(".")[0]))
         for n in names:
             m = read_json(os.path.join(folder, n))
+            if self.faults.get("lie_sha256"):
+                m["sha256"] = hashlib.sha256(m["sha256"].encode("ascii")).hexdigest()
             lines.append("\t".join([n.split(".")[0], m["de"], m["enviado"], str(m["tamanho"]), m["sha256"],
                                     urllib.parse.quote(m["nome"], safe=""),
                                     urllib.parse.quote(m["descricao"], safe="")]))
@@ -393,6 +403,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(path, "rb") as f:
             f.seek(start)
             data = f.read(max(0, size))
+        if data and self.faults.get("corrupt"):
+            clear_fault(self.server.root, "corrupt")
+            data = bytes([data[0] ^ 0xFF]) + data[1:]
         self.answer("000 %d" % len(data), data if data else b"")
 
     def op_confirmar(self, query):

@@ -106,6 +106,7 @@ void GridBrowser::Form_Load() {
     cboFields->setCurrentIndex(-1);
     TB::SetGridColumnWidths(*VS, TB::Widths(columns_));
     TB::SetGridHeaders(*VS, TB::Headers(columns_));
+    VS->WidenColumnsToContents();
 }
 
 void GridBrowser::Form_Activate() {

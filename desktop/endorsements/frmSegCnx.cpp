@@ -165,6 +165,7 @@ bool frmSegCnx::Fill(const SegCnxQuery& query, bool period) {
     }
     platform::LockRows(*VS, 1, VS->MaxRows());
     VS->SetReDraw(true);
+    VS->WidenColumnsToContents();
     SSPanel1->hide();
     return true;
 }

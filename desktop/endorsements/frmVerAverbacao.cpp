@@ -31,6 +31,17 @@ void PanelCaption(QWidget* panel, const QString& text) {
     panel->layout()->addWidget(new QLabel(text, panel));
 }
 
+// A value of the record: never narrower than the value it shows (the row's layout gives
+// the other controls less, or the window grows), and at least 40 px when empty.
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        const QSize hint = QLabel::minimumSizeHint();
+        return {std::max(hint.width(), 40), hint.height()};
+    }
+};
+
 } // namespace
 
 frmVerAverbacao::frmVerAverbacao(QWidget* parent) : Form(parent) {
@@ -183,13 +194,10 @@ frmVerAverbacao::frmVerAverbacao(QWidget* parent) : Form(parent) {
 }
 
 QLabel* frmVerAverbacao::AddLabel(QWidget* parent, const QString& name, bool value) {
-    auto* l = new QLabel(parent);
+    QLabel* l = value ? new ValueLabel(parent) : new QLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    if (value) {
-        l->setStyleSheet("border: 1px solid gray; color: black;");
-        l->setMinimumWidth(40);
-    }
+    if (value) l->setStyleSheet("border: 1px solid gray; color: black;");
     labels_[name] = l;
     return l;
 }

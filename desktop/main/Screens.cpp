@@ -40,15 +40,28 @@ namespace {
 const QString kScreensPassword = QStringLiteral("telas-mervan");
 const QString kScreensMailbox = QStringLiteral("40012345");
 
+ScreenInspector& Inspector()
+{
+    static ScreenInspector inspector;
+    return inspector;
+}
+
 } // namespace
 
 bool SaveScreen(QWidget& w, const QString& folder, const QString& name)
 {
     w.show();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    if (Inspector()) Inspector()(w, name);
     const bool ok = w.grab().save(QDir(folder).filePath(name + ".png"));
     if (!ok) fprintf(stderr, "%s.png could not be written\n", qPrintable(name));
     return ok;
+}
+
+ScreenInspector SetScreenInspector(ScreenInspector inspector)
+{
+    std::swap(Inspector(), inspector);
+    return inspector;
 }
 
 bool SaveReportScreen(platform::ReportRequest request, const QString& folder, const QString& name)
@@ -198,10 +211,10 @@ QList<Screen>& Table()
 
 // The program folder of the pictures: mervan.ini and instalacao.ini for an Access-kind
 // database of the carriers' edition whose mailbox begins with "4".
-QString Prepare(const QString& home)
+QString Prepare(const QString& home, QString script)
 {
     qputenv("MERVAN_HOME", home.toLocal8Bit());
-    const QString script = QCoreApplication::applicationDirPath() + '/' + schema::kAccessScriptName;
+    if (script.isEmpty()) script = QCoreApplication::applicationDirPath() + '/' + schema::kAccessScriptName;
     const QString file = home + "/mervan.mdb";
     const QString failure = schema::CreateAccessDatabaseFromFile(file, script);
     if (!failure.isEmpty()) return failure;
@@ -252,14 +265,14 @@ QStringList ScreenNames()
     return names;
 }
 
-int WriteScreens(const QString& folder)
+int WriteScreens(const QString& folder, const QString& accessScript)
 {
     if (!QDir().mkpath(folder)) {
         fprintf(stderr, "%s could not be made\n", qPrintable(folder));
         return 1;
     }
     QTemporaryDir home;
-    const QString failure = Prepare(home.path());
+    const QString failure = Prepare(home.path(), accessScript);
     if (!failure.isEmpty()) {
         fprintf(stderr, "%s\n", qPrintable(failure));
         return 1;

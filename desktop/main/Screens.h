@@ -24,6 +24,10 @@ struct ScreenRow {
 void AddScreens(const QList<ScreenRow>& rows);
 // Shows the window, lets it draw, and saves it as <folder>/<name>.png.
 bool SaveScreen(QWidget& window, const QString& folder, const QString& name);
+// What looks at each window once it is shown and drawn, before its picture is saved (the
+// screens test checks that its texts fit); returns the one set before.
+using ScreenInspector = std::function<void(QWidget& window, const QString& name)>;
+ScreenInspector SetScreenInspector(ScreenInspector inspector);
 // Runs the report into a PDF of its own and saves its first page as <folder>/<name>.png
 // (pdftoppm); the request's destination and file are set here. False, with the reason on
 // the error output, when the report fails or the page cannot be written.
@@ -36,5 +40,7 @@ bool SavePdfScreen(const QString& pdf, const QString& folder, const QString& nam
 
 // The names of the pictures, in the table's order.
 QStringList ScreenNames();
-// Writes every picture; 0 on success, else 1 with the reason on the error output.
-int WriteScreens(const QString& folder);
+// Writes every picture; 0 on success, else 1 with the reason on the error output. The
+// pictures' database is made from the Access-kind script beside the program unless
+// accessScript names another.
+int WriteScreens(const QString& folder, const QString& accessScript = {});

@@ -34,6 +34,8 @@ void TwoGridPicker::SetUpGrid(Grid& grid, QStringList headers, QList<double> wid
         Inispread(grid, headers, widths, kinds);
     else
         FuncSpread::SetupGrid(grid, headers, widths, kinds);
+    // The two grids are narrow: their columns show side by side in the window's font.
+    grid.SetFitColumnsToView(true);
 }
 
 void TwoGridPicker::SetUp(const QStringList& headers, const QList<double>& widths) {

@@ -272,6 +272,7 @@ void frmAvExportTarvine::vsDt_Click(int Col, int Row) {
         vsSegurados->SetCellText(3, i + 1, MaskedCnpj(rows[i].company));
         vsSegurados->SetCellText(4, i + 1, rows[i].mailbox);
     }
+    vsSegurados->WidenColumnsToContents();
 }
 
 void frmAvExportTarvine::Command1_Click() {

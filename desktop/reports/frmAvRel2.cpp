@@ -83,32 +83,34 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     setObjectName("frmAvRel2");
     setWindowTitle("Selecionar por:");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(platform::TwipsToPixels(8940), platform::TwipsToPixels(4230));
+    // The window is wider than its first layout so that every caption shows whole in the
+    // program's font: each option is as wide as its caption, the frames as their options.
+    setFixedSize(platform::TwipsToPixels(10200), platform::TwipsToPixels(4230));
 
-    Frame2 = Frame(this, "Frame2", "Tipo", 120, 120, 2685, 1485);
-    Option4 = Option(Frame2, "Option4", QString::fromUtf8("Relatório Analítico"), 120, 250, 1950, 195 + 60);
-    opt_estatistico = Option(Frame2, "opt_estatistico", QString::fromUtf8("Relatório Estatistico"), 120, 550, 1950, 255);
-    chkResumo = Option(Frame2, "chkResumo", QString::fromUtf8("Relatório Resumo"), 120, 850, 1950, 255);
-    optInternacional = Option(Frame2, "optInternacional", "Internacional", 120, 1150, 1455, 255);
+    Frame2 = Frame(this, "Frame2", "Tipo", 120, 120, 3240, 1485);
+    Option4 = Option(Frame2, "Option4", QString::fromUtf8("Relatório Analítico"), 120, 250, 2700, 255);
+    opt_estatistico = Option(Frame2, "opt_estatistico", QString::fromUtf8("Relatório Estatistico"), 120, 550, 2700, 255);
+    chkResumo = Option(Frame2, "chkResumo", QString::fromUtf8("Relatório Resumo"), 120, 850, 2700, 255);
+    optInternacional = Option(Frame2, "optInternacional", "Internacional", 120, 1150, 2700, 255);
 
-    Frame5 = Frame(this, "Frame5", "Totalizar por:", 3000, 120, 5700, 1605);
-    chkGeral = Option(Frame5, "chkGeral", "Geral", 120, 200, 1455, 250);
-    chkGeralTpDocto = Option(Frame5, "chkGeralTpDocto", "Geral com Tipo Docto.", 120, 480, 2055, 250);
-    chkGeralObs = Option(Frame5, "chkGeralObs", QString::fromUtf8("Geral com Observação"), 120, 760, 2055, 250);
-    chkOrigem = Option(Frame5, "chkOrigem", "Por Origem /Destino", 120, 1035, 1815, 250);
-    optCancelado = Option(Frame5, "optCancelado", QString::fromUtf8("Cancelados Após "), 120, 1320, 1875, 250);
-    optRamo = Option(Frame5, "optRamo", "Por Ramo", 2400, 150, 1065, 250);
-    opt_outras_taxas = Option(Frame5, "opt_outras_taxas", "Outras Taxas", 2400, 550, 1335, 250);
-    optSerie = Option(Frame5, "optSerie", QString::fromUtf8("Por Série"), 2400, 920, 1395, 250);
-    OptTranspProp = Option(Frame5, "OptTranspProp", QString::fromUtf8("Transp. Próprio"), 2400, 1300, 1395, 250);
-    optCliente = Option(Frame5, "optCliente", "Por Cliente", 4080, 150, 1185, 250);
-    OptTpMovto = Option(Frame5, "OptTpMovto", "Por TP. Movto", 4080, 550, 1335, 250);
-    OptFilial = Option(Frame5, "OptFilial", "Por Filial", 4080, 920, 1215, 250);
-    OptRepetidos = Option(Frame5, "OptRepetidos", "Dctos Repetidos", 4080, 1300, 1575, 250);
+    Frame5 = Frame(this, "Frame5", "Totalizar por:", 3480, 120, 6600, 1605);
+    chkGeral = Option(Frame5, "chkGeral", "Geral", 120, 200, 2475, 250);
+    chkGeralTpDocto = Option(Frame5, "chkGeralTpDocto", "Geral com Tipo Docto.", 120, 480, 2475, 250);
+    chkGeralObs = Option(Frame5, "chkGeralObs", QString::fromUtf8("Geral com Observação"), 120, 760, 2475, 250);
+    chkOrigem = Option(Frame5, "chkOrigem", "Por Origem /Destino", 120, 1035, 2475, 250);
+    optCancelado = Option(Frame5, "optCancelado", QString::fromUtf8("Cancelados Após "), 120, 1320, 2475, 250);
+    optRamo = Option(Frame5, "optRamo", "Por Ramo", 2700, 150, 1800, 250);
+    opt_outras_taxas = Option(Frame5, "opt_outras_taxas", "Outras Taxas", 2700, 550, 1800, 250);
+    optSerie = Option(Frame5, "optSerie", QString::fromUtf8("Por Série"), 2700, 920, 1800, 250);
+    OptTranspProp = Option(Frame5, "OptTranspProp", QString::fromUtf8("Transp. Próprio"), 2700, 1300, 1800, 250);
+    optCliente = Option(Frame5, "optCliente", "Por Cliente", 4620, 150, 1905, 250);
+    OptTpMovto = Option(Frame5, "OptTpMovto", "Por TP. Movto", 4620, 550, 1905, 250);
+    OptFilial = Option(Frame5, "OptFilial", "Por Filial", 4620, 920, 1905, 250);
+    OptRepetidos = Option(Frame5, "OptRepetidos", "Dctos Repetidos", 4620, 1300, 1905, 250);
 
-    Frame4 = Frame(this, "Frame4", QString::fromUtf8("Período:"), 150, 1920, 2655, 1410);
-    optDtEmbarque = Option(Frame4, "optDtEmbarque", "Embarque", 120, 240, 1075, 255);
-    optDtEmissao = Option(Frame4, "optDtEmissao", QString::fromUtf8("Emissão"), 1200, 240, 1335, 255);
+    Frame4 = Frame(this, "Frame4", QString::fromUtf8("Período:"), 150, 1920, 3210, 1410);
+    optDtEmbarque = Option(Frame4, "optDtEmbarque", "Embarque", 120, 240, 1335, 255);
+    optDtEmissao = Option(Frame4, "optDtEmissao", QString::fromUtf8("Emissão"), 1500, 240, 1650, 255);
     QFont labelFont("MS Sans Serif");
     labelFont.setPointSizeF(9.75);
     labelFont.setBold(false);
@@ -125,16 +127,16 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     txtDataFinal = DateBox(Frame4, "txtDataFinal");
     SetGeometryTwips(txtDataFinal, 1080, 1000, 1250, 300);
 
-    fraSelecao = Frame(this, "fraSelecao", QString::fromUtf8("Seleção do Segurado"), 3000, 1920, 5685, 1455);
-    optTodos = Option(fraSelecao, "optTodos", "Todos", 210, 420, 1170, 225 + 30);
-    optSelecionar = Option(fraSelecao, "optSelecionar", "Segurados", 1560, 420, 1755, 255);
+    fraSelecao = Frame(this, "fraSelecao", QString::fromUtf8("Seleção do Segurado"), 3480, 1920, 6600, 1455);
+    optTodos = Option(fraSelecao, "optTodos", "Todos", 210, 420, 975, 255);
+    optSelecionar = Option(fraSelecao, "optSelecionar", "Segurados", 1560, 420, 1395, 255);
     optGrupo = Option(fraSelecao, "optGrupo", "Grupo", 3000, 420, 1275, 255);
     optTodos2 = Option(fraSelecao, "optTodos2", "Todos", 210, 420, 975, 255);
-    optDespachante = Option(fraSelecao, "optDespachante", "Despachante", 1200, 420, 1335, 255);
-    optImportador = Option(fraSelecao, "optImportador", "Importador", 2760, 420, 1095, 255);
+    optDespachante = Option(fraSelecao, "optDespachante", "Despachante", 1200, 420, 1590, 255);
+    optImportador = Option(fraSelecao, "optImportador", "Importador", 2880, 420, 1410, 255);
     chkDespachante = new QCheckBox("Por Despachante", fraSelecao);
     chkDespachante->setObjectName("chkDespachante");
-    SetGeometryTwips(chkDespachante, 3960, 360, 1695, 375);
+    SetGeometryTwips(chkDespachante, 4400, 360, 1950, 375);
     chkCGC = new QCheckBox("Agrupa por CNPJ", fraSelecao);
     chkCGC->setObjectName("chkCGC");
     SetGeometryTwips(chkCGC, 240, 840, 1695, 255);
@@ -150,13 +152,13 @@ frmAvRel2::frmAvRel2(QWidget* parent) : platform::Form(parent) {
     cmdPrint->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     cmdPrint->setIconSize(QSize(32, 32));
     cmdPrint->setToolTip("Imprimir");
-    SetGeometryTwips(cmdPrint, 6960, 3480, 765, 645);
+    SetGeometryTwips(cmdPrint, 8400, 3480, 765, 645);
     cmdCancela = new QPushButton(this);
     cmdCancela->setObjectName("cmdCancela");
     cmdCancela->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cmdCancela->setIconSize(QSize(32, 32));
     cmdCancela->setToolTip("Sair");
-    SetGeometryTwips(cmdCancela, 7920, 3480, 765, 645);
+    SetGeometryTwips(cmdCancela, 9360, 3480, 765, 645);
 
     // The frames' captions are bold and blue, their options and check boxes are not.
     QFont plain = font();

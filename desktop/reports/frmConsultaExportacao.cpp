@@ -98,6 +98,7 @@ void frmConsultaExportacao::LoadExportRequests() {
     vaSegurado->SetMaxRows(static_cast<int>(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r)
         for (int c = 0; c < rows_[r].size(); ++c) vaSegurado->SetCellText(c + 1, r + 1, rows_[r][c]);
+    vaSegurado->WidenColumnsToContents();
 }
 
 void frmConsultaExportacao::btnPrimeira_Click() {

@@ -46,13 +46,17 @@ MontarPacotesFrm::MontarPacotesFrm(QWidget* parent) : platform::Form(parent) {
     Text1 = new QLineEdit(this);
     BtAddToList = Button(QStringLiteral(">"), QString(), this);
     vsArquivosToSelect = new platform::Grid(this);
+    vsArquivosToSelect->setObjectName("vsArquivosToSelect");
     cmdAddFiles = Button(QStringLiteral(">>"), QString(), this);
     vsArquivosSelecionados = new platform::Grid(this);
+    vsArquivosSelecionados->setObjectName("vsArquivosSelecionados");
     cmdDelFiles = Button(QStringLiteral("<<"), QStringLiteral("Excluir"), this);
     vsDestinatariosToSelect = new platform::Grid(this);
+    vsDestinatariosToSelect->setObjectName("vsDestinatariosToSelect");
     cmdAddDests = Button(QStringLiteral(">"), QString(), this);
     cmdDelDests = Button(QStringLiteral("<"), QString(), this);
     vsDestinatariosSelecionados = new platform::Grid(this);
+    vsDestinatariosSelecionados->setObjectName("vsDestinatariosSelecionados");
     picker = new TwoGridPicker(PickerMember::SendSelection, *vsDestinatariosToSelect, *vsDestinatariosSelecionados, this);
     cmdSubAdm = Button(QStringLiteral("Documento"), QString(), this);
     Frame1 = new QGroupBox(this);
@@ -85,6 +89,10 @@ MontarPacotesFrm::MontarPacotesFrm(QWidget* parent) : platform::Form(parent) {
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(new QLabel(QStringLiteral("Caminho/Mascara :")));
     pathRow->addWidget(Text1, 1);
+    // The folder and mask are shown whole: the box is at least as wide as its text.
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) {
+        Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(t) + 12);
+    });
     pathRow->addWidget(BtAddToList);
     grid->addLayout(pathRow, 0, 1, 1, 3);
     auto* toSelect = new QVBoxLayout;
@@ -147,6 +155,10 @@ MontarPacotesFrm::MontarPacotesFrm(QWidget* parent) : platform::Form(parent) {
 void MontarPacotesFrm::SetUpGrids() {
     SetUp(*vsArquivosToSelect, {"Nome", "Tamanho", "Data", "Hora"}, {45, 12, 15, 12});
     SetUp(*vsArquivosSelecionados, {"Nome", "Pasta"}, {30, 150});
+    // The small grids show their columns side by side in the window's font.
+    for (platform::Grid* g : {vsArquivosToSelect, vsArquivosSelecionados, vsDestinatariosToSelect,
+                              vsDestinatariosSelecionados})
+        g->SetFitColumnsToView(true);
     picker->SetUp({"Destinatários"}, {20}, {"Selecionados", ""}, {20, 0});
     picker->UseExtendedSelection();
 }

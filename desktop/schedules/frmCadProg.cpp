@@ -134,6 +134,9 @@ frmCadProg::frmCadProg(QWidget* parent) : platform::Form(parent) {
     eb->addWidget(cmdDelExp);
     el->addLayout(eb, 0, 2, 3, 1);
     el->addWidget(vsDestinatariosSelecionados, 0, 3, 3, 1);
+    // The two lists share the room left by the options, so a description shows whole.
+    el->setColumnStretch(1, 1);
+    el->setColumnStretch(3, 1);
     el->addWidget(Frame5, 2, 0);
     auto* fl = new QHBoxLayout(Frame5);
     fl->addWidget(txtSenha);
@@ -170,7 +173,7 @@ frmCadProg::frmCadProg(QWidget* parent) : platform::Form(parent) {
     auto* pl = new QVBoxLayout(pnlAuto);
     pl->addWidget(autoFrame);
     pnlAuto->hide();
-    resize(720, 620);
+    resize(820, 620);
 
     connect(chk_limpeza, &QCheckBox::clicked, this, [this] { chk_limpeza_Click(); });
     platform::OnComboChange(cmb_periodo, this, [this] { cmb_periodo_Change(); });

@@ -52,11 +52,15 @@ Consulta2frm::Consulta2frm(QWidget* parent) : Form(parent) {
     OptEnviados = option("OptEnviados", "&Enviados");
     optRecebidos = option("optRecebidos", "&Recebidos");
     optLog = option("optLog", "Log. Del.");
-    panel->addWidget(Frame1, 1);
+    // The status options keep their own width; the panel's room is left after them.
+    panel->addWidget(Frame1);
+    panel->addStretch(1);
     top->addWidget(SSPanel1);
     VS = new Grid(this);
     VS->setObjectName("VS");
-    top->addWidget(VS, 1);
+    auto* grid = new QHBoxLayout;
+    grid->addWidget(VS, 1);
+    top->addLayout(grid, 1);
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon, const char* caption = "") {
         auto* b = new QPushButton(style()->standardIcon(icon), u(caption), this);
@@ -72,7 +76,8 @@ Consulta2frm::Consulta2frm(QWidget* parent) : Form(parent) {
     buttons->addStretch(1);
     cmdFechar = button("cmdFechar", "", QStyle::SP_DialogCloseButton, "Fechar");
     top->addLayout(buttons);
-    // The destinations of a "Diversos" row, over the grid.
+    // The destinations of a "Diversos" row, beside the grid (the grid narrows while they
+    // show, so they cover none of its columns).
     pnlDestinos = new QFrame(this);
     pnlDestinos->setObjectName("pnlDestinos");
     pnlDestinos->setFrameShape(QFrame::Panel);
@@ -92,7 +97,8 @@ Consulta2frm::Consulta2frm(QWidget* parent) : Form(parent) {
     lstDestinos = new QListWidget(pnlDestinos);
     lstDestinos->setObjectName("lstDestinos");
     dest->addWidget(lstDestinos);
-    pnlDestinos->resize(260, 200);
+    pnlDestinos->setFixedWidth(260);
+    grid->addWidget(pnlDestinos);
     pnlDestinos->hide();
     cmdReEnvia->hide();
     cmdCopiar->hide();
@@ -121,10 +127,7 @@ Consulta2frm::Consulta2frm(QWidget* parent) : Form(parent) {
     connect(cmdFechar, &QPushButton::clicked, this, &Consulta2frm::cmdFechar_Click);
 }
 
-void Consulta2frm::resizeEvent(QResizeEvent* e) {
-    Form::resizeEvent(e);
-    pnlDestinos->move(std::max(0, width() - pnlDestinos->width() - 30), VS->geometry().top() + 20);
-}
+void Consulta2frm::resizeEvent(QResizeEvent* e) { Form::resizeEvent(e); }
 
 void Consulta2frm::Form_Load() {
     VS->SetMaxRows(0);
@@ -196,6 +199,7 @@ void Consulta2frm::LoadList() {
     }
     if (VS->MaxRows() > 0) platform::LockRows(*VS, 1, VS->MaxRows());
     VS->SetReDraw(true);
+    VS->WidenColumnsToContents();
 }
 
 void Consulta2frm::VS_Click(int Col, int Row) {

@@ -70,6 +70,8 @@ GridLoadResult LoadGridRows(Grid& grid, db::Connection& connection, const GridLo
     // groups) would leave blank rows or hide rows: the grid ends with the records read.
     if (grid.MaxRows() != row) step([&] { grid.SetMaxRows(row); });
     grid.SetReDraw(true);
+    // The columns show their headers and the first rows' values whole.
+    grid.WidenColumnsToContents();
     result.rows = row;
     step([&] { rs.Close(); });
     return result;

@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTime>
 #include <algorithm>
 #include <unordered_map>
@@ -767,6 +768,26 @@ void Grid::SetColWidth(int col, double width) {
     ApplyColumnWidth(col);
 }
 
+void Grid::WidenColumnsToContents(int rows) {
+    QHeaderView* header = horizontalHeader();
+    const int shownRows = std::min(model_->rowCount(), rows);
+    bool changed = false;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (int r = 0; r < shownRows; ++r) {
+            const QModelIndex index = model_->index(r, c);
+            if (index.data(Qt::DisplayRole).toString().isEmpty()) continue;
+            needed = std::max(needed, sizeHintForIndex(index).width() + (showGrid() ? 1 : 0));
+        }
+        if (needed > columnWidth(c)) {
+            setColumnWidth(c, needed);
+            changed = true;
+        }
+    }
+    if (changed) UpdateFrozen();
+}
+
 void Grid::ApplyColumnWidth(int col) {
     const ColumnFormat& f = model_->columns_[col - 1];
     const bool hidden = f.hidden || f.width <= 0;
@@ -1184,6 +1205,65 @@ void Grid::updateGeometries() {
 void Grid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     UpdateFrozenGeometry();
+    if (fitToView_) FitColumnsToView();
+}
+
+void Grid::SetFitColumnsToView(bool on) {
+    if (on && !fitToView_) {
+        // New values may need wider columns: fitted again once the filling is done.
+        auto later = [this] {
+            if (fitPending_) return;
+            fitPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                fitPending_ = false;
+                if (fitToView_) FitColumnsToView();
+            });
+        };
+        connect(model_.get(), &QAbstractItemModel::dataChanged, this, later);
+        connect(model_.get(), &QAbstractItemModel::rowsInserted, this, later);
+        connect(model_.get(), &QAbstractItemModel::modelReset, this, later);
+    }
+    fitToView_ = on;
+    if (on) FitColumnsToView();
+}
+
+void Grid::FitColumnsToView() {
+    QHeaderView* header = horizontalHeader();
+    const int shownRows = std::min(model_->rowCount(), 100);
+    QList<int> shown, least;
+    int total = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c) || columnWidth(c) <= 0) continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (int r = 0; r < shownRows; ++r) {
+            const QModelIndex index = model_->index(r, c);
+            if (!index.data(Qt::DisplayRole).toString().isEmpty())
+                needed = std::max(needed, sizeHintForIndex(index).width() + (showGrid() ? 1 : 0));
+        }
+        // The design's width stays where it is narrower than the values need.
+        setColumnWidth(c, std::max(ColWidthToPixels(model_->columns_[c].width), needed));
+        shown << c;
+        least << needed;
+        total += columnWidth(c);
+    }
+    const int room = viewport()->width();
+    while (total > room) {
+        // The widest column that is wider than it needs gives up width first.
+        int pick = -1;
+        for (int i = 0; i < shown.size(); ++i)
+            if (columnWidth(shown[i]) > least[i] && (pick < 0 || columnWidth(shown[i]) > columnWidth(shown[pick])))
+                pick = i;
+        if (pick < 0) break;
+        const int give = std::min(total - room, columnWidth(shown[pick]) - least[pick]);
+        // Shrinks step by step so the widest columns even out.
+        int second = 0;
+        for (int i = 0; i < shown.size(); ++i)
+            if (i != pick) second = std::max(second, columnWidth(shown[i]));
+        const int step = std::max(1, std::min(give, columnWidth(shown[pick]) - std::max(second, least[pick])));
+        setColumnWidth(shown[pick], columnWidth(shown[pick]) - step);
+        total -= step;
+    }
+    UpdateFrozen();
 }
 
 QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {

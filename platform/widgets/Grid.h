@@ -124,6 +124,14 @@ public:
     // Column width in the grid's character units; 0 hides the column by width.
     double ColWidth(int col) const;
     void SetColWidth(int col, double width);
+    // Widens each shown column that is narrower than its header or than the widest value of
+    // its first rows (the widths the window set stay the least); the grid's font decides.
+    void WidenColumnsToContents(int rows = 100);
+    // A small grid whose design widths reach past its view: its columns are narrowed, the
+    // widest first and none below its header or values, so that all show side by side;
+    // applied whenever the view is resized.
+    void SetFitColumnsToView(bool on);
+    void FitColumnsToView();
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
     // Pixels of a width in character units.
@@ -291,6 +299,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool fitToView_ = false;
+    bool fitPending_ = false;
     struct Span { int first, last; };
     Span RowSpan(int from, int to) const;
     Span ColSpan(int from, int to) const;

@@ -5,9 +5,36 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QPainter>
 #include <QTime>
 
 namespace platform {
+
+namespace {
+
+// The image as large as the bar's buttons: a smaller picture is scaled up and centred on a
+// square of the bar's icon size, so every button of the bar shows one size.
+QIcon Fitted(const QIcon& icon, const QSize& size) {
+    if (icon.isNull()) return icon;
+    const QPixmap source = icon.pixmap(size);
+    if (source.size() == size) return icon;
+    QPixmap canvas(size);
+    canvas.fill(Qt::transparent);
+    const QPixmap scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&canvas);
+    p.drawPixmap((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
+    p.end();
+    return QIcon(canvas);
+}
+
+constexpr char kImage[] = "mervanImage";
+
+void SetFitted(QAction* action, const QIcon& icon, const QSize& size) {
+    action->setProperty(kImage, QVariant::fromValue(icon));
+    action->setIcon(Fitted(icon, size));
+}
+
+} // namespace
 
 // --- toolbar -----------------------------------------------------------------------------
 
@@ -27,13 +54,18 @@ QString ToolbarButton::ToolTipText() const { return action_ ? action_->toolTip()
 void ToolbarButton::SetToolTipText(const QString& tip) { if (action_) action_->setToolTip(tip); }
 QString ToolbarButton::Caption() const { return action_ ? action_->text() : QString(); }
 void ToolbarButton::SetCaption(const QString& caption) { if (action_) action_->setText(caption); }
-void ToolbarButton::SetImage(const QIcon& icon) { if (action_) action_->setIcon(icon); }
+void ToolbarButton::SetImage(const QIcon& icon) { if (action_) SetFitted(action_, icon, bar_->iconSize()); }
 QWidget* ToolbarButton::Widget() const { return gap_ ? gap_ : (action_ ? bar_->widgetForAction(action_) : nullptr); }
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(this, &QToolBar::iconSizeChanged, this, [this](const QSize& size) {
+        for (const auto& b : buttons_)
+            if (b->action_ && b->style_ != tbrSeparator)
+                SetFitted(b->action_, b->action_->property(kImage).value<QIcon>(), size);
+    });
 }
 
 Toolbar::~Toolbar() = default;
@@ -46,7 +78,8 @@ ToolbarButton* Toolbar::Add(const QString& key, const QString& toolTip, int styl
     b->key_ = key;
     b->style_ = style;
     b->index_ = Count() + 1;
-    b->action_ = addAction(icon, caption.isEmpty() ? key : caption);
+    b->action_ = addAction(caption.isEmpty() ? key : caption);
+    SetFitted(b->action_, icon, iconSize());
     b->action_->setToolTip(toolTip);
     b->action_->setCheckable(style == tbrCheck || style == tbrButtonGroup);
     if (!icon.isNull() && caption.isEmpty()) b->action_->setIconText(QString());
@@ -101,12 +134,17 @@ void Toolbar::LayPlaced() {
         if (!b->action_ || !b->action_->isVisible()) continue;
         if (QWidget* w = b->Widget(); w && w->isVisibleTo(this)) right = std::max(right, w->geometry().right() + 1);
     }
+    int reach = 0;
     for (const Placed& p : placed_) {
         QRect g = p.control->geometry();
         g.moveLeft(std::max(p.left, right > 0 ? right + 4 : 0));
         g.moveTop(std::max(0, (height() - g.height()) / 2));
         p.control->setGeometry(g);
+        if (p.control->isVisibleTo(this)) reach = std::max(reach, g.right() + 1 + 4);
     }
+    // The bar is never narrower than its placed controls reach, so none lies past the
+    // window's edge (the window grows instead).
+    if (reach > minimumWidth()) setMinimumWidth(reach);
 }
 
 bool Toolbar::event(QEvent* e) {

@@ -1,0 +1,121 @@
+// Every window of the screens table, shown as its picture is taken (offscreen, in the
+// pictures' font), lets its user read what it shows: each text whole, each grid column as
+// wide as its header and values, no control over another, nothing outside the window.
+#include "CarrierWindows.h"
+#include "EndorsementWindows.h"
+#include "ExportWindows.h"
+#include "InstalledDb.h"
+#include "NewDatabase.h"
+#include "OperationWindows.h"
+#include "PartyWindows.h"
+#include "ReportWindows.h"
+#include "ScheduleWindows.h"
+#include "Screens.h"
+#include "TrafficWindows.h"
+#include "WindowFit.h"
+#include "frmAltApo.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a window shows as its design fixes it, though it does not fit; each names the window
+// (the picture), the control's path and why it is meant.
+struct Allowance {
+    QString window;
+    QString control;
+    const char* why;
+};
+
+const QList<Allowance>& Allowances()
+{
+    static const QList<Allowance> list{
+        // The menu's buttons are 495 twips high every 480: each lies one pixel over the one
+        // above, as the menu was drawn; its hidden box sits right of the menu on purpose,
+        // only to take the focus.
+        {"frmMenuCad", "BevelButton", "buttons stacked one pixel over each other"},
+        {"frmMenuCad", "QLineEdit", "the focus box, outside the visible area"},
+        // The four buttons of the search window, 855 twips high every 840, likewise.
+        {"frmProcura", "cmd_relatorio", "buttons stacked one pixel over each other"},
+        {"frmProcura", "cmd_limpeza", "buttons stacked one pixel over each other"},
+        {"frmProcura", "cmd_exportar", "buttons stacked one pixel over each other"},
+        {"frmProcura_internacional", "cmd_relatorio", "buttons stacked one pixel over each other"},
+        {"frmProcura_internacional", "cmd_limpeza", "buttons stacked one pixel over each other"},
+        {"frmProcura_internacional", "cmd_exportar", "buttons stacked one pixel over each other"},
+        // The period question shows over the grid until OK takes it or Cancelar closes it.
+        {"frmSegCnx", "QFrame/fraLocalizar", "the period question over the grid"},
+        // The chosen files' folder column holds each file's whole folder, right of its name:
+        // the grid scrolls to it.
+        {"MontarPacotesFrm", "vsArquivosSelecionados/QHeaderView", "the whole folder beside the name"},
+        {"MontarPacotesFrm_programacao", "vsArquivosSelecionados/QHeaderView", "the whole folder beside the name"},
+        // The international "Todos" is raised over the national one, which stays under it.
+        {"frmAvRel2_internacional", "fraSelecao/optTodos2", "one option raised over the other"},
+    };
+    return list;
+}
+
+bool Allowed(const QString& window, const platform::FitProblem& p)
+{
+    for (const Allowance& a : Allowances())
+        if ((a.window == window || a.window == "*") && a.control == p.control) return true;
+    return false;
+}
+
+// The screen the pictures are taken on (xvfb-run's): a window that sizes itself from its
+// layout is bounded by the screen, so the test looks at it on a screen of the same size.
+constexpr int kPictureScreenWidth = 1280, kPictureScreenHeight = 1024;
+
+TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen->size() != QSize(kPictureScreenWidth, kPictureScreenHeight)) {
+        // This process's screen is another: the case runs again in a process of its own on
+        // an offscreen screen of the pictures' size.
+        QTemporaryDir dir;
+        QFile config(dir.filePath("screen.json"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QString(R"({"screens":[{"name":"Pictures","x":0,"y":0,"width":%1,"height":%2,)"
+                             R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                         .arg(kPictureScreenWidth)
+                         .arg(kPictureScreenHeight)
+                         .toUtf8());
+        config.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ScreensTable.EveryWindowShowsItsTextsWhole"});
+        ASSERT_TRUE(p.waitForFinished(240000));
+        const QByteArray output = p.readAll();
+        EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    for (auto plug : {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
+                      PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows, PlugTrafficWindows,
+                      PlugExportWindows})
+        plug();
+    const QByteArray home = qgetenv("MERVAN_HOME");
+    QStringList problems, seen;
+    const ScreenInspector before = SetScreenInspector([&](QWidget& w, const QString& name) {
+        seen << name;
+        for (const platform::FitProblem& p : platform::WindowFitProblems(&w))
+            if (!Allowed(name, p)) problems << name + ": " + platform::FitProblemText(p);
+    });
+    QTemporaryDir out;
+    EXPECT_EQ(WriteScreens(out.path(), dbtest::ProgramFile(schema::kAccessScriptName)), 0);
+    SetScreenInspector(before);
+    qputenv("MERVAN_HOME", home);
+    // Every window of the table was looked at (the reports are pictures of pages).
+    EXPECT_GE(seen.size(), 50) << seen.join(", ").toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join("\n").toStdString();
+}
+
+} // namespace

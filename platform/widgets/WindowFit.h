@@ -1,0 +1,36 @@
+#pragma once
+// Whether a shown window lets its user read what it shows: each visible control's text
+// whole, no control over a sibling, nothing outside its parent. The screens test walks
+// every window of MervanWin's screens table with it; a window test can call it too.
+//
+// What is looked at, in the window's own fonts and style:
+//  - a label, push button, check box, radio button or tool button with text: its size
+//    hint (the width its text needs) against its width, unless the text is elided on
+//    purpose (ends in "…") and the whole text is in its tool tip; a group box's title;
+//  - a line edit (a date, a CNPJ, a description) and a combo box: the text shown whole in
+//    its edit field;
+//  - a grid or tree: each shown column as wide as its header text and the widest value
+//    of the rows in view; a column that shows values has a header;
+//  - siblings that overlap, a control reaching past its parent's edge, and the icons of a
+//    toolbar of more than one size.
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+struct FitProblem {
+    QString control;  // the control's path of object names (class names where unnamed)
+    QString text;     // the text that does not fit (or the sibling it covers)
+    QString what;     // what is wrong, with the sizes in pixels
+};
+
+// The problems of the window (shown); empty when everything fits.
+QList<FitProblem> WindowFitProblems(QWidget* window);
+
+// "<control> \"<text>\": <what>"
+QString FitProblemText(const FitProblem& problem);
+
+} // namespace platform

@@ -92,6 +92,24 @@ QString VersionText(const QList<Value>& row, const QString& key) {
 
 bool Cancels(const QList<Value>& row) { return !row[DocumentColumn(QStringLiteral("av_data_can_kvl"))].IsNull(); }
 
+// The planner's figures for the document key of averbacao, taken again when the rows
+// written since they were last taken are many against the table (a party's first files,
+// a fresh installation). With the figures of a much smaller table both the document key
+// and the party's index look like one row a probe, and a staged row's lookup may go
+// through the party's index, reading every stored document of the party for each row of
+// the file: a file sent again then costs many times its first import. Only the key's
+// columns are sampled; a role that does not own the table is only warned, and changes
+// nothing.
+void RefreshStoredKeyFigures() {
+    db::Recordset rs = QueryMain(QStringLiteral("select n_live_tup, n_mod_since_analyze from pg_stat_user_tables where "
+                                                "relid = 'averbacao'::regclass"));
+    if (rs.Eof()) return;
+    const qint64 live = rs[0].ToInt64(), changed = rs[1].ToInt64();
+    rs.Close();
+    if (changed < 1000 || changed * 5 < live) return;
+    RunMain(QStringLiteral("analyze averbacao (") + KeyColumns().join(", ") + ')');
+}
+
 } // namespace
 
 QString StagingTable(DbKind kind) {
@@ -247,9 +265,11 @@ NationalCounts StoreNationalRows(const QList<StagedDocument>& rows) {
     }
     // The planner's figures for the staged rows, on the columns the statements join on,
     // so that a file's keys are probed through the document key rather than by a scan.
-    if (kind == DbKind::PostgreSql)
+    if (kind == DbKind::PostgreSql) {
         RunMain(QStringLiteral("analyze ") + StagingTable(kind) + " (" + KeyColumns().join(", ") +
                 QStringLiteral(", imp_papel, imp_canc, av_data_can_kvl)"));
+        RefreshStoredKeyFigures();
+    }
     const QStringList statements = NationalSetStatements(kind);
     counts.inserted = RunMain(statements[0]);
     RunMain(statements[1]);

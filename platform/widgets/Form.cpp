@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Screen.h"
+#include "TypedCombos.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -23,7 +24,10 @@ void Prune() {
 }
 } // namespace
 
-Form::Form(QWidget* parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags()) {}
+Form::Form(QWidget* parent) : QWidget(parent, parent ? Qt::Window : Qt::WindowFlags()) {
+    // Every editable combo box of the program keeps exactly what is typed.
+    KeepTypedComboText();
+}
 
 Form::~Form() {
     auto& s = ActiveStack();

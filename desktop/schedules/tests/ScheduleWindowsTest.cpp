@@ -350,7 +350,10 @@ TEST_P(ScheduleWindows, EditorCleanupPeriodTypingAndPreview) {
     EXPECT_FALSE(w.cmb_periodo->isEnabled());
     w.chk_limpeza->click();
     ASSERT_TRUE(w.cmb_periodo->isEnabled());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.cmb_periodo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.cmb_periodo->hasFocus(); }, 2000));
     const struct {
         const char* typed;
         const char* text;
@@ -362,16 +365,20 @@ TEST_P(ScheduleWindows, EditorCleanupPeriodTypingAndPreview) {
         {"x", "", ""},
         {"1", "1", "Irá manter apenas 01/03/2024 em diante"},
     };
+    // The keys go where a user's go: to the box's line edit, with no completion from the
+    // list ("1" over "2" to "12" would otherwise show "10").
     for (const auto& c : cases) {
         w.cmb_periodo->setEditText(QString());
-        QTest::keyClicks(w.cmb_periodo, c.typed);
+        QTest::keyClicks(w.cmb_periodo->lineEdit(), c.typed);
         EXPECT_EQ(w.cmb_periodo->currentText(), c.text) << c.typed;
         EXPECT_EQ(w.lbl_periodo->text(), QString::fromUtf8(c.preview)) << c.typed;
     }
     // a typed 1 is refused only when the box is left
-    EXPECT_FALSE(w.cmb_periodo_LostFocus());
+    EXPECT_TRUE(boxes_.Texts().isEmpty());
+    QTest::keyClick(w.cmb_periodo->lineEdit(), Qt::Key_Tab);
     EXPECT_EQ(boxes_.Texts(), QStringList{"O valor mínimo para o período das limpezas é de 2 meses"});
     EXPECT_EQ(w.cmb_periodo->currentText(), "");
+    EXPECT_EQ(w.lbl_periodo->text(), "");
     w.chk_limpeza->click();
     EXPECT_FALSE(w.cmb_periodo->isEnabled());
     w.Unload();

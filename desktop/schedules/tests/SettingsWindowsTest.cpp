@@ -280,7 +280,7 @@ TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
         EXPECT_EQ(w.cmbMes->currentText(), "24");
         EXPECT_EQ(w.cmbMes->count(), 12);
         w.show();
-        QTest::keyClicks(w.cmbMes, "7");
+        QTest::keyClicks(w.cmbMes->lineEdit(), "7");
         EXPECT_EQ(w.cmbMes->currentText(), "24");
         // Unticked: the text is stored as it shows.
         w.cmdGravar_Click();

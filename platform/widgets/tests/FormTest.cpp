@@ -3,6 +3,7 @@
 #include "MaskedEdit.h"
 #include "Screen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using platform::Form;
@@ -202,4 +204,38 @@ TEST(ControlEvents, KeyDownFocusMouseComboAndTabEvents) {
     tabs->setCurrentIndex(1);
     tabs->setCurrentIndex(0);
     EXPECT_EQ(previous, (QList<int>{0, 1}));
+}
+
+// An editable combo box of a form keeps exactly what is typed: no inline completion from
+// its list, no case change on Enter, and the list never grows by what was typed.
+TEST(FormCombos, AnEditableComboKeepsWhatIsTyped) {
+    Form f;
+    auto* frame = new QWidget(&f);
+    auto* months = new QComboBox(frame);
+    months->setEditable(true);
+    for (int m = 2; m <= 12; ++m) months->addItem(QString::number(m));
+    auto* answer = new QComboBox(&f);
+    answer->setEditable(true);
+    answer->addItems({"SIM", "NAO"});
+    auto* layout = new QVBoxLayout(&f);
+    layout->addWidget(frame);
+    layout->addWidget(answer);
+    f.ShowForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const struct {
+        QComboBox* combo;
+        const char* typed;
+        const char* text;
+    } cases[] = {{months, "1", "1"}, {months, "13", "13"}, {months, "3", "3"}, {answer, "s", "s"}, {answer, "na", "na"}};
+    for (const auto& c : cases) {
+        const int items = c.combo->count();
+        c.combo->setEditText(QString());
+        c.combo->lineEdit()->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EQ(c.combo->currentText(), c.typed) << c.typed;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(c.combo->currentText(), c.text) << c.typed;
+        EXPECT_EQ(c.combo->count(), items) << c.typed;
+    }
+    f.Unload();
 }

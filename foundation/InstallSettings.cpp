@@ -25,7 +25,7 @@ QString DefaultOf(const char* key) {
     if (std::strcmp(key, installsettings::kReceivedSql) == 0) return QStringLiteral("S");
     if (std::strcmp(key, installsettings::kMailKeyFile) == 0) return QStringLiteral("mervan_email.key");
     if (std::strcmp(key, installsettings::kSmtpTls) == 0) return QStringLiteral("N");
-    if (std::strcmp(key, installsettings::kSmtpPlainAuth) == 0) return QStringLiteral("S");
+    if (std::strcmp(key, installsettings::kSmtpAllowPlainAuth) == 0) return QStringLiteral("N");
     if (std::strcmp(key, installsettings::kServiceUnitFolder) == 0) return QStringLiteral("/etc/systemd/system");
     if (std::strcmp(key, installsettings::kServiceControl) == 0) return QStringLiteral("systemctl");
     if (std::strcmp(key, installsettings::kMaxUnpackMb) == 0) return QStringLiteral("2048");
@@ -80,7 +80,7 @@ QString TrustedKeys() { return InstallSetting(installsettings::kTrustedKeys); }
 QString AdminMailbox() { return InstallSetting(installsettings::kAdminMailbox); }
 QString BaseInitialPassword() { return InstallSetting(installsettings::kBasePassword); }
 bool SmtpTlsFromStart() { return InstallSetting(installsettings::kSmtpTls).trimmed().toUpper() == "S"; }
-bool SmtpPlainAuthAllowed() { return InstallSetting(installsettings::kSmtpPlainAuth).trimmed().toUpper() != "N"; }
+bool SmtpPlainAuthAllowed() { return InstallSetting(installsettings::kSmtpAllowPlainAuth).trimmed().toUpper() == "S"; }
 QString WebServerHost() { return InstallSetting(installsettings::kWebServerHost).trimmed(); }
 qint64 MaxUnpackBytes() {
     bool ok = false;

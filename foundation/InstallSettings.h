@@ -52,11 +52,12 @@ inline constexpr const char* kReceivedSql = "RECEIVEDSQL";
 // relative name is taken in the program folder (default "mervan_email.key").
 inline constexpr const char* kMailKeyFile = "MAILKEYFILE";
 // How the scheduler's mail reaches its SMTP server (the alert mail and the mail windows):
-// "S" speaks TLS from the first byte on the server's port (default "N": a plain
-// connection, STARTTLS when the alert mail's server offers it); "N" sends the user name
-// and password over TLS only, never over a plain connection (default "S").
+// SMTPTLS "S" speaks TLS from the first byte on the server's port (default "N": a plain
+// connection that turns to TLS by STARTTLS whenever the server offers it). The user name
+// and password go inside TLS only; SMTPALLOWPLAINAUTH "S" alone lets them cross a plain
+// connection to a server that offers no STARTTLS (default "N").
 inline constexpr const char* kSmtpTls = "SMTPTLS";
-inline constexpr const char* kSmtpPlainAuth = "SMTPPLAINAUTH";
+inline constexpr const char* kSmtpAllowPlainAuth = "SMTPALLOWPLAINAUTH";
 // The scheduler as a service: the folder its systemd unit is written to (default
 // "/etc/systemd/system") and the command that reloads, enables and disables it (default
 // "systemctl").

@@ -11,6 +11,8 @@
 #include "SchedulerState.h"
 #include "SmtpMail.h"
 
+#include <stdexcept>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,6 +40,22 @@ bool MailFailed(const QString& why, QString* reason) {
     ToThreeLogs("ERRO: na rotina de envio de Email :" + why);
     if (reason) *reason = why;
     return false;
+}
+
+// Which protection the mail had, in the scheduler and processing logs.
+void LogMailTransport(const platform::SmtpServer& server, const platform::MailResult& sent) {
+    QString line = QStringLiteral("Email: ");
+    if (server.implicitTls) line += QString::fromUtf8("conexão TLS desde o início");
+    else if (sent.tls) line += QString::fromUtf8("conexão protegida por STARTTLS");
+    else line += QString::fromUtf8("conexão sem TLS (o servidor não ofereceu STARTTLS)");
+    if (sent.authenticated)
+        line += sent.tls ? QString::fromUtf8(", autenticação dentro do TLS")
+                         : QString::fromUtf8(", autenticação sem TLS (SMTPALLOWPLAINAUTH = S)");
+    else
+        line += QString::fromUtf8(", sem autenticação");
+    line += '.';
+    WriteSchedulerLog(line);
+    WriteProcessLog(line);
 }
 
 } // namespace
@@ -100,7 +118,21 @@ void SendAlertWithRetry(const QString& to, const QString& body, const QString& s
 bool SendCdoMail(const QString& to, const QString& body, const QString& subject, QString* reason) {
     try {
         QString user, password;
-        ReadParametersMailAccount(&user, &password);
+        // The alert that says the database is down cannot read its account there: it goes
+        // with the server and sender of ZidUdod.cfg (the default account when the sender is
+        // the default sender, else without authentication).
+        bool databaseDown = false;
+        try {
+            if (!MainConnection.IsOpen()) throw std::runtime_error("closed");
+            ReadParametersMailAccount(&user, &password);
+        } catch (...) {
+            databaseDown = true;
+            user.clear();
+            password.clear();
+            const QString line = QString::fromUtf8("Banco de dados indisponível: email com a conta do ZidUdod.cfg.");
+            WriteSchedulerLog(line);
+            WriteProcessLog(line);
+        }
         MailSubject = subject;
         if (!ReadMailConfig()) {
             if (reason) *reason = QString::fromUtf8("arquivo ZIDUDOD.CFG não localizado");
@@ -109,6 +141,8 @@ bool SendCdoMail(const QString& to, const QString& body, const QString& subject,
         if (MailSender == AlertDefaultSender()) {
             user = AlertDefaultSender();
             password = AlertDefaultSenderPassword();
+        } else if (databaseDown) {
+            // no account to read: the mail goes without authentication
         } else {
             QString why;
             const auto recovered = RecoverMailPassword(password, &why);
@@ -135,7 +169,18 @@ bool SendCdoMail(const QString& to, const QString& body, const QString& subject,
         server.implicitTls = SmtpTlsFromStart();
         server.requireTlsForAuth = !SmtpPlainAuthAllowed();
         const platform::MailResult sent = platform::SendMail(server, message);
-        if (!sent.ok) return MailFailed(sent.error, reason);
+        LogMailTransport(server, sent);
+        for (const QString& refused : sent.refused) {
+            const QString line = QString::fromUtf8("Destinatário recusado: ") + refused;
+            WriteSchedulerLog(line);
+            WriteProcessLog(line);
+        }
+        if (!sent.ok) {
+            QString why = sent.error;
+            if (server.requireTlsForAuth && !user.isEmpty() && !sent.tls)
+                why += QString::fromUtf8(" (servidor sem STARTTLS: senha só dentro do TLS)");
+            return MailFailed(why, reason);
+        }
         return true;
     } catch (const std::exception& e) {
         return MailFailed(Describe(e), reason);

@@ -30,8 +30,11 @@ QString MailSmtpServer;
 QString MailSender;
 QString MailSubject;
 
-constexpr int kMailConnectTimeoutMs = 30000;
-constexpr int kMailTotalTimeoutMs = 120000;
+// Each attempt of the alert mail, connection, dialogue and data together, ends within the
+// scheduler's SMTP time-out of 10 seconds, so a server that accepts and never answers
+// holds a run for two attempts and their pauses, not minutes.
+constexpr int kMailConnectTimeoutMs = 10000;
+constexpr int kMailTotalTimeoutMs = 10000;
 int AlertMailConnectTimeoutMs = kMailConnectTimeoutMs;
 int AlertMailTotalTimeoutMs = kMailTotalTimeoutMs;
 QString AlertMailCaFile;

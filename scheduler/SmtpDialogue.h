@@ -8,7 +8,7 @@
 // errorMsg then tells how it went (empty: sent).
 //
 // The connection follows the scheduler's mail transport settings (SMTPTLS: TLS from the
-// first byte; SMTPPLAINAUTH: whether the user name and password may cross a plain
+// first byte; SMTPALLOWPLAINAUTH: whether the user name and password may cross a plain
 // connection). The password reaches no log and no status line. Texts go on the wire as
 // Windows-1252.
 
@@ -74,10 +74,10 @@ struct SmtpMailInput {
 // How the connection is made (the scheduler's mail transport settings).
 struct SmtpTransport {
     bool tls = false;                // TLS from the first byte
-    bool plainAuthAllowed = true;    // credentials may cross a plain connection
+    bool plainAuthAllowed = false;   // credentials may cross a plain connection
     QString caFile;                  // certificates to trust besides the system's
 };
-// The transport of the installation: SMTPTLS, SMTPPLAINAUTH and the alert mail's
+// The transport of the installation: SMTPTLS, SMTPALLOWPLAINAUTH and the alert mail's
 // certificate file.
 SmtpTransport MailTransport();
 

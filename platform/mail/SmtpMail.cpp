@@ -42,6 +42,53 @@ size_t ReadPayload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// What the dialogue showed: TLS in use, an AUTH sent, and the reply to each RCPT.
+struct Watch {
+    bool tls = false;
+    bool auth = false;
+    QString pendingRcpt;  // the address of the RCPT waiting for its reply
+    QStringList refused;
+    QByteArray in;        // reply text not yet taken whole
+};
+
+QString RcptAddress(const QByteArray& command) {
+    QString a = QString::fromUtf8(command.mid(8)).trimmed();  // after "RCPT TO:"
+    if (a.startsWith('<')) a = a.mid(1, a.indexOf('>') > 0 ? a.indexOf('>') - 1 : -1);
+    return a;
+}
+
+int WatchDialogue(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto* w = static_cast<Watch*>(user);
+    const QByteArray chunk(data, qsizetype(size));
+    switch (type) {
+    case CURLINFO_SSL_DATA_IN:
+    case CURLINFO_SSL_DATA_OUT:
+        w->tls = true;
+        break;
+    case CURLINFO_HEADER_OUT:
+        for (const QByteArray& line : chunk.split('\n')) {
+            const QByteArray upper = line.trimmed().toUpper();
+            if (upper.startsWith("AUTH")) w->auth = true;
+            if (upper.startsWith("RCPT TO:")) w->pendingRcpt = RcptAddress(line.trimmed());
+        }
+        break;
+    case CURLINFO_HEADER_IN:
+        w->in += chunk;
+        for (qsizetype nl; (nl = w->in.indexOf('\n')) >= 0;) {
+            const QByteArray line = w->in.left(nl).trimmed();
+            w->in.remove(0, nl + 1);
+            // The last line of a reply: three digits and a blank (or nothing).
+            if (line.size() < 3 || (line.size() > 3 && line[3] == '-') || w->pendingRcpt.isEmpty()) continue;
+            if (line[0] >= '4' && line[0] <= '5') w->refused << w->pendingRcpt + " (" + QString::fromUtf8(line) + ")";
+            w->pendingRcpt.clear();
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
 void InitCurlOnce() {
     static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     (void)done;
@@ -126,8 +173,17 @@ MailResult SendMail(const SmtpServer& server, const MailMessage& message) {
     curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadPayload);
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    // A refused recipient does not stop the mail to the others.
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+    Watch watch;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, WatchDialogue);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &watch);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
 
     const CURLcode code = curl_easy_perform(c);
+    result.tls = watch.tls || server.implicitTls;
+    result.authenticated = watch.auth;
+    result.refused = watch.refused;
     if (code == CURLE_OK) {
         result.ok = true;
         return result;

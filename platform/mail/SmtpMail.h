@@ -1,8 +1,11 @@
 #pragma once
 // One plain-text mail through an SMTP server (libcurl): user-name and password
 // authentication when a user is given (the mechanism the server offers), STARTTLS
-// whenever the server offers it (or TLS from the first byte), a connect time-out and an overall time-out so that a
-// silent server cannot hold the caller. The text goes out as UTF-8.
+// whenever the server offers it (or TLS from the first byte), a connect time-out and an
+// overall time-out over the whole attempt (connect, dialogue, data) so that a silent server
+// cannot hold the caller. The mail goes to every recipient the server accepts; the refused
+// ones are reported, and the mail counts as sent when one recipient took it. The text goes
+// out as UTF-8.
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +38,10 @@ struct MailMessage {
 struct MailResult {
     bool ok = false;
     QString error;  // libcurl's reason when the mail did not go out
+    bool tls = false;            // the dialogue went inside TLS (STARTTLS or from the first byte)
+    bool authenticated = false;  // an AUTH command was sent
+    // The recipients the server refused, each as "<address> (<reply>)".
+    QStringList refused;
 };
 
 // Host and port of an address text ("host:port", else port 25).

@@ -6,6 +6,7 @@
 #include "MailPassword.h"
 #include "SchedulerDb.h"
 #include "SchedulerFixture.h"
+#include "RealSmtpServer.h"
 #include "SmtpTestServer.h"
 
 namespace {
@@ -36,7 +37,13 @@ protected:
         db_.reset();
         SchedulerTest::TearDown();
     }
+    // A server that offers STARTTLS, so that the account may go (inside TLS).
+    static testsupport::SmtpTestOptions Tls(testsupport::SmtpTestOptions o = {}) {
+        o.offerStartTls = true;
+        return o;
+    }
     void Config(const SmtpTestServer& smtp, const QString& from = "alerta@x.com", const QString& extra = {}) {
+        AlertMailCaFile = smtp.CaFile();
         Home().Write("ZidUdod.cfg", platform::ToCp1252("SMTP=" + smtp.Address() + "\r\nFROM=" + from +
                                                         "\r\nSUBJECT=Erro no Mervan Remoto \r\n" + extra));
     }
@@ -72,7 +79,7 @@ TEST_F(AlertMailTest, ReadMailConfigTakesItsKeysInAnyCaseWithTheDefaults) {
 }
 
 TEST_F(AlertMailTest, OneAlertPerOperationToTheCopyAddressAndTheRecipients) {
-    SmtpTestServer smtp;
+    SmtpTestServer smtp(Tls());
     Config(smtp);
     AlertRecipients = {{"a@x.com", ""}, {"", ""}, {"b@x.com", "R"}};
     for (const char* off : {"N", "s", ""}) {
@@ -104,7 +111,7 @@ TEST_F(AlertMailTest, TheDefaultSenderUsesTheDefaultAccount) {
     testsupport::SmtpTestOptions o;
     o.user = "padrao@x.com";
     o.password = "senhapadrao";
-    SmtpTestServer smtp(o);
+    SmtpTestServer smtp(Tls(o));
     Config(smtp, "padrao@x.com");
     AlertSwitch = "S";
     ReportError("falha");
@@ -116,8 +123,8 @@ TEST_F(AlertMailTest, TheTransportSettingsKeepTheAccountInsideTls) {
     const QByteArray base = "ALERTCOPYRECIPIENT = copia@x.com\r\n";
     const struct { const char* settings; bool implicitTls; bool sent; } cases[] = {
         {"SMTPTLS = S\r\n", true, true},          // TLS from the first byte
-        {"SMTPPLAINAUTH = N\r\n", false, false},  // no STARTTLS offered: the account stays home
-        {"", false, true}};
+        {"", false, false},  // no STARTTLS offered: the account stays home
+        {"SMTPALLOWPLAINAUTH = S\r\n", false, true}};
     for (const auto& c : cases) {
         testsupport::SmtpTestOptions o;
         o.implicitTls = c.implicitTls;
@@ -137,7 +144,7 @@ TEST_F(AlertMailTest, TheTransportSettingsKeepTheAccountInsideTls) {
 }
 
 TEST_F(AlertMailTest, AfterAFailedOpenEveryAlertIsForcedToTheCopyAddressAlone) {
-    SmtpTestServer smtp;
+    SmtpTestServer smtp(Tls());
     Config(smtp);
     AlertRecipients = {{"a@x.com", ""}};
     DatabaseFailureCode = "Z01";
@@ -153,7 +160,7 @@ TEST_F(AlertMailTest, ARefusedMailIsTriedTwiceThenTheFailureLine) {
         SmtpTestServer smtp([&] {
             testsupport::SmtpTestOptions o;
             o.refuse = refuse;
-            return o;
+            return Tls(o);
         }());
         Config(smtp);
         AlertSwitch = "S";
@@ -161,7 +168,11 @@ TEST_F(AlertMailTest, ARefusedMailIsTriedTwiceThenTheFailureLine) {
         ReportError("falha");
         EXPECT_EQ(smtp.Connections(), 2);
         EXPECT_EQ(waits_, QList<int>(6, 1000));
-        const QStringList lines = ProcessLines();
+        // The attempts' lines, without the transport and refused-recipient notes of each.
+        QStringList lines;
+        for (const QString& l : ProcessLines())
+            if (!l.startsWith("Email: ") && !l.startsWith(QString::fromUtf8("Destinatário recusado: "))) lines << l;
+        EXPECT_FALSE(ProcessLines().filter(QString::fromUtf8("Email: conexão protegida por STARTTLS")).isEmpty());
         ASSERT_GE(lines.size(), 5);
         const QStringList last = lines.mid(lines.size() - 5);
         const QString failed = QString::fromUtf8("Email NÃO foi enviado. Motivo: ");
@@ -202,6 +213,125 @@ TEST_F(AlertMailTest, TheActiveRecipientsAreLoadedAndTheComputerIsReleased) {
     EXPECT_TRUE(LastSqlText.isEmpty());
     MainConnection.Close();
     ClearSchedulerComputer();  // an error is ignored
+}
+
+// The same against a real SMTP server (aiosmtpd).
+class AlertMailRealServerTest : public AlertMailTest {
+protected:
+    void SetUp() override {
+        if (const QString why = testsupport::RealSmtpServer::Unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        AlertMailTest::SetUp();
+    }
+    void Config(const testsupport::RealSmtpServer& smtp) {
+        ASSERT_TRUE(smtp.Started());
+        AlertMailCaFile = smtp.CaFile();
+        Home().Write("ZidUdod.cfg", platform::ToCp1252("SMTP=" + smtp.Address() +
+                                                        "\r\nFROM=alerta@x.com\r\nSUBJECT=Erro no Mervan Remoto \r\n"));
+    }
+    static QStringList Auths(const testsupport::RealSmtpServer& smtp) {
+        QStringList out;
+        for (const auto& e : smtp.Events())
+            if (e.event == "AUTH") out << (e.tls ? "tls" : "plain");
+        return out;
+    }
+};
+
+TEST_F(AlertMailRealServerTest, StartTlsWhenOfferedAndTheAccountNeverOutsideTlsUnlessTheSettingSaysSo) {
+    const QByteArray base = "ALERTCOPYRECIPIENT = copia@x.com\r\n";
+    const struct {
+        bool startTls;
+        const char* settings;
+        bool sent;
+        QStringList auths;
+        const char* logged;
+    } cases[] = {
+        {true, "", true, {"tls"}, "Email: conexão protegida por STARTTLS, autenticação dentro do TLS."},
+        {true, "SMTPALLOWPLAINAUTH = S\r\n", true, {"tls"}, "Email: conexão protegida por STARTTLS, autenticação dentro do TLS."},
+        {false, "", false, {}, "Email: conexão sem TLS (o servidor não ofereceu STARTTLS), sem autenticação."},
+        {false, "SMTPALLOWPLAINAUTH = N\r\n", false, {}, "Email: conexão sem TLS (o servidor não ofereceu STARTTLS), sem autenticação."},
+        {false, "SMTPALLOWPLAINAUTH = S\r\n", true, {"plain"},
+         "Email: conexão sem TLS (o servidor não ofereceu STARTTLS), autenticação sem TLS (SMTPALLOWPLAINAUTH = S)."},
+    };
+    for (const auto& c : cases) {
+        testsupport::RealSmtpServer smtp({.startTls = c.startTls, .user = "conta", .password = "s3nha",
+                                          .allowPlainAuth = true, .refuse = {}, .silent = false});
+        Config(smtp);
+        Home().Write("instalacao.ini", base + c.settings);
+        AlertSwitch = "S";
+        ReportError("falha");
+        const QString which = QString::number(c.startTls) + c.settings;
+        ASSERT_EQ(smtp.Mails().size(), c.sent ? 1 : 0) << qPrintable(which);
+        if (c.sent) {
+            EXPECT_EQ(smtp.Mails()[0].tls, c.startTls) << qPrintable(which);
+            EXPECT_EQ(smtp.Mails()[0].user, "conta") << qPrintable(which);
+        }
+        EXPECT_EQ(Auths(smtp), c.auths) << qPrintable(which);
+        EXPECT_TRUE(ProcessLines().contains(QString::fromUtf8(c.logged))) << qPrintable(which);
+    }
+}
+
+TEST_F(AlertMailRealServerTest, ARefusedRecipientLeavesTheMailToTheOthers) {
+    testsupport::RealSmtpServer smtp({.startTls = true, .user = "conta", .password = "s3nha", .allowPlainAuth = false,
+                                      .refuse = {"b@x.com"}, .silent = false});
+    Config(smtp);
+    AlertRecipients = {{"a@x.com", ""}, {"b@x.com", ""}, {"c@x.com", ""}};
+    AlertSwitch = "S";
+    waits_.clear();
+    ReportError("falha");
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_EQ(smtp.Mails()[0].recipients, (QStringList{"copia@x.com", "a@x.com", "c@x.com"}));
+    EXPECT_TRUE(waits_.isEmpty());  // one attempt
+    const QStringList lines = ProcessLines();
+    EXPECT_EQ(lines.filter(QString::fromUtf8("Destinatário recusado: b@x.com (550")).size(), 1);
+    EXPECT_EQ(lines.filter("Email enviado com SUCESSO.").size(), 1);
+    EXPECT_TRUE(lines.filter("Tentativa").isEmpty());
+
+    // Nobody accepts it: two attempts, then the failure line.
+    testsupport::RealSmtpServer none({.startTls = true, .user = "conta", .password = "s3nha", .allowPlainAuth = false,
+                                      .refuse = {"copia@x.com", "a@x.com"}, .silent = false});
+    Config(none);
+    AlertRecipients = {{"a@x.com", ""}};
+    AlertSwitch = "S";
+    ReportError("falha");
+    EXPECT_TRUE(none.Mails().isEmpty());
+    EXPECT_EQ(waits_, QList<int>(6, 1000));
+    EXPECT_EQ(ProcessLines().filter(QString::fromUtf8("Email NÃO foi enviado. Motivo: ")).size(), 1);
+}
+
+TEST_F(AlertMailRealServerTest, ASilentServerEndsEachOfTheTwoAttemptsAtTheTimeOut) {
+    testsupport::RealSmtpServer smtp({.startTls = false, .user = {}, .password = {}, .allowPlainAuth = false,
+                                      .refuse = {}, .silent = true});
+    Config(smtp);
+    AlertMailConnectTimeoutMs = 60000;  // the whole attempt is bounded, not only its connection
+    AlertMailTotalTimeoutMs = 1500;
+    AlertSwitch = "S";
+    waits_.clear();
+    ReportError("falha");
+    EXPECT_EQ(waits_, QList<int>(6, 1000));
+    const QStringList lines = ProcessLines();
+    EXPECT_EQ(lines.filter("Tentativa 1 (").size(), 1);
+    EXPECT_EQ(lines.filter("Tentativa 2 (").size(), 1);
+    const QStringList failed = lines.filter(QString::fromUtf8("Email NÃO foi enviado. Motivo: "));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed[0].contains("Timeout", Qt::CaseInsensitive)) << qPrintable(failed[0]);
+}
+
+TEST_F(AlertMailRealServerTest, WithTheDatabaseDownTheForcedAlertTakesTheSettingsFileAccount) {
+    testsupport::RealSmtpServer smtp;
+    Config(smtp);
+    AlertRecipients = {{"a@x.com", ""}};
+    MainConnection.Close();
+    DatabaseFailureCode = "Z01";
+    AlertSwitch = "N";
+    ReportError("Z01");
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    EXPECT_EQ(smtp.Mails()[0].recipients, QStringList{"copia@x.com"});
+    EXPECT_EQ(smtp.Mails()[0].from, "alerta@x.com");
+    EXPECT_TRUE(Auths(smtp).isEmpty());
+    const QStringList lines = ProcessLines();
+    EXPECT_EQ(lines.filter("Email enviado com SUCESSO.").size(), 1);
+    EXPECT_EQ(lines.filter(QString::fromUtf8("conexão está fechada")).size(), 0);
 }
 
 } // namespace

@@ -192,6 +192,7 @@ TEST_F(SmtpDialogueTest, PlainDialogueBodyLogAndErrorLines) {
     EnviaEmailDialogue d;
     d.userName = "conta";
     d.password = "s3nha";
+    d.transport.plainAuthAllowed = true;  // a plain connection: the setting allows the LOGIN
     QStringList status;
     QObject::connect(&d, &SmtpDialogue::Status, [&](const QString& s) { status << s; });
     Run(d, smtp.Address(), {"a@x.com", "b@x.com"});

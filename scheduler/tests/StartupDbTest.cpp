@@ -5,6 +5,7 @@
 #include "InstalledProgramFolder.h"
 #include "Monitor.h"
 #include "PagedLog.h"
+#include "RealSmtpServer.h"
 #include "Paths.h"
 #include "SchedulerDb.h"
 #include "SchedulerFixture.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTest>
 #include <QThread>
 #include <unistd.h>
 
@@ -255,6 +258,43 @@ TEST_P(IniciarTest, AutoRunsTheProgrammeOnceAndEnds) {
     EXPECT_FALSE(Column("pa_dt_ultscheduler").isEmpty());
     // The connection operation ran once, to its end (no connection program is installed).
     EXPECT_EQ(logs("LOG_OK_*.PRN").count(QString::fromUtf8("Fim do processo de conexão.")), 1);
+}
+
+// The database unreachable at start: the forced alert goes out with the server and sender
+// of ZidUdod.cfg (left by an earlier start) to the copy address alone.
+TEST_P(IniciarTest, WithTheDatabaseDownTheForcedAlertReachesTheCopyAddress) {
+    if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "an unreachable PostgreSQL server";
+    if (const QString why = testsupport::RealSmtpServer::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    testsupport::RealSmtpServer smtp;
+    ASSERT_TRUE(smtp.Started());
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const testsupport::TempAppFolder& home = folder_->Home();
+    home.Write("instalacao.ini", "PGPORT = " + QByteArray::number(closedPort) +
+                                     "\r\nALERTCOPYRECIPIENT = copia@x.com\r\nALERTDEFAULTRECIPIENT = outro@x.com\r\n");
+    home.Write("ZidUdod.cfg", ("SMTP=" + smtp.Address() + "\r\nFROM=alerta@x.com\r\nSUBJECT=Erro no Mervan Remoto \r\n").toUtf8());
+    auto run = Start({});
+    const bool mailed = QTest::qWaitFor([&] { return !smtp.Mails().isEmpty(); }, 20000);
+    run->terminate();
+    run->waitForFinished(30000);
+    if (run->state() != QProcess::NotRunning) run->kill();
+    QByteArray all;
+    for (const QFileInfo& f : QDir(home.File("LOG")).entryInfoList({"LOG_SC_*.PRN"}, QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly)) all += file.readAll();
+    }
+    const QString logged = platform::FromCp1252(all);
+    ASSERT_TRUE(mailed) << run->readAllStandardError().toStdString() << qPrintable(logged);
+    const auto mail = smtp.Mails()[0];
+    EXPECT_EQ(mail.recipients, QStringList{"copia@x.com"});
+    EXPECT_EQ(mail.from, "alerta@x.com");
+    EXPECT_TRUE(mail.data.contains("/Mervannew  - ")) << qPrintable(mail.data);
+    EXPECT_TRUE(logged.contains("Email enviado com SUCESSO.")) << qPrintable(logged);
+    EXPECT_FALSE(logged.contains(QString::fromUtf8("Email NÃO foi enviado"))) << qPrintable(logged);
 }
 
 TEST_P(IniciarTest, EarlyStopAndInvalidOptionExitWithFailure) {

@@ -240,7 +240,9 @@ TEST_P(SettingsWindows, KeyFiltersChangeOnlyTypedLetters) {
 }
 
 TEST_P(SettingsWindows, AlertMailOfTheSchedulerUsesWhatWasSaved) {
-    testsupport::SmtpTestServer smtp({.user = "conta@empresa.com", .password = "s'3nha"});
+    // The account goes inside TLS: the server offers STARTTLS.
+    testsupport::SmtpTestServer smtp({.offerStartTls = true, .user = "conta@empresa.com", .password = "s'3nha"});
+    AlertMailCaFile = smtp.CaFile();
     {
         frmCadEmail w;
         w.LoadForm();

@@ -54,6 +54,8 @@ TEST_F(SmtpWindowsTest, PlainWindowSendsWithTheAccountOfTheParametersRow) {
     SmtpTestServer smtp(Replies({"220 ola", "250 oi", "250 ok", "550 autentique", "334 VXNlcm5hbWU6",
                                  "334 UGFzc3dvcmQ6", "235 ok", "250 ok", "250 ok", "354 vai", "250 fila", "221 tchau"}));
     Config(smtp);
+    // A server without TLS: the LOGIN goes only because the setting says so.
+    Home().Write("instalacao.ini", "SMTPALLOWPLAINAUTH = S\r\n");
     frmEnvia_eMail w;
     w.Smtp().timeoutMs = 1000;
     w.Envia_eMail_Exec("a@x.com/b@x.com", "texto", "Aviso");

@@ -22,8 +22,9 @@ namespace {
 // Starts the program with its arguments; its output goes where the caller's goes, its
 // input is empty. The window style has no counterpart here: a program opens its own
 // windows, or none.
-void Start(QProcess& p, const QString& program, const QStringList& arguments) {
+void Start(QProcess& p, const QString& program, const QStringList& arguments, const QString& workingFolder = {}) {
     p.setProgram(ResolveProgramPath(program));
+    if (!workingFolder.isEmpty()) p.setWorkingDirectory(workingFolder);
     p.setArguments(arguments);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.setStandardInputFile(QProcess::nullDevice());
@@ -36,9 +37,9 @@ void Start(QProcess& p, const QString& program, const QStringList& arguments) {
 
 ShellError::ShellError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
-void RunAndPoll(const QString& program, const QStringList& arguments, int) {
+void RunAndPoll(const QString& program, const QStringList& arguments, int, const QString& workingFolder) {
     QProcess p;
-    Start(p, program, arguments);
+    Start(p, program, arguments, workingFolder);
     for (;;) {
         const bool running = !p.waitForFinished(0) && p.state() != QProcess::NotRunning;
         QCoreApplication::processEvents();

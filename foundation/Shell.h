@@ -31,7 +31,9 @@ private:
 // The program's output goes where the caller's goes; its input is empty.
 // Starts the program and polls it every 100 ms, letting the calling program's events run
 // between polls, until it has ended. Raises ShellError when it cannot be started.
-void RunAndPoll(const QString& program, const QStringList& arguments = {}, int windowStyle = 1);
+// A working folder, when given, is the program's current folder.
+void RunAndPoll(const QString& program, const QStringList& arguments = {}, int windowStyle = 1,
+                const QString& workingFolder = {});
 
 // Starts the program and blocks (no events) until it ends; always returns Empty. A blank
 // program does nothing. Raises ShellError when it cannot be started.

@@ -7,6 +7,7 @@
 #include "NumberedError.h"
 #include "Paths.h"
 #include "Report.h"
+#include "Shell.h"
 #include "ShellOpen.h"
 #include "UserRights.h"
 #include "modString.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QStandardPaths>
 
 using platform::MsgBox;
 using platform::Value;
@@ -65,7 +67,33 @@ void DrawAndOpen(const QString& pdf, const platform::ReportLayout& layout, const
     platform::ShellOpen(pdf, 1, QString(), QString(), "open", owner);
 }
 
+// Runs the site's script on the variable file just written and opens the PDF it made.
+// False, having said why, when the script or the interpreter is missing: the caller then
+// draws the summary itself. A script that makes no PDF is an error (NumberedError).
+bool RunScriptAndOpen(const QString& script, const QString& pdfName, QWidget* owner) {
+    const QString folder = PhpReportFolder();
+    const QString scriptPath = platform::FindPathNoCase(folder, script);
+    if (!QFileInfo(scriptPath).isFile()) {
+        MsgBox(kNoSummaryScript.arg(QDir::toNativeSeparators(scriptPath)));
+        return false;
+    }
+    const QString php = PhpInterpreter();
+    if (php.isEmpty()) {
+        MsgBox(kNoPhpInterpreter);
+        return false;
+    }
+    RemoveOld(platform::FindPathNoCase(folder, pdfName));
+    // The variable files open with "<?", the short tag, which php-cli leaves off by default.
+    RunAndPoll(php, {QStringLiteral("-d"), QStringLiteral("short_open_tag=On"), scriptPath}, 0, folder);
+    const QString pdf = platform::FindPathNoCase(folder, pdfName);
+    CheckMade(pdf);
+    platform::ShellOpen(pdf, 1, QString(), QString(), "open", owner);
+    return true;
+}
+
 } // namespace
+
+QString PhpInterpreter() { return QStandardPaths::findExecutable(QStringLiteral("php")); }
 
 QString CnpjMask(const QString& text) {
     const QString mask = QStringLiteral("@@@.@@@.@@@/@@@@-@@");
@@ -188,6 +216,7 @@ bool CriaRelFi(db::Connection& cn, const SummaryInput& in, const QString& compan
             vars.Line("?>");
             vars.Close();
         }
+        if (RunScriptAndOpen("gera_rel_fi.php", "RelatResuFilial.PDF", owner)) return true;
         platform::ReportLayout layout;
         layout.title = QString::fromUtf8("Relatório de Resumo - por Filial");
         layout.headingLines = {selecao, cliente};
@@ -315,6 +344,7 @@ bool CriaRelRep(db::Connection& cn, const SummaryInput& in, QWidget* owner) {
             vars.Line(");");
             vars.Close();
         }
+        if (RunScriptAndOpen("gera_rel_rep.php", "RelatResuRep.PDF", owner)) return true;
         platform::ReportLayout layout;
         layout.title = QString::fromUtf8("Relatório de Resumo - Dctos Repetidos");
         layout.headingLines = {selecao};

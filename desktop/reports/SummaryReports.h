@@ -1,10 +1,15 @@
 #pragma once
 // The two PDF summaries of the report window: by branch (CriaRelFi) and of the repeated
 // documents (CriaRelRep). Each writes its PHP variable file into the folder phprpt beside
-// the program (vars.php, varsrep.php: PHP source, Windows-1252, CR LF; kept as the
-// interface of the outside PHP runtime), draws the PDF from the same rows with the report
-// output (RelatResuFilial.pdf, RelatResuRep.pdf in phprpt) and asks the shell to open it.
-// No interpreter is started.
+// the program (vars.php, varsrep.php: PHP source, Windows-1252, CR LF), runs the site's
+// script of that folder (gera_rel_fi.php, gera_rel_rep.php) with the PHP command-line
+// interpreter of the system (Debian's php-cli, in place of php.exe), the script's path as
+// its one argument (short open tags on, as the variable files begin "<?") and phprpt as
+// its folder, and asks the shell to open the PDF the script
+// made there (RelatResuFilial.pdf, RelatResuRep.pdf, found whatever the letter case of
+// its name). The PDF of an earlier run is deleted first, so a script that makes none is
+// reported rather than the old one shown. Only when the script or the interpreter is
+// missing, the window says so and draws the summary itself from the same rows.
 
 #include "Connection.h"
 
@@ -61,5 +66,12 @@ QString PhpReportFolder();
 
 inline const QString kNoBranchRows = QStringLiteral("Sem Registros para esta  seleção.");
 inline const QString kNoRepeatedRows = QStringLiteral("Sem Registros para esta seleção.");
+// %1: the script's path.
+inline const QString kNoSummaryScript =
+    QStringLiteral("Script do relatório não encontrado: %1. O resumo será gerado pelo próprio Mervan.");
+inline const QString kNoPhpInterpreter =
+    QStringLiteral("Interpretador PHP não encontrado (pacote php-cli). O resumo será gerado pelo próprio Mervan.");
+// The PHP command-line interpreter of the system (empty when there is none).
+QString PhpInterpreter();
 
 } // namespace reports

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST_P(Summaries, ByBranchFileAndPdf) {
                          "av_tipo_movto) values ('40011111', '11111111000111', '1', '6', '03', ?, '1')",
                          {QDate(2026, 12, 5)});
     ASSERT_TRUE(reports::CriaRelFi(Db(), December(), "111111110"));
-    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+    // No site script in phprpt: said, and the summary drawn by the program.
+    EXPECT_EQ(boxes_.Texts(), QStringList{reports::kNoSummaryScript.arg(Php("gera_rel_fi.php"))});
     QFile vars(Php("vars.php"));
     ASSERT_TRUE(vars.open(QIODevice::ReadOnly));
     EXPECT_EQ(vars.readAll(),
@@ -143,6 +145,98 @@ TEST_P(Summaries, NoRowsShowTheirMessageAndLeaveTheEarlierFiles) {
     EXPECT_EQ(home_.Read("phprpt/vars.php"), "earlier");
     EXPECT_FALSE(QFileInfo::exists(Php("varsrep.php")));
     EXPECT_TRUE(shell_.Requests().isEmpty());
+}
+
+// A site script of the test's own: it reads the variable file, writes a one-page PDF
+// under $arquivo_destino with what it read, and notes its arguments and folder.
+const char* kSiteScript = R"PHP(<?php
+include "%1";
+$text = "SCRIPT DO SITE " . count($linhas) . " linhas " . $titulo;
+$content = "BT /F1 12 Tf 40 720 Td (" . $text . ") Tj ET";
+$objs = array("<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+  "<< /Length " . strlen($content) . " >>
+stream
+" . $content . "
+endstream",
+  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+$pdf = "%PDF-1.4
+";
+$offsets = array();
+foreach ($objs as $i => $o) { $offsets[] = strlen($pdf); $pdf .= ($i + 1) . " 0 obj
+" . $o . "
+endobj
+"; }
+$xref = strlen($pdf);
+$pdf .= "xref
+0 " . (count($objs) + 1) . "
+0000000000 65535 f 
+";
+foreach ($offsets as $o) $pdf .= sprintf("%010d 00000 n 
+", $o);
+$pdf .= "trailer
+<< /Size " . (count($objs) + 1) . " /Root 1 0 R >>
+startxref
+" . $xref . "
+%%EOF
+";
+file_put_contents($arquivo_destino, $pdf);
+file_put_contents("ran.txt", implode("|", $argv) . "
+" . getcwd());
+)PHP";
+
+TEST_P(Summaries, TheSitesScriptMakesThePdfThatIsOpened) {
+    if (reports::PhpInterpreter().isEmpty()) GTEST_SKIP() << "no PHP interpreter (apt-get install php-cli)";
+    Add({"40011111", "11111111000111", "1", "1", QDate(2026, 12, 1), 10});
+    Add({"40011111", "11111111000111", "1", "2", QDate(2026, 12, 2), 10});
+    Add({"40011111", "11111111000111", "1", "1", QDate(2026, 12, 1), 10}, "averbacao2");
+    const struct {
+        const char* script;
+        const char* vars;
+        const char* made;  // the name the script writes ($arquivo_destino)
+        std::function<bool()> run;
+        const char* lines;
+    } cases[] = {
+        {"gera_rel_fi.php", "vars.php", "RelatResuFilial.PDF", [&] { return reports::CriaRelFi(Db(), December(), ""); },
+         "SCRIPT DO SITE 1 linhas"},
+        {"gera_rel_rep.php", "varsrep.php", "RelatResuRep.PDF", [&] { return reports::CriaRelRep(Db(), December()); },
+         "SCRIPT DO SITE 11 linhas"},
+    };
+    for (const auto& c : cases) {
+        home_.Write("phprpt/" + QString(c.script), QString::fromLatin1(kSiteScript).arg(c.vars).toUtf8());
+        const qsizetype opened = shell_.Requests().size();
+        boxes_.Clear();
+        ASSERT_TRUE(c.run()) << c.script << boxes_.Texts().join("|").toStdString();
+        EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+        ASSERT_EQ(shell_.Requests().size(), opened + 1) << c.script;
+        EXPECT_EQ(shell_.Requests().last().file, Php(c.made));
+        const QString text = testsupport::PdfText(Php(c.made));
+        EXPECT_TRUE(text.contains(c.lines)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Resumo")) << text.toStdString();  // $titulo read from the variable file
+        // One argument, the script's path, and phprpt as the script's folder.
+        EXPECT_EQ(home_.Read("phprpt/ran.txt"), (Php(c.script) + "\n" + QDir(Php("")).canonicalPath()).toUtf8());
+    }
+
+    // A script that makes no PDF: an error, and no earlier PDF is shown in its place.
+    home_.Write("phprpt/gera_rel_fi.php", "<?php\n");
+    qsizetype opened = shell_.Requests().size();
+    boxes_.Clear();
+    EXPECT_FALSE(reports::CriaRelFi(Db(), December(), ""));
+    EXPECT_EQ(shell_.Requests().size(), opened);
+    ASSERT_EQ(boxes_.Texts().size(), 1);
+    EXPECT_TRUE(boxes_.Texts()[0].contains("RelatResuFilial")) << boxes_.Texts()[0].toStdString();
+
+    // No interpreter: said, and the summary drawn by the program.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", home_.File("phprpt").toUtf8());
+    opened = shell_.Requests().size();
+    boxes_.Clear();
+    const bool drawn = reports::CriaRelFi(Db(), December(), "");
+    qputenv("PATH", path);
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(boxes_.Texts(), QStringList{reports::kNoPhpInterpreter});
+    ASSERT_EQ(shell_.Requests().size(), opened + 1);
+    EXPECT_TRUE(testsupport::PdfText(shell_.Requests().last().file).contains("por Filial"));
 }
 
 REPORT_RUN_KINDS(Summaries);

@@ -90,6 +90,20 @@ Answer MailboxClient::Call(const QByteArray& operation, const QList<QPair<QStrin
     return Send(request, data);
 }
 
+Answer MailboxClient::Upload(const QByteArray& operation, const QList<QPair<QString, QString>>& query, qint64 size,
+                             std::function<qint64(char*, qint64)> source, std::function<bool(qint64)> seek) {
+    platform::HttpRequest request;
+    QByteArray url = options_.url.toUtf8() + "?operacao=" + operation;
+    for (const auto& [k, v] : query) url += '&' + platform::UrlEncode(k) + '=' + platform::UrlEncode(v);
+    request.url = QString::fromUtf8(url);
+    request.method = "POST";
+    request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
+    request.source = std::move(source);
+    request.sourceSize = size;
+    request.sourceSeek = std::move(seek);
+    return Send(request);
+}
+
 void MailboxClient::Close() {
     if (token_.isEmpty()) return;
     Call("fechar", {});

@@ -50,6 +50,9 @@ public:
     using DataSink = std::function<bool(const char*, qint64)>;
     Answer Call(const QByteArray& operation, const QList<QPair<QString, QString>>& query, const QByteArray& body = {},
                 const DataSink& data = {});
+    // A POST of `size` bytes read from `source` as they are sent (see HttpRequest::source).
+    Answer Upload(const QByteArray& operation, const QList<QPair<QString, QString>>& query, qint64 size,
+                  std::function<qint64(char*, qint64)> source, std::function<bool(qint64)> seek);
     void Close();
 
     static QList<WaitingItem> ParseItems(const QByteArray& rest);

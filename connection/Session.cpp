@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cstdlib>
+#include <future>
 #include <unistd.h>
 
 namespace jex {
@@ -25,6 +26,51 @@ using platform::CrashPoint;  // the crash tests' named moments of a session
 
 QString FileSha256(const QString& path) { return platform::FileSha256Hex(path); }
 QString Sha256(const QByteArray& bytes) { return platform::Sha256Hex(bytes); }
+
+// The bytes of one request of a transfer: the configured size, or an eighth of the file
+// when that is larger (a large file in a few requests), at most 64 MiB. A transfer still
+// resumes from the byte the service holds.
+qint64 FittedChunk(qint64 total, qint64 configured) {
+    constexpr qint64 kStep = 64 << 10, kMost = 64 << 20;
+    const qint64 eighth = (total / 8 + kStep - 1) / kStep * kStep;
+    return std::max<qint64>(configured, std::min(eighth, kMost));
+}
+
+// The digest of each chunk of the file from its start (empty when it cannot be read).
+QStringList ChunkSha256s(const QString& path, qint64 chunk) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList digests;
+    platform::Sha256 digest;
+    QByteArray buffer(static_cast<qsizetype>(std::min<qint64>(chunk, 1 << 20)), Qt::Uninitialized);
+    for (qint64 inChunk = 0;;) {
+        const qint64 n = file.read(buffer.data(), std::min<qint64>(buffer.size(), chunk - inChunk));
+        if (n < 0) return {};
+        if (n == 0) break;
+        digest.Add(buffer.constData(), n);
+        inChunk += n;
+        if (inChunk == chunk) {
+            digests << digest.Hex();
+            inChunk = 0;
+        }
+    }
+    if (file.size() % chunk != 0) digests << digest.Hex();
+    return digests;
+}
+
+// The digest of `size` bytes of the file from `offset`.
+QString RegionSha256(QFile& file, qint64 offset, qint64 size) {
+    platform::Sha256 digest;
+    QByteArray buffer(static_cast<qsizetype>(std::min<qint64>(std::max<qint64>(size, 1), 1 << 20)), Qt::Uninitialized);
+    if (!file.seek(offset)) return {};
+    for (qint64 left = size; left > 0;) {
+        const qint64 n = file.read(buffer.data(), std::min<qint64>(buffer.size(), left));
+        if (n <= 0) return {};
+        digest.Add(buffer.constData(), n);
+        left -= n;
+    }
+    return digest.Hex();
+}
 
 bool NameTaken(const QString& folder, const QString& name) {
     const QFileInfo found(FileNoCase(folder, name));
@@ -172,7 +218,12 @@ Exchange::Outcome Exchange::Send(const QString& envelopePath) {
         return Outcome::Failed;
     }
     const QStringList destinations = e.Destinations();
+    // The chunks' digests are worked out beside the file's own, each read of the file on a
+    // thread of its own; each chunk is then read again as it is sent, never held whole.
+    const qint64 chunkBytes = FittedChunk(QFileInfo(data).size(), in_.settings.chunkBytes);
+    std::future<QStringList> chunkDigests = std::async(std::launch::async, ChunkSha256s, data, chunkBytes);
     const QString sha = FileSha256(data);
+    const QStringList digests = chunkDigests.get();
     QFile file(data);
     if (sha.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         failed_ = true;
@@ -196,19 +247,35 @@ Exchange::Outcome Exchange::Send(const QString& envelopePath) {
     if (state.held > 0 && !state.delivered) log_.Write(QStringLiteral("200 Retomando Lote:%1 a partir do byte %2").arg(e.name).arg(state.held));
     while (!state.delivered) {
         const qint64 offset = std::clamp<qint64>(state.held, 0, total);
+        const qint64 size = std::min(chunkBytes, total - offset);
+        // Worked out ahead for a chunk of the file's own division, here for one that
+        // starts where a resumed transfer left off.
+        QString blockSha = offset % chunkBytes == 0 && total == QFileInfo(data).size()
+                               ? digests.value(static_cast<qsizetype>(offset / chunkBytes))
+                               : QString();
+        if (blockSha.isEmpty()) blockSha = RegionSha256(file, offset, size);
         file.seek(offset);
-        const QByteArray chunk = file.read(std::min(in_.settings.chunkBytes, total - offset));
-        a = client_->Call("enviar",
-                          {{QStringLiteral("id"), id},
-                           {QStringLiteral("inicio"), QString::number(offset)},
-                           {QStringLiteral("tamanho"), QString::number(chunk.size())},
-                           {QStringLiteral("total"), QString::number(total)},
-                           {QStringLiteral("sha256"), sha},
-                           {QStringLiteral("bloco_sha256"), Sha256(chunk)},
-                           {QStringLiteral("nome"), QFileInfo(data).fileName()},
-                           {QStringLiteral("para"), destinations.join(',')},
-                           {QStringLiteral("assunto"), e.subject}},
-                          chunk);
+        qint64 sent = 0;
+        a = client_->Upload("enviar",
+                            {{QStringLiteral("id"), id},
+                             {QStringLiteral("inicio"), QString::number(offset)},
+                             {QStringLiteral("tamanho"), QString::number(size)},
+                             {QStringLiteral("total"), QString::number(total)},
+                             {QStringLiteral("sha256"), sha},
+                             {QStringLiteral("bloco_sha256"), blockSha},
+                             {QStringLiteral("nome"), QFileInfo(data).fileName()},
+                             {QStringLiteral("para"), destinations.join(',')},
+                             {QStringLiteral("assunto"), e.subject}},
+                            size, [&](char* buffer, qint64 max) -> qint64 {
+                                const qint64 n = file.read(buffer, std::min(max, size - sent));
+                                if (n < 0) return -1;
+                                sent += n;
+                                return n;
+                            },
+                            [&](qint64 from) {
+                                sent = from;
+                                return file.seek(offset + from);
+                            });
         if (!a.reached) {
             Lost(QStringLiteral("Conexão perdida enviando Lote:") + e.name, a);
             return Outcome::Lost;
@@ -340,8 +407,9 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
                 digest.AddFile(part);
             }
             out.seek(have);
+            const qint64 chunkBytes = FittedChunk(item.size, in_.settings.chunkBytes);
             while (have < item.size) {
-                const qint64 want = std::min(in_.settings.chunkBytes, item.size - have);
+                const qint64 want = std::min(chunkBytes, item.size - have);
                 qint64 got = 0;
                 bool writeFailed = false;
                 auto sink = [&](const char* data, qint64 size) {

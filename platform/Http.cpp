@@ -32,6 +32,22 @@ size_t OnBody(char* data, size_t, size_t size, void* user) {
     return size;
 }
 
+size_t OnRead(char* buffer, size_t, size_t size, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const qint64 n = t->request->source(buffer, static_cast<qint64>(size));
+    if (n < 0) {
+        t->response->stopped = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return static_cast<size_t>(n);
+}
+
+int OnSeek(void* user, curl_off_t offset, int origin) {
+    auto* t = static_cast<Transfer*>(user);
+    if (origin != SEEK_SET || !t->request->sourceSeek) return CURL_SEEKFUNC_CANTSEEK;
+    return t->request->sourceSeek(static_cast<qint64>(offset)) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_FAIL;
+}
+
 size_t OnHeader(char* data, size_t, size_t size, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
@@ -146,7 +162,14 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).constData());
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (request.method == "POST" || !request.body.isEmpty()) {
+    if (request.source) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, OnRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, OnSeek);
+        curl_easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.sourceSize));
+    } else if (request.method == "POST" || !request.body.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));

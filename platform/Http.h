@@ -31,6 +31,14 @@ struct HttpRequest {
     QString url;
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;                // sent as it is (with POST, PUT)
+    // Instead of `body`: a POST body of `sourceSize` bytes read as it is sent (into the
+    // buffer, at most `max` bytes, the count returned; -1 stops the transfer), so that a
+    // large body is never held whole.
+    std::function<qint64(char* buffer, qint64 max)> source;
+    qint64 sourceSize = 0;
+    // Starts the source again at `offset` of the body (a request sent again on a fresh
+    // connection); false when it cannot.
+    std::function<bool(qint64 offset)> sourceSeek;
     // Where the answer's body goes; when set the body is not kept in the response. False
     // stops the transfer.
     std::function<bool(const char* data, qint64 size)> sink;

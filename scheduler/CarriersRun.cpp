@@ -179,7 +179,7 @@ private:
         const QString end = QString::fromUtf8("Final da Programação/Operação ") + m_.lblCod + '/' + m_.lblCd_Operacao + '.';
         WriteSchedulerLog(end);
         WriteProcessLog(end);
-        if (m_.nextRun.HasRun()) {
+        if (m_.nextRun.HasRun() && !m_.requestRun) {
             // The programme's own scheduled time, not the clock.
             const QDateTime& due = m_.nextRun.run.when;
             Execute(QStringLiteral("update parametros set pa_dt_ultscheduler=") +

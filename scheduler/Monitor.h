@@ -28,6 +28,9 @@ struct MonitorModel {
     QString lbDescAtual;    // the step in progress of a programme run
     QString lbHorarioAtual; // the due time of the run in progress
     bool timerOn = false;   // Timer1
+    // The run in progress answers a connection request: it is no regular run, so it records
+    // no last run and leaves the next run to the tick, which shows the regular one again.
+    bool requestRun = false;
     QDate lastVacuum;         // the day of the last vacuum (pa_vacuum at start)
     QString lastReportedHour; // the hour of lblHora in which the versions were last reported
     bool averbaAlertSent = false;  // the tick's alert for an unreadable pa_averba went out

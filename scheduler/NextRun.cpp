@@ -91,8 +91,8 @@ struct Best {
 
 class Search {
 public:
-    Search(const NextRunBase& base, const QDateTime& now, const std::function<void(const QString&)>& badRow)
-        : base_(base), now_(now), today_(now.date()), badRow_(badRow) {}
+    Search(const NextRunBase& base, bool baseRan, const QDateTime& now, const std::function<void(const QString&)>& badRow)
+        : base_(base), baseRan_(baseRan), now_(now), today_(now.date()), badRow_(badRow) {}
 
     std::optional<NextRun> OneDate(const QList<ScheduleTime>& rows) {
         const QDate baseDay = base_.inForce ? base_.when.date() : today_;
@@ -106,7 +106,7 @@ public:
             const bool makesUp = base_.inForce && (date->startOfDay() > now_ || row.late);
             const QDateTime reference = makesUp ? base_.when : now_;
             const QDateTime candidate(*date, *time);
-            if (candidate > reference) best.Offer(candidate, row);
+            if (candidate > reference && AfterBase(candidate)) best.Offer(candidate, row);
         }
         return best.run;
     }
@@ -121,11 +121,11 @@ public:
             const auto time = Time(row);
             if (!time) continue;
             if (*day >= 1 && *day <= 31 && (!lowest || *day < *lowest)) lowest = *day;
-            if (*day < baseDay) continue;
-            const QDate date(today_.year(), today_.month(), *day);  // invalid when the month lacks the day
-            if (!date.isValid()) continue;
+            if (*day < baseDay || *day < 1 || *day > 31) continue;
+            // A day the month lacks falls on its last day, as it does one month on.
+            const QDate date(today_.year(), today_.month(), std::min(*day, today_.daysInMonth()));
             const QDateTime candidate(date, *time);
-            if (candidate > now_) best.Offer(candidate, row);
+            if (candidate > now_ && AfterBase(candidate)) best.Offer(candidate, row);
         }
         if (best.run || !lowest) return best.run;
         // Nothing this month: the lowest day's schedules one month on.
@@ -136,7 +136,7 @@ public:
             const auto time = ReadTime(row.time);
             if (!day || *day != *lowest || !time) continue;
             const QDateTime candidate(date, *time);
-            if (candidate > now_) best.Offer(candidate, row);
+            if (candidate > now_ && AfterBase(candidate)) best.Offer(candidate, row);
         }
         return best.run;
     }
@@ -153,7 +153,9 @@ public:
             if (!time) continue;
             for (int d : days) {
                 int ahead = d >= weekday ? d - weekday : d + 7 - weekday;
-                if (ahead == 0 && *time < nowTime)
+                // Today's time once the base has reached it (the run just made) is next week's.
+                if (ahead == 0 && !AfterBase(QDateTime(today_, *time))) ahead = 7;
+                else if (ahead == 0 && *time < nowTime)
                     ahead = (row.late && base_.inForce && *time > baseMinute) ? 0 : 7;
                 best.Offer(QDateTime(today_.addDays(ahead), *time), row);
             }
@@ -162,6 +164,9 @@ public:
     }
 
 private:
+    // A base in force is a run made (or the last one recorded): nothing at or before it is
+    // due again.
+    bool AfterBase(const QDateTime& candidate) const { return !baseRan_ || !base_.inForce || candidate > base_.when; }
     std::optional<QTime> Time(const ScheduleTime& row) {
         const auto t = ReadTime(row.time);
         if (!t) Bad(row, QStringLiteral("HR_HORA"), row.time);
@@ -179,6 +184,7 @@ private:
     }
 
     NextRunBase base_;
+    bool baseRan_ = true;
     QDateTime now_;
     QDate today_;
     std::function<void(const QString&)> badRow_;
@@ -235,6 +241,7 @@ NextRunOptions FullEditionNextRun(bool connectionOnly) {
     NextRunOptions o;
     o.routine = QStringLiteral("ProximoHorario");
     o.connectionOnly = connectionOnly;
+    o.baseRan = !connectionOnly;
     return o;
 }
 
@@ -250,7 +257,7 @@ std::optional<NextRun> ComputeNextRun(db::Connection& cn, const ShownNextRun& sh
                                       const QDateTime& now, const std::function<void(const QString&)>& badRow) {
     if (options.noRunStays && shown.state == ShownNextRun::State::NoRun) return std::nullopt;
     const NextRunBase base = BaseOf(cn, shown, now);
-    Search search(base, now, badRow);
+    Search search(base, options.baseRan, now, badRow);
     const auto oneDate = search.OneDate(ReadKind(cn, schema::ScheduleKind::OneDate, false));
     const auto monthDay = search.MonthDay(ReadKind(cn, schema::ScheduleKind::MonthDay, false));
     const auto weekly = search.Weekly(ReadKind(cn, schema::ScheduleKind::Weekdays, options.connectionOnly));

@@ -14,12 +14,16 @@
 //    than the base when the base is in force and the schedule may make up missed runs
 //    (pg_atrasado "S", or a date after today);
 //  - "M" day of the month (pg_dia a day number): its times on that day of this month,
-//    later than now; a day the month lacks gives nothing this month. When no such
-//    schedule gives a time this month, the schedules of the numerically lowest day give
-//    their times one month on (a day that month lacks falls on its last day);
+//    later than now; a day the month lacks (29 to 31) falls on the month's last day. When
+//    no such schedule gives a time this month, the schedules of the numerically lowest
+//    day give their times one month on (on that month's last day likewise), so the same
+//    day gives the same next run whether or not the scheduler was restarted;
 //  - "S" weekly (pg_dia weekday digits, 1 Sunday to 7 Saturday): the next of its days at
 //    each time; a time that has passed today moves to next week, unless the schedule makes
 //    up missed runs and the time lies after the base's minute (then today, at once).
+// A base in force is a run made (the run shown after it ran, or the last one recorded):
+// no candidate at or before it is taken, so a run made in its own due second is not found
+// again by the search after it (NextRunOptions::baseRan).
 // The weekly candidate wins over the day-of-month one on a tie; a one-date candidate
 // wins only when strictly earlier. Among equal candidates of one kind the lowest
 // programme code wins. Times are compared as times ("9:00" is "09:00").
@@ -83,6 +87,9 @@ struct NextRunOptions {
     bool noRunStays = false;
     // Errors go to ReportDbError (the carriers' edition) instead of ReportError.
     bool reportThroughDb = false;
+    // A base in force is a run made, so nothing at or before it is taken; not so for the
+    // connection request's search, whose base is the run shown, not yet made.
+    bool baseRan = true;
 };
 NextRunOptions FullEditionNextRun(bool connectionOnly = false);
 NextRunOptions CarriersNextRun();

@@ -157,7 +157,7 @@ private:
             QString::fromUtf8("Final da Programação/Operação ") + run_.program + '/' + startOperation_ + '.';
         WriteSchedulerLog(end);
         WriteProcessLog(end);
-        if (start_.HasRun()) {
+        if (start_.HasRun() && !m_.requestRun) {
             // The run's own due time as a date-time: four-digit year, never read back from text.
             LastSqlText = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
             MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
@@ -182,6 +182,8 @@ private:
     void RefreshNextRun() {
         m_.lbHorarioAtual.clear();
         m_.lbDescAtual.clear();
+        // A request's run: the tick shows the regular next run again.
+        if (m_.requestRun) return;
         SetShownNextRun(m_, start_);
         DisplayHorario(m_, true, false);
         PumpMessages(run_.hooks);

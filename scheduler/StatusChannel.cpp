@@ -67,6 +67,8 @@ bool AnswerRemoteRequest(const std::function<QString()>& shownOperation,
     }
     LastSqlText.clear();
     if (request.isEmpty()) return false;
+    // The tick has closed the processing log by now: the request's lines go to it all the same.
+    if (!ProcessLog.open) OpenProcessLog(QString());
     WriteProcessLog("Usuario " + request + QString::fromUtf8(" requisitou conexão agora em ") +
                     platform::Now().toString(QStringLiteral("HH:mm:ss")));
     QCoreApplication::processEvents();

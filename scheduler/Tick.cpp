@@ -61,6 +61,37 @@ void ErrorPathA(MonitorModel& m, const QString& description) {
     m.timerOn = true;
 }
 
+// A connection request: the next programme that holds the connection runs at once as a
+// request's run. Afterwards the regular next run is shown again, so a request never moves
+// the regular search past runs still due.
+void AnswerConnectionRequest(MonitorModel& m, const MonitorHooks& hooks, const QString& averba) {
+    const ShownNextRun regular = m.nextRun;
+    bool recomputed = false;
+    const bool found = AnswerRemoteRequest([&m] { return m.lblCd_Operacao; }, [&m, &recomputed] {
+        recomputed = true;
+        DisplayHorario(m, false, true);
+    });
+    if (found) {
+        m.requestRun = true;
+        struct Reset {
+            MonitorModel& m;
+            ~Reset() { m.requestRun = false; }
+        } reset{m};
+        RunProgramme(m, hooks, averba);
+    }
+    if (!found && !recomputed) return;
+    m.lbHorarioAtual.clear();
+    m.lbDescAtual.clear();
+    m.sHorarioAtual.clear();
+    if (regular.state == ShownNextRun::State::NotComputed) {
+        SetShownNextRun(m, regular);
+        DisplayHorario(m, false, false);
+        return;
+    }
+    SetShownNextRun(m, regular);
+    PublishNextRun(NextRunText(regular.Run()) + "  " + m.sHorarioAtual);
+}
+
 } // namespace
 
 void SetShownNextRun(MonitorModel& m, const ShownNextRun& shown) {
@@ -135,8 +166,7 @@ TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks) {
             CloseIfOpen(ErrorLog);
             CloseIfOpen(ProcessLog);
         }
-        if (AnswerRemoteRequest([&m] { return m.lblCd_Operacao; }, [&m] { DisplayHorario(m, false, true); }))
-            RunProgramme(m, hooks, averba);
+        AnswerConnectionRequest(m, hooks, averba);
         if (m.gTipoExec.toUpper() == "-AUTO") {
             RunProgramme(m, hooks, averba);
             DesativarClick(hooks);

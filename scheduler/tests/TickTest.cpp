@@ -124,14 +124,15 @@ TEST_P(TickTest, WithoutANextRunOnlyRequestsAndTheHeartbeat) {
     EXPECT_EQ(calls_, QStringList{"full 000001"});
     EXPECT_EQ(Column("pa_cnx_remote_sched").trimmed(), "");
 
-    // No connection programme: nothing runs, the request is cleared.
+    // No connection programme: nothing runs, the request is cleared, and the regular next
+    // run stays shown.
     folder_->Db().ExecuteNonQuery("delete from tabprogramacao where pg_cd_prog='000001'");
     SetShownNextRun(m_, ShownNextRun::From(NextRun{At("11/03/2026 20:40:00"), "000002", "002"}));
     Set("pa_cnx_remote_sched='ana'");
     calls_.clear();
     EXPECT_EQ(Tick("11/03/2026 20:30:20").end, TickEnd::Continue);
     EXPECT_EQ(calls_, QStringList{"versions"});
-    EXPECT_EQ(m_.lblProx, "SEM HORARIO");
+    EXPECT_EQ(m_.lblProx, "11/03/26 20:40:00");
     EXPECT_EQ(Column("pa_cnx_remote_sched").trimmed(), "");
     EXPECT_EQ(Column("pa_data_atual_sched"), "11/03/2026 20:30:20");
 }

@@ -10,17 +10,43 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace platform {
 
 namespace {
-// A value as systemd reads it inside double quotes ("%" is its specifier mark).
+// A value of Environment= as systemd reads it inside double quotes ("%" is its specifier
+// mark).
 QString Quoted(const QString& value) {
     QString v = value;
     v.replace('\\', "\\\\").replace('"', "\\\"").replace('%', "%%");
     return '"' + v + '"';
 }
 QString Env(const char* name, const QString& value) { return "Environment=" + Quoted(QString::fromLatin1(name) + '=' + value); }
+// The program of ExecStart= as one word of systemd's command line: blanks and quotes
+// escaped, "%" and "$" doubled (its specifier and variable marks).
+QString CommandWord(const QString& path) {
+    QString out;
+    for (const QChar c : path) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case ' ': out += QLatin1String("\\s"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\'': out += QLatin1String("\\'"); break;
+        case '%': out += QLatin1String("%%"); break;
+        case '$': out += QLatin1String("$$"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+// A path setting (WorkingDirectory=): systemd takes the value as it stands, quotes and
+// backslashes included, and expands only its specifiers.
+QString PathValue(const QString& path) {
+    QString v = path;
+    return v.replace('%', "%%");
+}
 } // namespace
 
 bool RunningAsService() { return qEnvironmentVariable(kServiceMarkVariable) == QLatin1String("1"); }
@@ -34,8 +60,8 @@ QString ServiceUnitText(const ServiceDefinition& s) {
       << ""
       << "[Service]"
       << "Type=simple"
-      << "ExecStart=" + Quoted(s.program)
-      << "WorkingDirectory=" + Quoted(s.folder)
+      << "ExecStart=" + CommandWord(s.program)
+      << "WorkingDirectory=" + PathValue(s.folder)
       << "User=" + s.user
       << Env("MERVAN_HOME", s.folder)
       << Env("QT_QPA_PLATFORM", "offscreen")
@@ -43,6 +69,9 @@ QString ServiceUnitText(const ServiceDefinition& s) {
       << Env("LC_ALL", s.lcAll)
       << Env(kServiceMarkVariable, "1")
       << "KillMode=process"
+      // A stop waits for the step of a programme run in progress to end (a connection
+      // included) before the run's closing and the shut-down.
+      << "TimeoutStopSec=" + QString::number(kStopTimeoutSeconds)
       << "Restart=on-failure"
       << "RestartSec=30"
       << ""
@@ -83,6 +112,22 @@ bool ServiceControl::Control(const QStringList& arguments) {
     return true;
 }
 
+bool ServiceControl::Verify() {
+    const QString analyze =
+        verifyCommand.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("systemd-analyze")) : verifyCommand;
+    if (analyze.isEmpty() || !QFileInfo(analyze).isExecutable()) return true;  // nothing to check with here
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(analyze, {QStringLiteral("verify"), UnitPath()});
+    if (!p.waitForStarted(-1) || !p.waitForFinished(-1)) {
+        failure = analyze + ": " + p.errorString();
+        return false;
+    }
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    failure = UnitPath() + ": " + QString::fromLocal8Bit(p.readAll()).trimmed();
+    return false;
+}
+
 bool ServiceControl::SetSetting(const QString& section, const QString& key, const QString& value) {
     const FileResult r = UpdateSettingsFile(
         SettingsPath(),
@@ -106,6 +151,10 @@ bool ServiceControl::Install() {
                              QFileDevice::ReadOther) ||
         !unit.commit()) {
         failure = UnitPath() + ": " + unit.errorString();
+        return false;
+    }
+    if (!Verify()) {
+        QFile::remove(UnitPath());
         return false;
     }
     if (!SetSetting("Parameters", "Interval", "1000")) return false;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -321,43 +322,67 @@ TEST_P(IniciarTest, UnattendedFatalErrorLeavesInactive) {
     EXPECT_EQ(Column("pa_ex_sched"), "");
 }
 
+// The unit of a program folder with blanks and an accent in its path, as systemd reads it.
 TEST_P(IniciarTest, InstallsAndUninstallsTheServiceUnit) {
     if (GetParam() != Kind::Access) GTEST_SKIP() << "needs no database";
-    const testsupport::TempAppFolder& home = folder_->Home();
-    QDir(home.Path()).mkdir("units");
-    home.Write("ctl.sh", "#!/bin/sh\necho \"$@\" >> \"$MERVAN_HOME/ctl.log\"\n");
-    QFile::setPermissions(home.File("ctl.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    home.Write("instalacao.ini", ("SERVICEUNIT = " + home.File("units") + "\r\nSERVICECTL = " + home.File("ctl.sh") + "\r\n").toUtf8());
+    const testsupport::TempAppFolder& top = folder_->Home();
+    const QString home = top.File(QString::fromUtf8("Pasta de programas/Mervan Conexão"));
+    ASSERT_TRUE(QDir().mkpath(home + "/units"));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(home + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const auto read = [&](const QString& name) {
+        QFile f(home + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write("ctl.sh", "#!/bin/sh\necho \"$@\" >> \"$MERVAN_HOME/ctl.log\"\n");
+    QFile::setPermissions(home + "/ctl.sh", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write("instalacao.ini", platform::ToCp1252("SERVICEUNIT = " + home + "/units\r\nSERVICECTL = " + home + "/ctl.sh\r\n"));
+    const auto start = [&](const QStringList& args) {
+        auto p = dbtest::StartProgram("iniciar", home, args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    };
     if (::geteuid() == 0) {
         // A folder of root's: the service would run as root, which is refused.
-        auto refused = Start({"-install"});
+        auto refused = start({"-install"});
         ASSERT_TRUE(refused->waitForFinished(30000));
         EXPECT_EQ(refused->exitCode(), 1);
         EXPECT_TRUE(QString::fromUtf8(refused->readAllStandardError()).contains("MervanConnect failed to install"));
-        EXPECT_FALSE(QFile::exists(home.File("units/MervanConnect.service")));
-        ASSERT_EQ(::chown(QFile::encodeName(home.Path()).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(QFile::exists(home + "/units/MervanConnect.service"));
+        ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
     }
-    auto install = Start({"-install"});
+    auto install = start({"-install"});
     ASSERT_TRUE(install->waitForFinished(30000));
-    EXPECT_EQ(install->exitCode(), 0);
+    EXPECT_EQ(install->exitCode(), 0) << install->readAllStandardError().toStdString();
     EXPECT_TRUE(QString::fromUtf8(install->readAllStandardError()).contains("MervanConnect installed successfully"));
-    const QString unit = QString::fromUtf8(home.Read("units/MervanConnect.service"));
-    for (const QString& line : {"ExecStart=\"" + QFileInfo(dbtest::ProgramFile("iniciar")).absoluteFilePath() + "\"",
-                                "User=" + QFileInfo(home.Path()).owner(), "WorkingDirectory=\"" + home.Path() + "\"",
-                                "Environment=\"MERVAN_HOME=" + home.Path() + "\"",
+    const QString unit = QString::fromUtf8(read("units/MervanConnect.service"));
+    const QString program = QFileInfo(dbtest::ProgramFile("iniciar")).absoluteFilePath();
+    for (const QString& line : {"ExecStart=" + QString(program).replace(" ", "\\s"),
+                                "User=" + QFileInfo(home).owner(), "WorkingDirectory=" + home,
+                                "Environment=\"MERVAN_HOME=" + home + "\"",
                                 QString("Environment=\"QT_QPA_PLATFORM=offscreen\""), QString("Environment=\"LANG=pt_BR.UTF-8\""),
                                 QString("Environment=\"LC_ALL=pt_BR.UTF-8\""), QString("Environment=\"MERVAN_SERVICE=1\""),
-                                QString("KillMode=process"), QString("Restart=on-failure"),
+                                QString("KillMode=process"), QString("Restart=on-failure"), QString("TimeoutStopSec=900"),
                                 QString("After=network-online.target postgresql.service")})
         EXPECT_TRUE(unit.split('\n').contains(line)) << line.toStdString() << "\n" << unit.toStdString();
-    EXPECT_EQ(home.Read("MervanConnect.ini"), "[Parameters]\r\nInterval = 1000\r\n");
-    auto uninstall = Start({"-uninstall"});
+    EXPECT_EQ(read("MervanConnect.ini"), "[Parameters]\r\nInterval = 1000\r\n");
+    if (const QString analyze = QStandardPaths::findExecutable("systemd-analyze"); !analyze.isEmpty()) {
+        QProcess verify;
+        verify.setProcessChannelMode(QProcess::MergedChannels);
+        verify.start(analyze, {"verify", home + "/units/MervanConnect.service"});
+        ASSERT_TRUE(verify.waitForFinished(60000));
+        EXPECT_EQ(verify.exitCode(), 0) << verify.readAll().toStdString();
+    }
+    auto uninstall = start({"-uninstall"});
     ASSERT_TRUE(uninstall->waitForFinished(30000));
     EXPECT_EQ(uninstall->exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(home.File("units/MervanConnect.service")));
-    EXPECT_FALSE(QFile::exists(home.File("MervanConnect.ini")));
-    EXPECT_EQ(home.Read("ctl.log"), "daemon-reload\nenable MervanConnect.service\ndisable MervanConnect.service\ndaemon-reload\n");
-    auto again = Start({"-uninstall"});
+    EXPECT_FALSE(QFile::exists(home + "/units/MervanConnect.service"));
+    EXPECT_FALSE(QFile::exists(home + "/MervanConnect.ini"));
+    EXPECT_EQ(read("ctl.log"), "daemon-reload\nenable MervanConnect.service\ndisable MervanConnect.service\ndaemon-reload\n");
+    auto again = start({"-uninstall"});
     ASSERT_TRUE(again->waitForFinished(30000));
     EXPECT_EQ(again->exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(again->readAllStandardError()).contains("MervanConnect failed to uninstall"));

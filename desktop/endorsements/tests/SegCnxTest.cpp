@@ -68,9 +68,18 @@ protected:
 } // namespace
 
 TEST_P(SegCnxTest, RebuildListsEveryPartyWithItsLastSendingAndALimitedUserOnlyHis) {
-    // A host name with "-", "." and ";" names one plain table.
+    // A host name with "-", "." and ";" names one quoted table, without its hyphens.
     const QString table = SegCnxTable("CAIXA-02.loja;drop");
-    EXPECT_EQ(table, "\"TABSEGCNX_CAIXA02lojadrop\"");
+    EXPECT_EQ(table, "\"TABSEGCNX_CAIXA02.loja;drop\"");
+    // Two computers whose names differ by a dot have two tables.
+    {
+        const SegCnxUser anyone = SegCnxUserOf("BASE", "S");
+        EXPECT_TRUE(RebuildSegCnx(MainConnection, kind_, SegCnxTable("CAIXA.02"), anyone).isEmpty());
+        MainConnection.ExecuteNonQuery("delete from " + SegCnxTable("CAIXA.02"));
+        EXPECT_TRUE(RebuildSegCnx(MainConnection, kind_, SegCnxTable("CAIXA02"), anyone).isEmpty());
+        EXPECT_EQ(MainConnection.Execute("select count(*) from " + SegCnxTable("CAIXA.02"))[0].ToInt64(), 0);
+        EXPECT_GT(MainConnection.Execute("select count(*) from " + SegCnxTable("CAIXA02"))[0].ToInt64(), 0);
+    }
     const SegCnxUser base = SegCnxUserOf("BASE", "S"), ana = SegCnxUserOf("ana", "S");
     EXPECT_FALSE(base.limited);
     EXPECT_TRUE(ana.limited);

@@ -60,12 +60,23 @@ TEST(StatisticsClaim, IsFreeOnAnEarlierDayOrFiveMinutesLater)
             << c.stored.ToString().toStdString() << " at " << c.now.toString().toStdString();
 }
 
-TEST(WorkTables, PerComputerNameKeepsLettersDigitsAndUnderscore)
+TEST(WorkTables, PerComputerNameDropsTheHyphensAndKeepsEveryComputerApart)
 {
     EXPECT_EQ(PerComputerTableName("ESTACAO-01"), "TABSEGCNX_ESTACAO01");
     EXPECT_EQ(PerComputerTableName("pc_2"), "TABSEGCNX_pc_2");
-    EXPECT_EQ(PerComputerTableName("a b;drop table x--'"), "TABSEGCNX_abdroptablex");
-    EXPECT_EQ(PerComputerTableName(QString::fromUtf8("CONFECÇÃO")), "TABSEGCNX_CONFECO");
+    EXPECT_EQ(PerComputerTableName("CAIXA.02"), "TABSEGCNX_CAIXA.02");
+    EXPECT_NE(PerComputerTableName("CAIXA.02"), PerComputerTableName("CAIXA02"));
+    EXPECT_EQ(PerComputerTableName(QString::fromUtf8("CONFECÇÃO")), QString::fromUtf8("TABSEGCNX_CONFECÇÃO"));
+    // What would end or break the quoted name goes.
+    EXPECT_EQ(PerComputerTableName("a\"b\tc"), "TABSEGCNX_abc");
+    // Long names stay within the limit and apart, whatever they share at the start.
+    const QString longA = QString(70, 'A') + "1", longB = QString(70, 'A') + "2";
+    for (const QString& n : {longA, longB, QString::fromUtf8("Ç").repeated(40)}) {
+        EXPECT_LE(PerComputerTableName(n).toUtf8().size(), kPerComputerTableMax) << n.toStdString();
+        EXPECT_TRUE(PerComputerTableName(n).startsWith("TABSEGCNX_")) << n.toStdString();
+    }
+    EXPECT_NE(PerComputerTableName(longA), PerComputerTableName(longB));
+    EXPECT_EQ(PerComputerTableName(QString(53, 'B')), "TABSEGCNX_" + QString(53, 'B'));  // 63 bytes: as it is
     EXPECT_EQ(UserComputerMark("ANA", "PC1"), "ANAPC1");
 }
 

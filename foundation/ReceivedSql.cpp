@@ -12,10 +12,11 @@
 
 namespace {
 
-void ToBulletin(const QString& name, const QString& error, const QString& sql) {
+// The bulletin line names the error and the statement; the file's name stays out of it.
+void ToBulletin(const QString& /*file*/, const QString& error, const QString& sql) {
     try {
         OpenAdminBulletin();
-        WriteAdminBulletin("ERRO. Executando SQL. Erro:" + error + ". SQL=" + sql + ". Arquivo=" + name);
+        WriteAdminBulletin("ERRO. Executando SQL. Erro:" + error + ". SQL=" + sql);
         CloseAdminBulletin();
     } catch (...) {
         // Nothing else is told of a received file; a bulletin that cannot be written loses

@@ -26,7 +26,7 @@ void OperationBrowser::Form_Load() {
 }
 
 void OperationBrowser::DefineColumns() {
-    const QString code = QString::fromUtf8("Código KV&&L");
+    const QString code = QString::fromUtf8("Código KV&L");
     switch (kind_) {
     case OperationKind::Export:
         SetCaption(QString::fromUtf8("Operações de Exportação"));

@@ -24,7 +24,7 @@ void frmGrupo::DefineColumns() {
     SetColumns({{"Grupo", 30, "TE", "gr_nome"},
                 {QString::fromUtf8("Data Atualização"), 18, "TE", "gr_data_ult_atz"},
                 {QString::fromUtf8("Usuário"), 15, "TE", "gr_usu_ult_atz"},
-                {QString::fromUtf8("Código KV&&L"), 8, "TE", "gr_cd_grupo"}});
+                {QString::fromUtf8("Código KV&L"), 8, "TE", "gr_cd_grupo"}});
     SetKeySlot(1, 4, "gr_cd_grupo", "A");
 }
 

@@ -48,8 +48,14 @@ frmCadProgTR::frmCadProgTR(QWidget* parent) : platform::Form(parent) {
     picker = new TwoGridPicker(PickerMember::ScheduleAutomated, *vsDestinatariosToSelect, *vsDestinatariosSelecionados, this);
     cmdAddDests = Button(QStyle::SP_ArrowRight, QStringLiteral("cmdAddDests"), QString(), this);
     cmdDelDests = Button(QStyle::SP_ArrowLeft, QStringLiteral("cmdDelDests"), QString(), this);
+    // The two browsers' buttons say what they open: their captions, not arrow pictures
+    // that read as the grids' list arrows.
     cmdCadExport = Button(QStyle::SP_ArrowUp, QStringLiteral("cmdCadExport"), QStringLiteral("De Envio"), this);
     SSCommand1 = Button(QStyle::SP_ArrowDown, QStringLiteral("SSCommand1"), QStringLiteral("De Recebimento"), this);
+    for (QPushButton* b : {cmdCadExport, SSCommand1}) {
+        b->setIcon(QIcon());
+        b->setText(b->toolTip());
+    }
     cmdLimpEnvia = Button(QStyle::SP_TrashIcon, QStringLiteral("cmdLimpEnvia"),
                           QStringLiteral("Configuração de Limpeza da pasta Envia"), this);
     cmdGravar = Button(QStyle::SP_DialogSaveButton, QStringLiteral("cmdGravar"), QStringLiteral("Gravar"), this);

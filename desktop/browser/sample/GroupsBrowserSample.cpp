@@ -20,7 +20,7 @@ void GroupsBrowserSample::DefineColumns() {
     SetColumns({{"Grupo", 30, "TE", "gr_nome"},
                 {"Data Atualização", 18, "TE", "gr_data_ult_atz"},
                 {"Usuário", 15, "TE", "gr_usu_ult_atz"},
-                {"Código KV&&L", 8, "TE", "gr_cd_grupo"}});
+                {"Código KV&L", 8, "TE", "gr_cd_grupo"}});
     SetKeySlot(1, 4, "gr_cd_grupo", "A");
 }
 

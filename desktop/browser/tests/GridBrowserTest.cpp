@@ -66,7 +66,7 @@ TEST_P(GridBrowserTest, ActivationLoadsTheListLockedInItsOrderAndFilterNarrowsIt
     Grid& vs = *browser_->VS;
     EXPECT_EQ(browser_->windowTitle(), "Grupo de Segurados");
     EXPECT_EQ(vs.MaxCols(), 4);
-    EXPECT_EQ(vs.CellText(4, 0), "Código KV&&L");
+    EXPECT_EQ(vs.CellText(4, 0), "Código KV&L");
     EXPECT_EQ(browser_->cboFields->count(), 4);
     EXPECT_EQ(Column(1), (QStringList{"Agro Norte", "Bravo", "Carga Sul"}));
     EXPECT_EQ(Column(2)[0], "06/03/2024 08:00:00");
@@ -153,7 +153,7 @@ TEST_P(GridBrowserTest, SortFreezeAndHideColumns) {
     browser_->VS_Click(4, 0);
     Press("Desc");
     EXPECT_EQ(Column(4), (QStringList{"G003", "G002", "G001"}));
-    EXPECT_EQ(browser_->cboFields->currentText(), "Código KV&&L");
+    EXPECT_EQ(browser_->cboFields->currentText(), "Código KV&L");
     // Closing the find dialog activates the browser again: the sort is dropped.
     QTimer::singleShot(0, [] {
         if (QWidget* find = QApplication::activeModalWidget()) find->close();

@@ -65,7 +65,7 @@ TEST_P(Browsers, SendBrowserListsFiltersSortsAndDeletesWithPartnersAndSchedules)
     Grid& vs = *b.VS;
     EXPECT_EQ(b.windowTitle(), QString::fromUtf8("Operações de Envio"));
     EXPECT_EQ(vs.MaxCols(), 4);
-    EXPECT_EQ(vs.CellText(1, 0), QString::fromUtf8("Código KV&&L"));
+    EXPECT_EQ(vs.CellText(1, 0), QString::fromUtf8("Código KV&L"));
     EXPECT_EQ(Column(vs, 2), (QStringList{"D'AGUA ENVIO", "ENVIO NORTE", "ENVIO SUL"}));
     EXPECT_EQ(Column(vs, 3), (QStringList{"OCOREN", "NOTFIS", "NOTFIS"}));
     EXPECT_FALSE(b.Toolbar1->Button(QString::fromUtf8("Alteração"))->Visible());
@@ -88,7 +88,7 @@ TEST_P(Browsers, SendBrowserListsFiltersSortsAndDeletesWithPartnersAndSchedules)
     b.VS_Click(1, 0);
     Press(b, "Desc");
     EXPECT_EQ(Column(vs, 1), (QStringList{"004", "003", "002"}));
-    EXPECT_EQ(b.cboFields->currentText(), QString::fromUtf8("Código KV&&L"));
+    EXPECT_EQ(b.cboFields->currentText(), QString::fromUtf8("Código KV&L"));
     Toggle(b, "Frozzen", true);
     EXPECT_EQ(vs.ColsFrozen(), 1);
     Toggle(b, "Frozzen", false);

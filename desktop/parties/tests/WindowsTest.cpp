@@ -58,7 +58,7 @@ TEST_P(WindowsTest, GroupBrowserListsTheUsersOwnGroupsAndDeletesOnTheSecondConne
         frmGrupo w;
         Show(w);
         EXPECT_EQ(Column(*w.VS, 1), c.groups);
-        EXPECT_EQ(w.VS->CellText(4, 0), QString::fromUtf8("Código KV&&L"));
+        EXPECT_EQ(w.VS->CellText(4, 0), QString::fromUtf8("Código KV&L"));
         w.Unload();
     }
     LogOn("BASE", "N");

@@ -250,6 +250,9 @@ TEST_P(CarrierWindows, EditorNewScheduleIntervalEndClashAndBrowsers) {
     // full access; the clean-up settings open without a check.
     frmCadProgTR again;
     again.ShowForm();
+    // The two buttons show their captions.
+    EXPECT_EQ(again.cmdCadExport->text(), "De Envio");
+    EXPECT_EQ(again.SSCommand1->text(), "De Recebimento");
     LocalIpAddress = "10.0.0.5";
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = '10.0.0.9', pa_ex_sched = 'SERVIDOR'");
     again.cmdCadExport_Click();

@@ -146,6 +146,16 @@ int main(int argc, char** argv) {
                                " AND (av_status IN ('N', 'T') OR av_status IS NULL) ORDER BY av_cxpostalcgc, av_serie, "
                                "av_numero";
         const QString mark = "UPDATE averbacao SET av_status = 'S' WHERE " + filter + " AND av_status = 'T'";
+        // The scheduler's automatic run claims, selects and marks by its own column and sets
+        // both: its anchor is the same three statements in that form.
+        const QString claimAuto = "UPDATE averbacao SET av_status_auto = 'T', av_status = 'T' WHERE " + filter +
+                                  " AND (av_status_auto = 'N' OR av_status_auto IS NULL)";
+        const QString selectAuto = "SELECT " + cnvdoc::DocumentColumns(cnvdoc::kCurrentLayout).join(", ") +
+                                   " FROM averbacao WHERE " + filter +
+                                   " AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL) ORDER BY "
+                                   "av_cxpostalcgc, av_serie, av_numero";
+        const QString markAuto = "UPDATE averbacao SET av_status_auto = 'S', av_status = 'S' WHERE " + filter +
+                                 " AND av_status_auto = 'T'";
         auto copyAnchor = [&](QString* tag) {
             reset();
             cn.ExecuteNonQuery(claim);  // the state the converter reads
@@ -186,6 +196,13 @@ int main(int argc, char** argv) {
             return found;
         };
 
+        auto statementsAutoAnchor = [&] {
+            reset();
+            return TimedPsql(psqlBase + QStringList{"-A", "-t", "-o", "/dev/null", "-c", claimAuto, "-c", selectAuto, "-c",
+                                                    markAuto},
+                             pg.Password(), nullptr);
+        };
+
         // The claim and the mark alone, for the cost of the status indexes.
         auto updatesOnly = [&] {
             reset();
@@ -203,7 +220,7 @@ int main(int argc, char** argv) {
         Figure figures[3] = {{"kind 1 on libpq", {}, {}}, {"kind 1 on psqlODBC", {}, {}}, {"AUTO (scheduler's)", {}, {}}};
         for (const int n : {rows / 10, rows}) {
             Fill(cn, n);
-            std::vector<double> conv, convOdbc, autoRun, copy, three;
+            std::vector<double> conv, convOdbc, autoRun, copy, three, threeAuto;
             long rss = 0, autoRss = 0, rssOdbc = 0;
             QString copied;
             bool same = true;
@@ -225,6 +242,7 @@ int main(int argc, char** argv) {
                 autoRss = std::max(autoRss, a.maxRssKb);
                 copy.push_back(copyAnchor(&copied));
                 three.push_back(statementsAnchor(nullptr));
+                threeAuto.push_back(statementsAutoAnchor());
             }
             const double cm = bench::Median(conv), am = bench::Median(autoRun), dm = bench::Median(copy), tm = bench::Median(three);
             std::printf("  %7d rows: psql \\copy of the claimed selection %7.0f ms (%s)\n", n, dm, qPrintable(copied));
@@ -236,11 +254,13 @@ int main(int argc, char** argv) {
                         "libpq/ODBC %.2f; peak memory %ld KiB; its %zu file(s) %s those of libpq\n",
                         n, bench::Median(convOdbc), bench::Median(convOdbc) / tm, cm / bench::Median(convOdbc), rssOdbc,
                         written, same ? "byte for byte the same as" : "DIFFERENT from");
-            std::printf("  %7d rows: converter kind 1 AUTO (scheduler's)  %7.0f ms: %.2f x the three statements, "
-                        "%.2f x the \\copy; peak memory %ld KiB\n",
-                        n, am, am / tm, am / dm, autoRss);
+            const double ta = bench::Median(threeAuto);
+            std::printf("  %7d rows: psql the automatic run's claim + select + mark %7.0f ms\n", n, ta);
+            std::printf("  %7d rows: converter kind 1 AUTO (scheduler's)  %7.0f ms: %.2f x its own three statements "
+                        "(%.2f x the main program's), %.2f x the \\copy; peak memory %ld KiB\n",
+                        n, am, am / ta, am / tm, am / dm, autoRss);
             const int at = n == rows ? 1 : 0;
-            const double ratios[3] = {cm / tm, bench::Median(convOdbc) / tm, am / tm};
+            const double ratios[3] = {cm / tm, bench::Median(convOdbc) / tm, am / ta};
             const long kbs[3] = {rss, rssOdbc, autoRss};
             for (int f = 0; f < 3; ++f) {
                 figures[f].ratio[at] = same ? ratios[f] : 0;
@@ -267,7 +287,8 @@ int main(int argc, char** argv) {
         for (int at = 0; at < 2; ++at)
             for (const Figure& f : figures)
                 bench::PrintRow("converter_run", f.suite + QStringLiteral(", %1 rows").arg(at ? rows : rows / 10),
-                                "psql claim + select + mark", f.ratio[at], 1.5, f.kb[0], f.kb[1], true);
+                                &f == &figures[2] ? "psql, its claim + select + mark" : "psql claim + select + mark",
+                                f.ratio[at], 1.5, f.kb[0], f.kb[1], true);
         return 0;
     });
 }

@@ -408,6 +408,22 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
             }
             out.seek(have);
             const qint64 chunkBytes = FittedChunk(item.size, in_.settings.chunkBytes);
+            // Each chunk's bytes are added to the digest from the file on a thread of their
+            // own while the next chunk arrives (in order: one at a time).
+            const auto hashRange = [&digest, part](qint64 from, qint64 to) {
+                QFile in(part);
+                if (!in.open(QIODevice::ReadOnly) || !in.seek(from)) return false;
+                QByteArray buffer(1 << 20, Qt::Uninitialized);
+                for (qint64 at = from; at < to;) {
+                    const qint64 n = in.read(buffer.data(), std::min<qint64>(buffer.size(), to - at));
+                    if (n <= 0) return false;
+                    digest.Add(buffer.constData(), n);
+                    at += n;
+                }
+                return true;
+            };
+            std::future<bool> hashing;  // waited for before the digest goes (declared after it)
+            bool hashed = true;
             while (have < item.size) {
                 const qint64 want = std::min(chunkBytes, item.size - have);
                 qint64 got = 0;
@@ -418,7 +434,6 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
                         writeFailed = true;
                         return false;
                     }
-                    digest.Add(data, size);
                     got += size;
                     return true;
                 };
@@ -442,6 +457,14 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
                     Lost(QStringLiteral("Recepção recusada de ") + e.name, a);
                     return Outcome::Failed;
                 }
+                if (!out.flush()) {
+                    writeFailed = true;
+                    failed_ = true;
+                    log_.Write(QStringLiteral("202 ERROR: Falha de gravação em ") + part);
+                    return Outcome::Failed;
+                }
+                if (hashing.valid()) hashed = hashing.get() && hashed;
+                hashing = std::async(std::launch::async, hashRange, have, have + got);
                 have += got;
                 progress_.Step(have, item.size);
                 CrashPoint("baixando");
@@ -449,7 +472,8 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
             out.flush();
             platform::SyncFile(out.handle());
             out.close();
-            if (out.size() != item.size || digest.Hex() != item.sha256) {
+            if (hashing.valid()) hashed = hashing.get() && hashed;
+            if (out.size() != item.size || !hashed || digest.Hex() != item.sha256) {
                 failed_ = true;
                 QFile::remove(part);
                 journal_.Remove(e.id);

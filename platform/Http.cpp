@@ -168,6 +168,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_READDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, OnSeek);
         curl_easy_setopt(curl, CURLOPT_SEEKDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024L * 1024L);  // the largest: fewer reads and writes
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.sourceSize));
     } else if (request.method == "POST" || !request.body.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);

@@ -39,9 +39,12 @@ bool MakeFixture() {
         for (const auto& [box, name] : QList<QPair<QString, QString>>{
                  {"40011111", "TRANSP NORTE"}, {"40022222", "TRANSP SUL"}, {"40033333", "SEGURADORA ABC"}})
             cn.ExecuteNonQuery("insert into destinos (de_cxpostal, de_nome, de_fluxo) values (?, ?, 'AMBOS')", {box, name});
+        // Groups of their own: the codes of the parties' pictures (00000000, 00000001) stay
+        // theirs, so no group stands twice when all the pictures share one database.
         for (const auto& [code, name] :
-             QList<QPair<QString, QString>>{{"00000001", "EMBARCADORES SP"}, {"00000002", "EMBARCADORES RJ"}})
-            cn.ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome) values (?, ?)", {code, name});
+             QList<QPair<QString, QString>>{{"00000002", "EMBARCADORES SP"}, {"00000003", "EMBARCADORES RJ"}})
+            if (cn.Execute("select count(*) from grupo where gr_cd_grupo = ?", {code})[0].ToInt64() == 0)
+                cn.ExecuteNonQuery("insert into grupo (gr_cd_grupo, gr_nome) values (?, ?)", {code, name});
         const QString base = platform::AppFolder();
         for (const char* folder : {"ENVIA/notfis", "ENVIA/enviados", "RECEBE/ocoren", "EXPORTA"})
             QDir().mkpath(base + '/' + folder);
@@ -69,8 +72,8 @@ bool MakeFixture() {
                             "oe_exp, oe_exp_dir_destino, oe_exp_conversor, oe_exp_cd_grupo_cli, oe_exp_todos, "
                             "oe_qte_pos_numero, oe_usu_ult_atz, oe_data_ult_atz) values (?, ?, ?, 'S', 'S', 'S', ?, "
                             "'P_Cnv-MERVAN-03.exe', ?, 'N', '9', 'BASE', " + now + ")";
-        cn.ExecuteNonQuery(exp, {"005", "001", "EXP. EMBARCADORES", base + "/EXPORTA", "00000001"});
-        cn.ExecuteNonQuery(exp, {"005", "002", "EXP. EMBARCADORES", base + "/EXPORTA", "00000002"});
+        cn.ExecuteNonQuery(exp, {"005", "001", "EXP. EMBARCADORES", base + "/EXPORTA", "00000002"});
+        cn.ExecuteNonQuery(exp, {"005", "002", "EXP. EMBARCADORES", base + "/EXPORTA", "00000003"});
         cn.ExecuteNonQuery(exp, {"006", "001", "EXP. TODOS OS SEGURADOS", base + "/EXPORTA", "TODOS"});
     } catch (const std::exception& e) {
         fprintf(stderr, "operations fixture: %s\n", e.what());

@@ -61,11 +61,6 @@ void TwoGridPicker::Append(Grid& grid, const QStringList& cells) {
 
 void TwoGridPicker::AppendLeft(const QStringList& cells) { Append(left_, cells); }
 
-void TwoGridPicker::AppendRight(const QStringList& cells) {
-    Append(right_, cells);
-    ++count_;
-}
-
 namespace {
 
 QSet<QString> KeysOf(const Grid& grid) {
@@ -75,6 +70,25 @@ QSet<QString> KeysOf(const Grid& grid) {
     return keys;
 }
 
+} // namespace
+
+void TwoGridPicker::AppendRight(const QStringList& cells) {
+    // A key already chosen is not chosen twice, whatever the rows a load gives (two rows
+    // of one group, say). The keys are gathered again only when the grid changed since.
+    if (rightKeysRows_ != right_.MaxRows()) {
+        rightKeys_ = KeysOf(right_);
+        rightKeysRows_ = right_.MaxRows();
+    }
+    const QString key = cells.value(0);
+    if (rightKeys_.contains(key)) return;
+    Append(right_, cells);
+    rightKeys_.insert(key);
+    rightKeysRows_ = right_.MaxRows();
+    ++count_;
+}
+
+namespace {
+
 // A selection block that spans every row: whole columns or the whole grid.
 bool SpansEveryRow(const Grid& grid) { return grid.SelBlockRow() == -1; }
 
@@ -82,6 +96,7 @@ bool SpansEveryRow(const Grid& grid) { return grid.SelBlockRow() == -1; }
 } // namespace
 
 void TwoGridPicker::Add() {
+    rightKeysRows_ = -1;
     const QList<int> rows = left_.SelectedRows();
     if (rows.isEmpty() || SpansEveryRow(left_)) return;
     QSet<QString> onRight = KeysOf(right_);
@@ -103,6 +118,7 @@ void TwoGridPicker::Add() {
 }
 
 void TwoGridPicker::Remove() {
+    rightKeysRows_ = -1;
     const QList<int> rows = right_.SelectedRows();
     if (options_.removeStopsOnWholeGrid && SpansEveryRow(right_)) return;
     if (options_.removeGivesBack) {

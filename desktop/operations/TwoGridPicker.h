@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 enum class PickerMember {
@@ -55,7 +56,8 @@ public:
     // Both grids to extended multi-row selection (the last step of a window's load).
     void UseExtendedSelection();
 
-    // Appends a row to a grid (the loads); a right row adds one to the counter.
+    // Appends a row to a grid (the loads); a right row adds one to the counter, unless its
+    // key already stands in the right grid (then nothing happens).
     void AppendLeft(const QStringList& cells);
     void AppendRight(const QStringList& cells);
 
@@ -79,4 +81,7 @@ private:
     platform::Grid& left_;
     platform::Grid& right_;
     int count_ = 0;
+    // The right grid's keys as of its row count rightKeysRows_ (-1: to be gathered again).
+    QSet<QString> rightKeys_;
+    int rightKeysRows_ = -1;
 };

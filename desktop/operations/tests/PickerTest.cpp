@@ -120,3 +120,32 @@ TEST(TwoGridPicker, GridsCarryTheDeletionMarkColumnAndTheSendSelectionAddsOnDoub
     EXPECT_EQ(editor.Count(), 0);
     EXPECT_EQ(l2.OperationMode(), Grid::OperationModeExtended);
 }
+
+// Whatever the rows loaded (a key twice in the chosen rows, or offered beside its chosen
+// twin), a key stands once in the right grid, and the counter follows it.
+TEST(TwoGridPicker, AKeyNeverStandsTwiceInTheRightGrid) {
+    for (PickerMember member : kMembers) {
+        SCOPED_TRACE(Name(member));
+        Grid left, right;
+        TwoGridPicker picker(member, left, right);
+        if (picker.Options().headerPerGrid)
+            picker.SetUp({QString::fromUtf8("Destinatários")}, {20}, {"Selecionados", ""}, {20, 0});
+        else
+            picker.SetUp({"Cod", "Nome"}, {8, 30});
+        for (const char* k : {"A", "B", "A"}) picker.AppendRight({k, QString("n") + k});
+        EXPECT_EQ(Keys(right), (QStringList{"A", "B"}));
+        EXPECT_EQ(picker.Count(), 2);
+        for (const char* k : {"A", "C", "C"}) picker.AppendLeft({k, QString("n") + k});
+        picker.UseExtendedSelection();
+        for (int r = 1; r <= 3; ++r) left.SetRowSelected(r, true);
+        picker.Add();
+        EXPECT_EQ(Keys(right), (QStringList{"A", "B", "C"}));
+        EXPECT_EQ(picker.Count(), 3);
+        // Out and in again: still once.
+        right.SetRowSelected(2, true);
+        picker.Remove();
+        for (const char* k : {"B", "B"}) picker.AppendRight({k, QString("n") + k});
+        EXPECT_EQ(Keys(right), (QStringList{"A", "C", "B"}));
+        EXPECT_EQ(picker.Count(), right.MaxRows());
+    }
+}

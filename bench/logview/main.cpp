@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         const char* label;
         double ms = 0;
         long peakKb = 0;
-        QByteArray chars;
+        QByteArray chars = {};
     } sides[] = {{"empty", "empty viewer (memory baseline)"}, {"decode", "QFile + Windows-1252 codec"}, {"view", "Logviewfrm load + scroll to end"}};
     for (Side& s : sides) {
         const QString out = dir.filePath(QString("%1.out").arg(s.mode));

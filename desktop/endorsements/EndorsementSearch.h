@@ -85,7 +85,7 @@ struct SearchInput {
 struct SearchNotice {
     QString text;
     platform::MsgIcon icon = platform::MsgIcon::None;
-    QString title;
+    QString title = {};
 };
 
 struct SearchOutcome {

@@ -7,23 +7,11 @@
 #include "InsuredLogic.h"
 #include "UsuariosFrm.h"
 #include "frmConvTomador1.h"
-#include "frmGrupo.h"
 #include "frmCadSeg.h"
 #include "frmMenuCad.h"
 #include "frmSegCnx.h"
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
-
-void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner) {
-    frmSegurados w;
-    w.sTipoAverba = kind;
-    w.ShowModal(owner);
-}
-
-void ShowGroupBrowser(QWidget* owner) {
-    frmGrupo w;
-    w.ShowModal(owner);
-}
 
 void ShowTomadorEditor(frmSegurados* browser) {
     if (EditMode != EditInclusao && (!SharedRecordset.IsOpen() || SharedRecordset.Eof())) return;

@@ -4,20 +4,9 @@
 // browser), the endorsement search's registry button (the registry menu) and the screens
 // table.
 
-#include <QString>
+#include "PartyBrowsers.h"
 
 class QWidget;
-
-// The kinds of the insured-party browser (its sTipoAverba).
-inline const char* const kKindNational = "nacional";
-inline const char* const kKindBrokers = "internacionalDESP";
-inline const char* const kKindImporters = "internacionalIMP";
-inline const char* const kKindTomador = "Tomador";
-
-// Shows the insured-party browser on a kind modally above the owner.
-void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner);
-// Shows the group browser modally above the owner.
-void ShowGroupBrowser(QWidget* owner);
 class frmSegurados;
 // Shows the policy-holder rule editor modally above the "Tomador" browser: a new rule
 // (EditMode Inclusão), or the rule in force the browser put in SharedRecordset; nothing

@@ -2,7 +2,7 @@
 
 #include "ControlEvents.h"
 #include "Entries.h"
-#include "PartyWindows.h"
+#include "PartyBrowsers.h"
 #include "Screen.h"
 
 

@@ -34,11 +34,6 @@ void SaveExportSettings(db::Connection& cn, const QString& folder, const QString
     if (converter) cn.ExecuteNonQuery("update parametros set pa_cnv = ?", {*converter});
 }
 
-Period PreviousMonth(const QDate& today) {
-    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
-    return {first, QDate(first.year(), first.month(), UltimoDiaMes(first.month(), first.year()))};
-}
-
 bool SixDigitConverter(const QString& name) {
     return name.contains("MERVAN-01", Qt::CaseInsensitive) || name.contains("MERVAN01", Qt::CaseInsensitive);
 }

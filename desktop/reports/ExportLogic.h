@@ -23,13 +23,6 @@ ExportSettings LoadExportSettings(db::Connection& cn);
 // unless it is null (the risk-management window keeps only the folder). Raises db::Error.
 void SaveExportSettings(db::Connection& cn, const QString& folder, const QString* converter);
 
-// The period the window opens with: the first and the last day of the month before today's.
-struct Period {
-    QDate start;
-    QDate end;
-};
-Period PreviousMonth(const QDate& today);
-
 // Whether the converter's name asks for 6-digit document numbers ("MERVAN-01" or
 // "MERVAN01", letter case ignored).
 bool SixDigitConverter(const QString& name);

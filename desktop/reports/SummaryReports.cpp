@@ -234,7 +234,7 @@ namespace {
 
 // One line of the repeated-documents array and of its PDF.
 struct RepRow {
-    QString docto, filial, serie, numero, orig, dest, valor, dtemis, chancela;
+    QString docto, filial, serie, numero, orig, dest, valor = {}, dtemis = {}, chancela = {};
 };
 
 QString NumberText(const Value& v) {

@@ -1,6 +1,7 @@
 #include "frmAvExport2.h"
 
 #include "ControlEvents.h"
+#include "EndorsementSearch.h"
 #include "ExportCommand.h"
 #include "Globals.h"
 #include "MsgBox.h"
@@ -175,9 +176,10 @@ void frmAvExport2::Form_Load() {
         }
         for (const QString& p : programs) cbConv->addItem(p);
         cbConv->setCurrentIndex(static_cast<int>(programs.indexOf(saved.converter.trimmed())));
-        const Period period = PreviousMonth(today_);
-        txDtIni->SetText(period.start.toString("dd/MM/yyyy"));
-        txDtFin->SetText(period.end.toString("dd/MM/yyyy"));
+        // The window opens on the month before today's, as the endorsement search does.
+        const Period period = DefaultPeriod(today_);
+        txDtIni->SetText(period.first.toString("dd/MM/yyyy"));
+        txDtFin->SetText(period.last.toString("dd/MM/yyyy"));
         RefreshListaDeTransp();
         options_.OfferOwnPartiesOnly(schema::UserRestricted(InsuredRestriction, CurrentUser));
         complete_ = true;

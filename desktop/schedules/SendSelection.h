@@ -61,7 +61,7 @@ inline const QString kSaveFailedPrefix = QStringLiteral("Erro na gravação das 
 // the programme flag.
 struct SelectionRefusal {
     QString message;
-    QString title;
+    QString title = {};
     bool question = false;  // the empty-programme question (Yes: delete the programme's rows)
 };
 std::optional<SelectionRefusal> CheckSelection(int files, int destinations, const QString& type,

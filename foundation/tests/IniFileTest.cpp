@@ -67,7 +67,7 @@ TEST_F(IniFileTest, NewFileIsOwnerOnlyAnExistingOneKeepsItsModeOwnerAndGroup) {
     home.Write("mervan.tmp", "left over");
     ASSERT_EQ(::chmod(path.constData(), 0640), 0);
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::chown(path.constData(), 4321, 5432), 0);
+    if (root) { ASSERT_EQ(::chown(path.constData(), 4321, 5432), 0); }
     ASSERT_TRUE(WriteIniValue("PASS", "qtuu"));
     ASSERT_EQ(::stat(path.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);

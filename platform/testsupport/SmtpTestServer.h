@@ -40,13 +40,13 @@ struct SmtpTestOptions {
     QString password;
     // A command verb ("MAIL", "RCPT", "DATA", "AUTH", "EHLO", ...) answered with a refusal
     // (535 for AUTH, 554 otherwise).
-    QString refuse;
+    QString refuse = {};
     // A command verb at which the server stops answering ("GREETING": before the greeting).
-    QString stallAt;
+    QString stallAt = {};
     bool implicitTls = false;  // TLS from the first byte (the greeting comes inside it)
     // When not empty the server answers from this script alone (see above); past its end
     // it stays silent.
-    QList<SmtpScriptTurn> script;
+    QList<SmtpScriptTurn> script = {};
     int gapMs = 150;
 };
 

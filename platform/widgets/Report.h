@@ -28,7 +28,7 @@ struct ReportColumn {
     QString field;
     double width = 1;                 // relative to the other columns
     int align = 1;                    // 1 left, 2 right, 4 centre (Qt's horizontal flags)
-    QString format;                   // a Format pattern ("#,##0.00", "dd/mm/yyyy"), or none
+    QString format = {};              // a Format pattern ("#,##0.00", "dd/mm/yyyy"), or none
 };
 
 struct ReportLayout {

@@ -57,7 +57,7 @@ struct Record {
     QHash<QString, platform::Value> values;
     int line = 0;
     const RecordLayout* layout = nullptr;
-    QList<platform::Value> fields;
+    QList<platform::Value> fields = {};
 
     platform::Value Get(const QString& name) const;
 };

@@ -72,9 +72,9 @@ TEST_P(AdminFiles, PartnerListsReplaceChangeAndRemovePartners) {
     EXPECT_EQ(Rows("select apo_cxpostal, apo_dest_tipo from tabapolices order by apo_cxpostal"),
               QStringList({"        |S", "AAAA0001|S", "BBBB0002|S"}));
     EXPECT_EQ(Files("INBOX"), QStringList());
-    if (!IsAccess)
+    if (!IsAccess) {
         EXPECT_EQ(Rows("select de_codseguradora, de_sucursal from destinos order by de_cxpostal"),
-                  QStringList({"0012|003", "12|3"}));  // changed: raw columns; added: plain numbers
+                  QStringList({"0012|003", "12|3"})); }  // changed: raw columns; added: plain numbers
 }
 
 TEST_P(AdminFiles, APartnerListFailingMidFileChangesNothing) {

@@ -269,7 +269,7 @@ TEST_P(CarriersStatements, ValuesAreBoundAndTheClosingFitsTheKind) {
         if (s.sql == received) receivedParams = s.params;
         if (s.sql.startsWith("update parametros set pa_dt") || s.sql.startsWith("update parametros set  pa_data_cnx"))
             closing << s.sql;
-        if (s.sql.startsWith("select taboperacao.")) EXPECT_EQ(s.params, QList<Value>{"000001"}) << s.sql.toStdString();
+        if (s.sql.startsWith("select taboperacao.")) { EXPECT_EQ(s.params, QList<Value>{"000001"}) << s.sql.toStdString(); }
     }
     EXPECT_EQ(receivedParams, (QList<Value>{"CX000001", "CX000002", oracle ? "O'!_!%[!!%" : "O'!_!%![!!%"}));
     EXPECT_EQ(closing, (QStringList{

@@ -77,11 +77,11 @@ TEST(EndorsementFile, FieldsAreWrittenAtTheirPlaces) {
     ASSERT_EQ(lines.size(), 4);  // two records, the trailer, the end of the last line
     const avfile::RecordLayout& header = *avfile::FindLayout(FileKind::National, "01");
     for (const avfile::Field& f : header.fields)
-        if (f.name == "av_data_envio") EXPECT_EQ(lines[0].mid(f.start - 1, f.width), "2026/03/05");
+        if (f.name == "av_data_envio") { EXPECT_EQ(lines[0].mid(f.start - 1, f.width), "2026/03/05"); }
     EXPECT_TRUE(lines[0].startsWith("01123            "));
     EXPECT_TRUE(lines[1].startsWith("02A1   "));
     for (const avfile::Field& f : avfile::FindLayout(FileKind::National, "02")->fields)
-        if (f.name == "av_valor") EXPECT_EQ(lines[1].mid(f.start - 1, f.width), QString("        -1.50"));
+        if (f.name == "av_valor") { EXPECT_EQ(lines[1].mid(f.start - 1, f.width), QString("        -1.50")); }
     EXPECT_EQ(lines[2], "99          1");
     EXPECT_EQ(lines[3], "");
     // Windows-1252 on disk.

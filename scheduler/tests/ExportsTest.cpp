@@ -101,7 +101,7 @@ TEST_P(ExportsTest, AnErrorFileIsLoggedAndReportedWithItsLastLine) {
         const qsizetype before = LoggedLines().size();
         Exporta();
         const QStringList lines = LoggedLines().mid(before);
-        if (!content.isEmpty()) EXPECT_EQ(lines.mid(1, 3), (QStringList{"um", "dois", "tres"}));
+        if (!content.isEmpty()) { EXPECT_EQ(lines.mid(1, 3), (QStringList{"um", "dois", "tres"})); }
         EXPECT_TRUE(LoggedJoined().contains(QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:") + last + "- "))
             << content.toStdString();
         EXPECT_EQ(lines.last(), QString::fromUtf8("Exportação finalizada."));

@@ -48,7 +48,7 @@ TEST_F(MonitorTest, DateFormatAcceptedOrTheProgramEnds) {
         CheckDateFormat();
         EXPECT_EQ(ended_, c.ok ? 0 : 1) << c.format;
         EXPECT_EQ(boxes.Shown().size(), c.ok ? 0 : 1) << c.format;
-        if (!c.ok) EXPECT_TRUE(boxes.Texts().value(0).startsWith(QString::fromUtf8("Formato de data inválido."))) << c.format;
+        if (!c.ok) { EXPECT_TRUE(boxes.Texts().value(0).startsWith(QString::fromUtf8("Formato de data inválido."))) << c.format; }
     }
 }
 

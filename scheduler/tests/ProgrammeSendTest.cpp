@@ -128,7 +128,7 @@ TEST_P(ProgrammeSendTest, RefusalsAndFailuresLeaveNothingQueued) {
         EXPECT_EQ(Destinies(), QStringList());
         EXPECT_EQ(Names("ENVIA"), QStringList());
         EXPECT_EQ(Names("OUTBOX"), QStringList());
-        if (!c.content.isNull()) EXPECT_EQ(Read("saida/" + c.file.mid(7)), c.content);
+        if (!c.content.isNull()) { EXPECT_EQ(Read("saida/" + c.file.mid(7)), c.content); }
     }
 }
 
@@ -160,7 +160,7 @@ TEST_P(ProgrammeSendStatements, TheSelectionTimeFitsTheKind) {
     QStringList sql;
     for (const db::RecordedStatement& s : rec.Statements()) {
         if (!s.sql.contains("pa_sequencia")) sql << s.sql;
-        if (s.sql == insert && !oracle) EXPECT_EQ(s.params.value(3), Value(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9))));
+        if (s.sql == insert && !oracle) { EXPECT_EQ(s.params.value(3), Value(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)))); }
     }
     EXPECT_EQ(sql, (QStringList{"select * from progdestino where pd_cd_operacao=?", "Select * From Destinos Where de_cxpostal=?",
                                 "BEGIN TRANSACTION", insert,

@@ -157,7 +157,7 @@ TEST_P(SendPreparationTest, ACrashAfterAnyStepThenARerunSendsEachSelectionOnceAn
                 ASSERT_EQ(envelopes.value(ref).size(), 1) << where << " " << ref;
                 const QString file = platform::ResolveAppPath(envelopes.value(ref).first());
                 EXPECT_TRUE(QFileInfo(file).isFile()) << where << " " << ref;
-                if (QString(ref) != "C@1") EXPECT_EQ(UnzipTest(file), 0) << where << " " << ref;
+                if (QString(ref) != "C@1") { EXPECT_EQ(UnzipTest(file), 0) << where << " " << ref; }
             }
             EXPECT_EQ(Read("ENVIA/ADM1220.OK"), QByteArray("velha\r\nnova\r\n")) << where;
             EXPECT_EQ(Read("ENVIA/ADM1221.OK"), QByteArray("mais\r\n")) << where;

@@ -46,8 +46,8 @@ TEST_P(SendStatements, PreparationArchivesAndCheckBindEveryValue) {
                                  "update selecionados set sl_status=?, sl_msgerro=? where sl_referencia=? and sl_reenvio is null"}));
     const auto& st = rec.Statements();
     for (const db::RecordedStatement& s : st) {
-        if (s.sql.startsWith("update selecionados set sl_status='ENVIADOS'"))
-            EXPECT_EQ(s.params, (QList<platform::Value>{QDateTime(QDate(2026, 12, 20), QTime(14, 3, 11)), "O'B@1"}));
+        if (s.sql.startsWith("update selecionados set sl_status='ENVIADOS'")) {
+            EXPECT_EQ(s.params, (QList<platform::Value>{QDateTime(QDate(2026, 12, 20), QTime(14, 3, 11)), "O'B@1"})); }
     }
     EXPECT_EQ(Home().Read("OUTBOX/ARQ041.OUT"), QByteArray("TO      87654321,\r\nFILE    .\\ENVIA\\ARQ041CP.KVL\r\nSUBJECT O'B@1\r\n"));
     MainConnection.Close();

@@ -242,7 +242,7 @@ TEST_P(RunTest, OutsideTextNeverForgesALineOrAFolder) {
     // An output folder whose bytes are no text: refused, no folder of another name made.
     const QStringList before = QDir(db->Home().Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QByteArray raw = Fields("1", db->Home().Path() + "/sa", "", "AUTO").join('\t').toUtf8();
-    raw.replace("/sa\t", "/sa\xff\xfeda\t");
+    raw.replace("/sa\t", "/sa\xff\xfe" "da\t");
     QByteArray format;  // the bytes for printf, every one that is not plain as an octal escape
     for (const char c : raw)
         format += QChar::fromLatin1(c).isLetterOrNumber() && uchar(c) < 128 ? QByteArray(1, c)

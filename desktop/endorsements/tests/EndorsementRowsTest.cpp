@@ -144,7 +144,7 @@ TEST_P(EndorsementRowsTest, RequestsFillLockAndCountRowsAtStartMiddleAndEnd) {
         const QueryDataOutcome out = EndorsementQueryData(grid, *result_, context_, c.row, c.needed, loaded);
         EXPECT_EQ(loaded, c.loaded) << c.row;
         EXPECT_EQ(!out.message.isEmpty(), c.message) << c.row << " " << out.message.toStdString();
-        if (c.message) EXPECT_TRUE(out.message.startsWith("Erro: "));
+        if (c.message) { EXPECT_TRUE(out.message.startsWith("Erro: ")); }
         for (int r = c.row; r <= c.filledTo; ++r) {
             ASSERT_EQ(grid.CellText(5, r), QString("%1").arg(r, 6, 10, QChar('0'))) << r;
             EXPECT_TRUE(locked(r)) << r;

@@ -152,7 +152,7 @@ TEST(EndorsementSearch, DateChecks) {
         EXPECT_EQ(out.ok, message.isEmpty()) << c.start;
         EXPECT_EQ(out.refusal.text, message) << c.start;
         EXPECT_EQ(out.focus, c.focus) << c.start;
-        if (!out.ok) EXPECT_EQ(out.refusal.icon, platform::MsgIcon::Exclamation);
+        if (!out.ok) { EXPECT_EQ(out.refusal.icon, platform::MsgIcon::Exclamation); }
     }
     SearchInput in = National();
     in.startText = "30/06/2007";

@@ -88,8 +88,9 @@ TEST(TwoGridPicker, EveryMemberMovesRowsAndKeepsTheCounterEqualToTheRightGrid) {
             EXPECT_EQ(picker.Count(), right.MaxRows());
             EXPECT_EQ(picker.RightKeys(), Keys(right));
             // What the add copies: columns 1 to 3, the send selection column 1 only.
-            if (c.add && right.MaxRows() > c.right.size())
+            if (c.add && right.MaxRows() > c.right.size()) {
                 EXPECT_EQ(right.CellText(2, right.MaxRows()), selection ? QString() : "n" + Keys(right).last());
+            }
         }
     }
 }

@@ -74,7 +74,7 @@ TEST_P(RightsTest, UsersListsAndMovesForEachKindOfUser) {
         frmUsuSeg w;
         Show(w);
         EXPECT_FALSE(boxes_.Texts().contains("Nenhum usuario encontrado."));
-        if (c.users > 0) EXPECT_EQ(w.cmbClientes->count(), c.users);
+        if (c.users > 0) { EXPECT_EQ(w.cmbClientes->count(), c.users); }
         Choose(w, "ANA");
         EXPECT_EQ(w.cmbClientes->currentText(), "ANA");
         EXPECT_EQ(Column(*w.vsDestinatariosToSelect, 1), (QStringList{"ALFA", "GAMA"}));

@@ -1,5 +1,6 @@
 // The export windows' checks in their order and their command lines, without windows or
 // database: a table of choices and the argument vectors they give.
+#include "EndorsementSearch.h"
 #include "ExportLogic.h"
 #include "RiskExportLogic.h"
 #include "TestSupport.h"
@@ -144,9 +145,9 @@ TEST(ExportPeriod, IsThePreviousMonth) {
                  {{2023, 3, 31}, {2023, 2, 1}, {2023, 2, 28}},
                  {{2024, 8, 10}, {2024, 7, 1}, {2024, 7, 31}}};
     for (const auto& c : cases) {
-        const Period p = PreviousMonth(c.today);
-        EXPECT_EQ(p.start, c.start) << c.today.toString().toStdString();
-        EXPECT_EQ(p.end, c.end) << c.today.toString().toStdString();
+        const Period p = DefaultPeriod(c.today);
+        EXPECT_EQ(p.first, c.start) << c.today.toString().toStdString();
+        EXPECT_EQ(p.last, c.end) << c.today.toString().toStdString();
     }
     EXPECT_TRUE(SixDigitConverter("p_cnv-Mervan-01.exe"));
     EXPECT_FALSE(SixDigitConverter("P_Cnv-MERVAN-03"));

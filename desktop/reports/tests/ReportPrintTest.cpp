@@ -241,7 +241,7 @@ TEST_P(PrintAction, PeriodChecks) {
         const int runs = Record(in).size();
         EXPECT_EQ(runs, c.message.isEmpty() ? 1 : 0) << c.start;
         EXPECT_EQ(boxes_.Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message}) << c.start;
-        if (!c.message.isEmpty()) EXPECT_EQ(boxes_.Shown()[0].title, reports::kInvalidDateTitle);
+        if (!c.message.isEmpty()) { EXPECT_EQ(boxes_.Shown()[0].title, reports::kInvalidDateTitle); }
     }
 }
 

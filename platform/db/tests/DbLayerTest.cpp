@@ -220,7 +220,7 @@ private:
 };
 
 TEST_P(DbBackend, ValuesGoInAsParametersAndComeBackExact) {
-    if (IsPg()) EXPECT_EQ(cn().BackendKind(), dbtest::PgBackend());
+    if (IsPg()) { EXPECT_EQ(cn().BackendKind(), dbtest::PgBackend()); }
     const QString text = QString::fromUtf8("Ação d'Ávila \\ 100% ; --");
     const QDateTime day(QDate(2020, 12, 31), QTime(23, 59, 58));
     EXPECT_EQ(cn().ExecuteNonQuery("insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)",

@@ -7,7 +7,7 @@
 
 #include <QDate>
 #include <QVarLengthArray>
-#include <unordered_map>
+#include <vector>
 
 namespace cnvrpt {
 
@@ -26,13 +26,25 @@ QString TrimBlanks(const QString& s) {
 // Reads the current row's columns by name, each name looked up once in the row set.
 class Row {
 public:
-    Row(const db::Recordset& rs, std::unordered_map<const char*, int>& index) : rs_(rs), index_(index) {}
-    Value operator()(const char* column) const {
-        auto [it, added] = index_.try_emplace(column, -1);
-        if (added) it->second = rs_.FieldIndex(QString::fromLatin1(column));
-        if (it->second < 0)
-            throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(column));
-        return rs_[it->second];
+    // The current row's values are taken once (raising at once when there is none).
+    // Each column's place is looked up once for the row set; the columns are read in the
+    // same order for every row, so the next place kept is nearly always the one asked for.
+    Row(const db::Recordset& rs, std::vector<std::pair<const char*, int>>& index)
+        : rs_(rs), index_(index), values_(rs.Row()) {}
+    const Value& operator()(const char* column) const {
+        int at = -1;
+        if (next_ < index_.size() && index_[next_].first == column) {
+            at = index_[next_++].second;
+        } else {
+            size_t i = 0;
+            while (i < index_.size() && index_[i].first != column) ++i;
+            if (i == index_.size()) index_.emplace_back(column, rs_.FieldIndex(QString::fromLatin1(column)));
+            at = index_[i].second;
+            next_ = i + 1;
+        }
+        if (at < 0) throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(column));
+        static const Value null = Value::Null();
+        return at < values_.size() ? values_[at] : null;
     }
     QString Trimmed(const char* column) const { return TrimBlanks((*this)(column).ToString()); }
     QString Flag(const char* column) const {
@@ -45,7 +57,9 @@ public:
 
 private:
     const db::Recordset& rs_;
-    std::unordered_map<const char*, int>& index_;
+    std::vector<std::pair<const char*, int>>& index_;
+    const QList<Value> values_;
+    mutable size_t next_ = 0;
 };
 
 QString DocumentNumber(const QString& trimmed, const QString& width) {

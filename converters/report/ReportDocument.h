@@ -8,7 +8,8 @@
 #include "Recordset.h"
 
 #include <QString>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace cnvrpt {
 
@@ -47,7 +48,7 @@ public:
 
 private:
     const db::Recordset& rs_;
-    mutable std::unordered_map<const char*, int> index_;
+    mutable std::vector<std::pair<const char*, int>> index_;
 };
 ReportDocument LoadDocument(const db::Recordset& row, Build build, const QString& docNumberWidth);
 // CarregaCamposBasicos: the client fields from the party's segurados row and the current

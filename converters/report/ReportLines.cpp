@@ -205,6 +205,8 @@ const QList<Column>& ColumnsOf(Build build) {
 // A text field as written: a CR or LF inside it becomes a blank, so that a record stays
 // one line of the report.
 QString& Blanked(QString& text, qsizetype from = 0) {
+    const QStringView part = QStringView(text).sliced(from);
+    if (!part.contains(u'\r') && !part.contains(u'\n')) return text;  // nearly always
     for (qsizetype i = from; i < text.size(); ++i)
         if (text[i] == '\r' || text[i] == '\n') text[i] = ' ';
     return text;

@@ -244,6 +244,7 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
             const DocumentReader reader(rows);
             QString previousKey;
             QString line;  // every detail line is formatted into this one buffer
+            line.reserve(2048);
             qint64 done = 0;
             for (; !rows.Eof(); rows.MoveNext()) {
                 ReportDocument document;
@@ -269,7 +270,7 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
                     totals.InicializaTotais();
                     report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, QDateTime::currentDateTime()));
                 }
-                line.clear();
+                line.resize(0);  // keeps its capacity for the next document
                 AppendDetailLine(line, build, document);
                 report.WriteOutputLine(line);
                 totals.AtualizaTotais(document);

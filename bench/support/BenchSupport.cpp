@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -18,7 +20,15 @@ extern char** environ;
 namespace bench {
 
 Timed RunMeasured(const QString& program, const QStringList& args, const QStringList& extraEnv) {
-    std::vector<QByteArray> argStore{program.toLocal8Bit()};
+    // Started through bench_spawn (beside the benchmark programs) when it is there: a child
+    // started from this process would count this process's memory as its own.
+    const QString spawner = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_spawn");
+    const bool viaSpawner = QFileInfo(spawner).isExecutable();
+    QTemporaryFile result;
+    if (viaSpawner) result.open();
+    std::vector<QByteArray> argStore;
+    if (viaSpawner) argStore = {QFile::encodeName(spawner), QFile::encodeName(result.fileName())};
+    argStore.push_back(program.toLocal8Bit());
     for (const QString& a : args) argStore.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
     for (auto& a : argStore) argv.push_back(a.data());
@@ -44,7 +54,15 @@ Timed RunMeasured(const QString& program, const QStringList& args, const QString
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    return {t.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    Timed timed{t.nsecsElapsed() / 1e6, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    if (viaSpawner) {
+        const QList<QByteArray> figures = result.readAll().trimmed().split(' ');
+        if (figures.size() == 2) {
+            timed.maxRssKb = figures[0].toLong();
+            timed.exitCode = figures[1].toInt();
+        }
+    }
+    return timed;
 }
 
 double Median(std::vector<double> v) {

@@ -47,9 +47,11 @@ frmLogon::frmLogon(platform::Progress& progress, QWidget* parent) : platform::Fo
     auto* buttons = new QHBoxLayout;
     cmdOk = new QPushButton("&OK", this);
     cmdOk->setObjectName("cmdOk");
-    cmdOk->setDefault(true);
     cmdCancelar = new QPushButton("&Cancelar", this);
     cmdCancelar->setObjectName("cmdCancelar");
+    // Enter confirms, Esc cancels.
+    SetDefaultButton(cmdOk);
+    SetCancelButton(cmdCancelar);
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancelar);

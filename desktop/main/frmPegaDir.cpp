@@ -22,9 +22,11 @@ frmPegaDir::frmPegaDir(QWidget* parent) : platform::Form(parent)
     Dir1->setObjectName("Dir1");
     cmdOk = new QPushButton("&OK", this);
     cmdOk->setObjectName("cmdOk");
-    cmdOk->setDefault(true);
     cmdCancelar = new QPushButton("&Cancelar", this);
     cmdCancelar->setObjectName("cmdCancelar");
+    // Enter confirms, Esc cancels.
+    SetDefaultButton(cmdOk);
+    SetCancelButton(cmdCancelar);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Drive1);
     layout->addWidget(Dir1, 1);

@@ -105,6 +105,8 @@ frmCadExpAtz::frmCadExpAtz(QString& sSenhaKVL, QWidget* parent) : Form(parent), 
     layout->addWidget(Frame5);
 
     layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
+    // Esc closes the editor as Fechar does.
+    SetCancelButton(cmdFechar);
 
     connect(cmdOkSenha, &QPushButton::clicked, this, &frmCadExpAtz::cmdOkSenha_Click);
     connect(Command1, &QPushButton::clicked, this, &frmCadExpAtz::Command1_Click);

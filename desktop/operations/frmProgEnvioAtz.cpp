@@ -70,6 +70,8 @@ frmProgEnvioAtz::frmProgEnvioAtz(QWidget* parent) : Form(parent) {
     layout->addWidget(partners.frame, 1);
 
     layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
+    // Esc closes the editor as Fechar does.
+    SetCancelButton(cmdFechar);
 
     connect(Command2, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest_Arq_Enviar); });
     connect(Command1, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest_Arq_Enviado); });

@@ -72,6 +72,8 @@ frmProgRecebeAtz::frmProgRecebeAtz(QWidget* parent) : Form(parent) {
     layout->addWidget(partners.frame, 1);
 
     layout->addLayout(SaveCloseButtons(cmdGravar, cmdFechar));
+    // Esc closes the editor as Fechar does.
+    SetCancelButton(cmdFechar);
 
     connect(Command2, &QPushButton::clicked, this, [this] { PickFolderInto(this, txDest); });
     connect(cmdDuvidaNome, &QPushButton::clicked, this, &frmProgRecebeAtz::cmdDuvidaNome_Click);

@@ -70,6 +70,8 @@ frmConfDtLimpezaEnvia::frmConfDtLimpezaEnvia(QWidget* parent) : platform::Form(p
 
     connect(cmdGravar, &QPushButton::clicked, this, [this] { cmdGravar_Click(); });
     connect(cmdCancelar, &QPushButton::clicked, this, [this] { Unload(); });
+    // Esc closes the window as its cancel button does.
+    SetCancelButton(cmdCancelar);
     platform::OnKeyPress(cmbMes, this, [](int& key) { key = 0; });
 }
 

@@ -4,6 +4,9 @@
 #include "TypedCombos.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -151,6 +154,68 @@ bool Form::TryUnload(int mode) {
 bool Form::Unload() { return TryUnload(vbFormCode); }
 
 void Form::HideForm() { hide(); }
+
+void Form::SetDefaultButton(QAbstractButton* button) {
+    if (auto* old = qobject_cast<QPushButton*>(default_.data())) old->setDefault(false);
+    default_ = button;
+    // Drawn as the default button.
+    if (auto* b = qobject_cast<QPushButton*>(button)) b->setDefault(true);
+}
+
+namespace {
+bool Pressable(const QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); }
+} // namespace
+
+namespace {
+// Esc in any control of a form presses the form's cancel button before the control sees the
+// key (a list box would take it for its search); an open list or completer is a window
+// of its own and keeps its Esc.
+class EscapeFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier)) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* form = widget ? qobject_cast<Form*>(widget->window()) : nullptr;
+        return form && form->PressCancel();
+    }
+};
+} // namespace
+
+void Form::SetCancelButton(QAbstractButton* button) {
+    cancel_ = button;
+    static EscapeFilter* filter = nullptr;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new EscapeFilter;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+}
+
+bool Form::PressCancel() {
+    if (!Pressable(cancel_)) return false;
+    cancel_->click();
+    return true;
+}
+
+// Enter reaches the form when the control with the focus leaves it (a text box does; a
+// multi-line box or a grid keeps it for itself).
+void Form::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        if (focused && focused->window() == this && Pressable(focused)) {
+            focused->click();
+            return;
+        }
+        if (Pressable(default_)) {
+            default_->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void Form::closeEvent(QCloseEvent* event) {
     if (unloading_) { event->accept(); return; }

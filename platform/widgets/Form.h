@@ -14,6 +14,7 @@
 //    hidden; the owner gets Activate again.
 //  - Left/Top/Width/Height are in twips (15 to a pixel), as the layouts give them.
 
+#include <QAbstractButton>
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
@@ -57,6 +58,16 @@ public:
     // Centres the form on its screen (StartUpPosition centre screen).
     void CenterOnScreen();
 
+    // The button that Enter presses (unless the focus is on another button of the form,
+    // which Enter presses instead) and the one that Esc presses; either may be none. A
+    // hidden or disabled button is not pressed.
+    void SetDefaultButton(QAbstractButton* button);
+    void SetCancelButton(QAbstractButton* button);
+    QAbstractButton* DefaultButton() const { return default_; }
+    QAbstractButton* CancelButton() const { return cancel_; }
+    // Presses the cancel button as Esc does; false when there is none to press.
+    bool PressCancel();
+
     // The program's active form (nullptr when none).
     static Form* ActiveForm();
     // Raises Activate again when this is the active form: a window that is no Form (a
@@ -78,6 +89,7 @@ protected:
     virtual void Form_Unload(int& Cancel) { Q_UNUSED(Cancel); }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -91,6 +103,8 @@ private:
     bool unloading_ = false;
     QEventLoop* loop_ = nullptr;
     QPointer<QWidget> owner_;
+    QPointer<QAbstractButton> default_;
+    QPointer<QAbstractButton> cancel_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "WindowMsgBoxes.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -29,7 +31,10 @@ QString ButtonText(MsgAnswer a) {
 }
 
 MsgAnswer ShowQMessageBox(const MsgBoxRequest& r) {
-    QMessageBox box;
+    // Owned by the window the user is in: centred on it, modal to it, and drawn by the
+    // window manager as its dialog (a box without an owner came up unpainted).
+    QMessageBox box(MsgBoxOwner());
+    box.setWindowModality(box.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     box.setText(r.text);
     box.setWindowTitle(r.title.isEmpty() ? QCoreApplication::applicationName() : r.title);
     switch (r.icon) {
@@ -56,6 +61,14 @@ MsgAnswer ShowQMessageBox(const MsgBoxRequest& r) {
 }
 
 } // namespace
+
+QWidget* MsgBoxOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    // Offscreen, or before the window manager made it active: the program's active form.
+    if (Form* form = Form::ActiveForm()) return form->window();
+    return nullptr;
+}
 
 MsgAnswer ShowWindowMsgBox(const MsgBoxRequest& r) {
     if (IsUnattended() || !HasDisplay()) return AnswerUnattended(r);

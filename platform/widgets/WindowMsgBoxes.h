@@ -6,6 +6,8 @@
 
 #include "MsgBox.h"
 
+class QWidget;
+
 namespace platform {
 
 // Installs the window handler as the process-wide one (a windowed program's start-up
@@ -14,6 +16,10 @@ void UseWindowMsgBoxes();
 
 // The window handler itself.
 MsgAnswer ShowWindowMsgBox(const MsgBoxRequest& request);
+
+// The window a box belongs to: the active modal window, else the active window, else the
+// program's active form; nullptr when the program shows none.
+QWidget* MsgBoxOwner();
 
 // True when windows can be shown: a widgets application on a real display (not the
 // offscreen or minimal platform).

@@ -214,6 +214,34 @@ TEST_P(LogonWindow, RefusalStaysOpenAndTheServerFrameWritesServer)
     EXPECT_FALSE(w.isVisible());
 }
 
+// Enter in a box confirms (a wrong password is refused, the right one logs on); Esc cancels.
+TEST_P(LogonWindow, EnterConfirmsAndEscCancels)
+{
+    cn().ExecuteNonQuery("insert into usuarios (us_usuario, us_senha, us_perminew, us_acertaPermi) values (?, ?, 'ST', 'OK')",
+                         {QString("ANA"), schema::HashUserPassword("segredo")});
+    platform::NoProgress none;
+    {
+        frmLogon w(none);
+        w.ShowForm();
+        QTest::keyClicks(w.txtUsuario, "ANA");
+        QTest::keyClicks(w.txtSenha, "errada");
+        QTest::keyClick(w.txtSenha, Qt::Key_Return);
+        EXPECT_EQ(boxes_->Texts(), QStringList({QString::fromUtf8("Senha inválida !")}));
+        EXPECT_TRUE(w.isVisible());
+        w.txtSenha->clear();
+        QTest::keyClicks(w.txtSenha, "segredo");
+        QTest::keyClick(w.txtSenha, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(w.Accepted());
+        EXPECT_FALSE(w.isVisible());
+    }
+    frmLogon w(none);
+    w.ShowForm();
+    QTest::keyClicks(w.txtUsuario, "ANA");
+    QTest::keyClick(w.txtUsuario, Qt::Key_Escape);
+    EXPECT_FALSE(w.Accepted());
+    EXPECT_FALSE(w.isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(FileDatabase, LogonWindow, ::testing::Values(dbtest::InstalledDb::Kind::Access),
                          KindParamName);
 

@@ -293,4 +293,20 @@ TEST_P(Editors, AUserWithoutTheRightIsRefusedByEveryEditor) {
     }
 }
 
+// Esc in a box of the send editor closes it as Fechar does, without saving; Enter in a box
+// presses no button of an editor (it names no default button).
+TEST_P(Editors, EscClosesTheSendEditorWithoutSaving) {
+    Open("");
+    FullAccess = true;
+    frmProgEnvioAtz w;
+    w.ShowForm();
+    QTest::keyClicks(w.txtDescricao, "nova");
+    QTest::keyClick(w.txtDescricao, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+    QTest::keyClick(w.txtDescricao, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(MainConnection.Execute("select count(*) from taboperacao")[0].ToInt64(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Editors, kBothKinds, KindTestName);

@@ -273,6 +273,20 @@ TEST_P(SettingsWindows, AlertMailOfTheSchedulerUsesWhatWasSaved) {
     ResetSchedulerState();
 }
 
+// Esc in the window closes it as its cancel button does: nothing is saved.
+TEST_P(SettingsWindows, CleanupSettingEscClosesWithoutSaving) {
+    cn().ExecuteNonQuery("update parametros set pa_LimpEnvia_Ativo = 'N', pa_LimpEnvia_tempo = '24'");
+    frmConfDtLimpezaEnvia w;
+    w.ShowForm();
+    w.chkAtivado->setChecked(true);
+    w.cmbMes->setCurrentIndex(1);
+    QTest::keyClick(w.cmbMes, Qt::Key_Escape);
+    EXPECT_FALSE(w.IsLoaded());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+    EXPECT_EQ(One("select pa_LimpEnvia_Ativo from parametros") + One("select pa_LimpEnvia_tempo from parametros"), "N24");
+}
+
 TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
     cn().ExecuteNonQuery("update parametros set pa_LimpEnvia_Ativo = 's', pa_LimpEnvia_tempo = '24'");
     {

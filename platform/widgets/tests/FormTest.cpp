@@ -2,6 +2,7 @@
 #include "Form.h"
 #include "MaskedEdit.h"
 #include "Screen.h"
+#include "WindowMsgBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -238,4 +239,22 @@ TEST(FormCombos, AnEditableComboKeepsWhatIsTyped) {
         EXPECT_EQ(c.combo->count(), items) << c.typed;
     }
     f.Unload();
+}
+
+// A message box belongs to the window the user is in: the active form, then the modal
+// form it opened while that shows.
+TEST(Form, MessageBoxesBelongToTheActiveForm) {
+    EXPECT_EQ(platform::MsgBoxOwner(), nullptr);
+    QStringList log;
+    LoggingForm main("main", log);
+    main.ShowForm();
+    EXPECT_EQ(platform::MsgBoxOwner(), &main);
+    LoggingForm editor("editor", log);
+    QWidget* during = nullptr;
+    QTimer::singleShot(0, &editor, [&] {
+        during = platform::MsgBoxOwner();
+        editor.Unload();
+    });
+    editor.ShowModal(&main);
+    EXPECT_EQ(during, &editor);
 }

@@ -193,17 +193,27 @@ void SmtpDialogue::StartConnection() {
     connect(socket_, &QSslSocket::connected, this, [this] {
         if (!transport.tls) OnConnected();
     });
-    connect(socket_, &QSslSocket::encrypted, this, &SmtpDialogue::OnConnected);
+    connect(socket_, &QSslSocket::encrypted, this, [this] {
+        if (!startTlsPending_) {
+            OnConnected();
+            return;
+        }
+        // STARTTLS done: the dialogue starts again inside TLS.
+        startTlsPending_ = false;
+        SendCommand("EHLO " + platform::ComputerName() + "\r\n");
+        ArmTimer();
+    });
     connect(socket_, &QSslSocket::readyRead, this, &SmtpDialogue::OnReadyRead);
     connect(socket_, &QSslSocket::disconnected, this, &SmtpDialogue::OnDisconnected);
     connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { OnError(int(e)); });
     closing_ = false;
+    startTlsPending_ = false;
     const platform::HostPort hp = platform::SplitSmtpAddress(input.smtp);
     Log("Conectando " + input.smtp);
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    if (!transport.caFile.isEmpty()) conf.addCaCertificates(transport.caFile);
+    socket_->setSslConfiguration(conf);
     if (transport.tls) {
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        if (!transport.caFile.isEmpty()) conf.addCaCertificates(transport.caFile);
-        socket_->setSslConfiguration(conf);
         socket_->connectToHostEncrypted(hp.host, quint16(hp.port));
     } else {
         socket_->connectToHost(hp.host, quint16(hp.port));
@@ -258,13 +268,47 @@ QString SmtpDialogue::MailFromLine(bool brackets) const {
     return brackets ? "MAIL FROM: <" + input.from + ">\r\n" : "MAIL FROM: " + input.from + "\r\n";
 }
 
-bool SmtpDialogue::HandleCommonReply(int code, bool brackets) {
+namespace {
+
+// The EHLO reply names STARTTLS among the server's extensions.
+bool OffersStartTls(const QString& reply) {
+    for (const QString& line : reply.split(QStringLiteral("\r\n")))
+        if (line.size() >= 4 && line.mid(4).trimmed().compare(QStringLiteral("STARTTLS"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void SmtpDialogue::LogTransport() {
+    if (transport.tls) Log(QString::fromUtf8("Conexão TLS desde o início"));
+    else if (Encrypted()) Log(QString::fromUtf8("Conexão protegida por STARTTLS"));
+    else Log(QString::fromUtf8("Conexão sem TLS (o servidor não ofereceu STARTTLS)"));
+}
+
+bool SmtpDialogue::HandleCommonReply(int code, bool brackets, const QString& reply) {
     const QString last = LastCommand();
     if (code == 220) {
         if (!greetingSent_) {
+            // EHLO, so that the server can offer STARTTLS; an old server that refuses it
+            // gets HELO (below).
             greetingSent_ = true;
-            SendCommand("HELO " + platform::ComputerName() + "\r\n");
+            SendCommand("EHLO " + platform::ComputerName() + "\r\n");
+        } else if (last == "STAR" && socket_ && !Encrypted()) {
+            StopTimer();
+            startTlsPending_ = true;
+            socket_->startClientEncryption();
+            ArmTimer();
         }
+        return true;
+    }
+    if (last == "EHLO" && code >= 500) {
+        SendCommand("HELO " + platform::ComputerName() + "\r\n");
+        return true;
+    }
+    if (code == 250 && last == "EHLO" && !Encrypted() && OffersStartTls(reply)) {
+        Log(QStringLiteral("Iniciando TLS (STARTTLS)"));
+        SendCommand(QStringLiteral("STARTTLS\r\n"));
         return true;
     }
     if (code == 221) {
@@ -274,7 +318,8 @@ bool SmtpDialogue::HandleCommonReply(int code, bool brackets) {
         return true;
     }
     if (code == 250) {
-        if (last == "HELO") {
+        if (last == "HELO" || last == "EHLO") {
+            LogTransport();
             Log(QStringLiteral("Enviando email do remetente"));
             SendCommand(MailFromLine(brackets));
         } else if (last == "MAIL" || last == "RCPT") {
@@ -377,7 +422,7 @@ void EnviaEmailDialogue::DataArrived(const QByteArray& data) {
 
 void EnviaEmailDialogue::HandleReply(const QString& reply) {
     const int code = ReplyCode(reply);
-    if (HandleCommonReply(code, true)) return;
+    if (HandleCommonReply(code, true, reply)) return;
     const QString last = LastCommand();
     if (code == 235) {
         Log(QStringLiteral("Enviando email do remetente"));
@@ -484,6 +529,25 @@ std::optional<QString> EnviaEmailAnexoDialogue::MimeBody(QString* unreadable) {
 void EnviaEmailAnexoDialogue::DataArrived(const QByteArray& data) {
     StopTimer();
     buffer_ += data;
+    // A multi-line reply (the answer to EHLO: "250-..." lines, then "250 ...") is taken
+    // whole once its last line is in.
+    if (buffer_.size() >= 4 && buffer_[3] == '-') {
+        qsizetype from = 0, end = -1;
+        for (qsizetype nl; (nl = buffer_.indexOf("\r\n", from)) >= 0; from = nl + 2) {
+            if (nl - from < 4 || buffer_[from + 3] != '-') {
+                end = nl + 2;
+                break;
+            }
+        }
+        if (end >= 0) {
+            const QString reply = platform::FromCp1252(buffer_.left(end - 2));
+            buffer_.remove(0, end);
+            FileLog('<' + reply);
+            HandleReply(reply);
+        }
+        if (Running() && LastCommand() != "QUIT") ArmTimer();
+        return;
+    }
     QString line;
     bool complete = false;
     const qsizetype cr = buffer_.indexOf('\r');
@@ -500,7 +564,7 @@ void EnviaEmailAnexoDialogue::DataArrived(const QByteArray& data) {
 
 void EnviaEmailAnexoDialogue::HandleReply(const QString& reply) {
     const int code = ReplyCode(reply);
-    if (HandleCommonReply(code, false)) return;
+    if (HandleCommonReply(code, false, reply)) return;
     if (code == 354) {
         if (LastCommand() == "DATA") {
             Log(QStringLiteral("Enviando o corpo da mensagem"));

@@ -9,7 +9,7 @@
 //
 // The connection follows the scheduler's mail transport settings (SMTPTLS: TLS from the
 // first byte; SMTPALLOWPLAINAUTH: whether the user name and password may cross a plain
-// connection). The password reaches no log and no status line. Texts go on the wire as
+// connection). The greeting is EHLO, and STARTTLS is taken whenever the server offers it. The password reaches no log and no status line. Texts go on the wire as
 // Windows-1252.
 
 #include <QByteArray>
@@ -128,7 +128,11 @@ protected:
     QString MailFromLine(bool brackets) const;
     // 250 after HELO, MAIL, RCPT or the body, and 251, as both windows answer them; false
     // when the reply is none of these.
-    bool HandleCommonReply(int code, bool brackets);
+    // The greeting goes as EHLO (HELO to a server that refuses it); a server that offers
+    // STARTTLS gets it before anything else, and the dialogue starts again inside TLS. The
+    // dialogue log then says which protection the mail has.
+    bool HandleCommonReply(int code, bool brackets, const QString& reply);
+    void LogTransport();
 
     bool greetingSent_ = false;
     int recipientPosition_ = 0;
@@ -149,6 +153,7 @@ private:
     QString lastCommand_;
     bool running_ = false;
     bool closing_ = false;
+    bool startTlsPending_ = false;
 };
 
 // The plain-text window's dialogue.

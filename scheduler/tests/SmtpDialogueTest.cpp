@@ -2,6 +2,7 @@
 #include "HostInfo.h"
 #include "SchedulerFixture.h"
 #include "SmtpDialogue.h"
+#include "RealSmtpServer.h"
 #include "SmtpTestServer.h"
 
 #include <QLocale>
@@ -140,7 +141,7 @@ TEST_F(SmtpDialogueTest, BoundariesCountOnWhileTheDialogueLives) {
 // The plain-text dialogue against scripted servers: the commands it sends and how it ends.
 TEST_F(SmtpDialogueTest, PlainDialogueFollowsTheReplies) {
     const QString timeout = "Erro de Timeout (15 segundos sem atividade)";
-    const QString helo = "HELO " + host_;
+    const QString helo = "EHLO " + host_;
     const struct {
         const char* name;
         QStringList script;
@@ -169,6 +170,9 @@ TEST_F(SmtpDialogueTest, PlainDialogueFollowsTheReplies) {
         {"an error reply leaves it to the time-out", {"220 ola", "421 ocupado"}, {"a@x.com"}, {helo}, timeout},
         {"an unnamed code below 400 does nothing", {"220 ola", "211 estado"}, {"a@x.com"}, {helo}, timeout},
         {"a silent server", {""}, {"a@x.com"}, {}, timeout},
+        {"an old server refuses EHLO: HELO", {"220 ola", "502 comando", "250 oi", "250 ok", "250 ok", "354 vai",
+                                              "250 fila", "221 tchau"},
+         {"a@x.com"}, {helo, "HELO " + host_, "MAIL FROM: <eu@x.com>", "RCPT TO: <a@x.com>", "DATA", "QUIT"}, ""},
         {"the server closes", {"220 ola", "!"}, {"a@x.com"}, {helo}, QString::fromUtf8("Conexão encerrada pelo servidor")},
         {"closed after the message was taken", {"220 ola", "250 oi", "250 ok", "250 ok", "354 vai", "!250 fila"},
          {"a@x.com"}, {helo, "MAIL FROM: <eu@x.com>", "RCPT TO: <a@x.com>", "DATA", "QUIT"}, ""},
@@ -206,8 +210,9 @@ TEST_F(SmtpDialogueTest, PlainDialogueBodyLogAndErrorLines) {
         "14:05:09  Conectando " + smtp.Address(),
         "14:05:09  Conectado ao servidor",
         "14:05:09 <220 ola",
-        "14:05:09 >" + QString("HELO ") + host_,
+        "14:05:09 >" + QString("EHLO ") + host_,
         "14:05:09 <250 oi",
+        QString::fromUtf8("14:05:09  Conexão sem TLS (o servidor não ofereceu STARTTLS)"),
         "14:05:09  Enviando email do remetente",
         "14:05:09 >MAIL FROM: <eu@x.com>",
         "14:05:09 <250 ok",
@@ -294,10 +299,42 @@ TEST_F(SmtpDialogueTest, LoginGoesInsideTlsFromTheStart) {
     EXPECT_TRUE(untrusted.Commands().isEmpty());
 }
 
+// Both windows' dialogues against a real SMTP server (aiosmtpd): STARTTLS whenever it is
+// offered, the dialogue again inside TLS, and the dialogue log saying which was used.
+TEST_F(SmtpDialogueTest, BothDialoguesTakeStartTlsWhenARealServerOffersIt) {
+    if (const QString why = testsupport::RealSmtpServer::Unavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    for (const bool startTls : {true, false}) {
+        for (const bool attachments : {false, true}) {
+            SCOPED_TRACE(std::string(startTls ? "STARTTLS" : "plain") + (attachments ? ", attachments" : ", plain text"));
+            testsupport::RealSmtpServer smtp({.startTls = startTls, .user = {}, .password = {}, .allowPlainAuth = false,
+                                              .refuse = {}, .silent = false});
+            ASSERT_TRUE(smtp.Started());
+            std::unique_ptr<SmtpDialogue> d;
+            if (attachments) d = std::make_unique<EnviaEmailAnexoDialogue>();
+            else d = std::make_unique<EnviaEmailDialogue>();
+            d->transport.caFile = smtp.CaFile();
+            Run(*d, smtp.Address(), {"a@x.com"});
+            EXPECT_EQ(d->errorMsg, "");
+            ASSERT_EQ(smtp.Mails().size(), 1);
+            EXPECT_EQ(smtp.Mails()[0].tls, startTls);
+            EXPECT_EQ(smtp.Mails()[0].recipients, QStringList{"a@x.com"});
+            QStringList events;
+            for (const auto& e : smtp.Events())
+                if (e.event != "RCPT") events << e.event + (e.tls ? "/tls" : "");
+            const QStringList expected = startTls ? QStringList{"EHLO", "STARTTLS", "EHLO/tls"} : QStringList{"EHLO"};
+            EXPECT_EQ(events, expected);
+            const QString line = startTls ? QString::fromUtf8("Conexão protegida por STARTTLS")
+                                          : QString::fromUtf8("Conexão sem TLS (o servidor não ofereceu STARTTLS)");
+            EXPECT_EQ(LogLines(attachments ? "EnviaEmailAnexo_" : "ZidUdod_").filter(line).size(), 1);
+            QFile::remove(d->LogFile());
+        }
+    }
+}
+
 // The dialogue of the window with attachments: one reply line per arrival.
 TEST_F(SmtpDialogueTest, AttachmentDialogueFollowsTheReplies) {
     const QString timeout = "Erro de Timeout (15 segundos sem atividade)";
-    const QString helo = "HELO " + host_;
+    const QString helo = "EHLO " + host_;
     const QStringList sent = {helo, "MAIL FROM: eu@x.com", "RCPT TO: <a@x.com>", "DATA", "QUIT"};
     const struct {
         const char* name;

@@ -4,9 +4,9 @@
 #include "Parameters.h"
 #include "ProgramState.h"
 
-SchedulerStatus ShowSchedulerStatus(db::Connection& cn)
+SchedulerStatusRow ShowSchedulerStatus(db::Connection& cn)
 {
-    SchedulerStatus s;
+    SchedulerStatusRow s;
     db::Recordset rs = cn.Execute("Select * from parametros");
     if (rs.Eof()) return s;
     s.present = true;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-struct SchedulerStatus {
+struct SchedulerStatusRow {
     bool present = false;     // the parameters row was read
     QString computer;         // pa_ex_sched
     QString lastConnection;   // pa_data_cnx "dd/mm/yyyy hh:mm:ss" + " - " + pa_oper_sched
@@ -18,7 +18,7 @@ struct SchedulerStatus {
 };
 
 // Reads the row ("Select * from parametros"); present false with no row. Raises db::Error.
-SchedulerStatus ShowSchedulerStatus(db::Connection& cn);
+SchedulerStatusRow ShowSchedulerStatus(db::Connection& cn);
 
 namespace cnxmsg {
 inline const char* const kInactive = "O Servidor de conexão esta desativado ou não responde. Verifique o "

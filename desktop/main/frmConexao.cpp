@@ -62,7 +62,7 @@ void frmConexao::Form_Unload(int& Cancel)
 
 void frmConexao::Timer1_Timer()
 {
-    SchedulerStatus s;
+    SchedulerStatusRow s;
     try {
         s = ShowSchedulerStatus(MainConnection);
     } catch (const std::exception&) {

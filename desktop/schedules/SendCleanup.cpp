@@ -45,11 +45,11 @@ QString SizeLine(double bytes, qint64 files) {
            QString::number(files) + QStringLiteral(" Arquivos.");
 }
 
-std::optional<CleanupSetting> LoadCleanup(db::Connection& cn) {
+std::optional<SendCleanupSetting> LoadCleanup(db::Connection& cn) {
     db::Recordset rs = cn.Execute(QStringLiteral("select pa_LimpEnvia_tempo,pa_LimpEnvia_Ativo from parametros"));
     if (rs.Eof()) return std::nullopt;
     auto text = [](const platform::Value& v) { return v.IsNull() || v.IsEmpty() ? QString() : v.ToString(); };
-    return CleanupSetting{text(rs.Field(1)) == QLatin1String("S"), text(rs.Field(0))};
+    return SendCleanupSetting{text(rs.Field(1)) == QLatin1String("S"), text(rs.Field(0))};
 }
 
 QStringList CleanupMonths() {

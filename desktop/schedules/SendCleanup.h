@@ -27,12 +27,12 @@ QString SendFolderPath();
 // decimals and the regional decimal separator; empty below and above.
 QString SizeLine(double bytes, qint64 files);
 
-struct CleanupSetting {
+struct SendCleanupSetting {
     bool active = false;  // pa_LimpEnvia_Ativo exactly "S"
     QString months;       // pa_LimpEnvia_tempo as stored (null as empty)
 };
 // Nothing when the table has no row.
-std::optional<CleanupSetting> LoadCleanup(db::Connection& cn);
+std::optional<SendCleanupSetting> LoadCleanup(db::Connection& cn);
 
 // The month list's items, "1" to "12".
 QStringList CleanupMonths();

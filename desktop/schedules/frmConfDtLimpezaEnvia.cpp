@@ -90,7 +90,7 @@ void frmConfDtLimpezaEnvia::Form_Load() {
     cmbMes->setCurrentIndex(-1);
     cmbMes->setEditText(QString());
     try {
-        if (const std::optional<schedules::CleanupSetting> s = schedules::LoadCleanup(MainConnection)) {
+        if (const std::optional<schedules::SendCleanupSetting> s = schedules::LoadCleanup(MainConnection)) {
             chkAtivado->setChecked(s->active);
             cmbMes->setEditText(s->months);
         }

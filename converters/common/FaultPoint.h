@@ -16,8 +16,11 @@ using FaultHook = std::function<int(const QString& point)>;
 void SetFaultHook(FaultHook hook);
 
 // The point is a crash point (platform/CrashPoint.h: the process dies there when
-// MERVAN_TEST_CRASH_AT names it, for runs started as child processes); otherwise the hook,
-// when one is installed, is called. Returns the hook's errno, else 0.
+// MERVAN_TEST_CRASH_AT names it, for runs started as child processes). At the point that
+// MERVAN_TEST_PAUSE_AT names the process creates the file MERVAN_TEST_PAUSE_FILE +
+// ".reached" and waits until the file MERVAN_TEST_PAUSE_FILE exists (a minute at most), so
+// that a test can run another program in between. Otherwise the hook, when one is
+// installed, is called. Returns the hook's errno, else 0.
 int FaultPoint(const char* point);
 
 } // namespace cnv

@@ -13,6 +13,16 @@ using platform::Value;
 
 namespace {
 
+// A document's key columns as one text, a null column told apart from an empty one.
+QString KeyText(const QList<Value>& key) {
+    QString text;
+    for (const Value& v : key) {
+        text += v.IsNull() ? QStringLiteral("\x01") : v.ToString();
+        text += QChar(0x1f);
+    }
+    return text;
+}
+
 QString ValueForLog(const Value& v) {
     if (v.IsNull() || v.IsEmpty()) return QStringLiteral("NULL");
     if (v.IsNumber()) return v.ToString();
@@ -57,20 +67,24 @@ QString EndorsementSelection::StatusColumn() const {
 }
 
 SqlCondition EndorsementSelection::ClaimCondition() const {
-    if (args_.kind == "2") return {};
+    // A document "T" belongs to the run that claimed it (every claim sets av_status): no
+    // other run claims it, whatever its kind.
+    const QString unclaimed = QStringLiteral("(av_status <> 'T' OR av_status IS NULL)");
+    if (args_.kind == "2") return {unclaimed, {}};
     if (args_.kind == "1") {
         // Not yet exported: "N" or no value, in the run's own column. (A document without a
         // status is claimed too, so that it is marked when its file is complete.)
         const QString col = StatusColumn();
-        return {"(" + col + " = 'N' OR " + col + " IS NULL)", {}};
+        QString sql = "(" + col + " = 'N' OR " + col + " IS NULL)";
+        if (args_.automatic) sql += " AND " + unclaimed;
+        return {sql, {}};
     }
-    return {QStringLiteral("(av_status IN ('N', 'T') OR av_status IS NULL)"), {}};
+    return {QStringLiteral("(av_status = 'N' OR av_status IS NULL)"), {}};
 }
 
 QString EndorsementSelection::SelectionStatusCondition() const {
-    if (args_.kind == "2") return {};
-    const QString col = args_.kind == "1" ? StatusColumn() : QStringLiteral("av_status");
-    return "(" + col + " IN ('N', 'T') OR " + col + " IS NULL)";
+    // The pass's own claims, and among them only its own (OwnsCurrentRow).
+    return StatusColumn() + " = 'T'";
 }
 
 QString EndorsementSelection::SetClause(const QString& value) const {
@@ -111,18 +125,10 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
 
     // The claim.
     const SqlCondition claim = ClaimCondition();
-    const QString claimWhere = filter_.sql + (claim.sql.isEmpty() ? QString() : " AND " + claim.sql);
-    JournalClaims(claimWhere, filter_.params, journal);
-    const QString update = "UPDATE averbacao SET " + SetClause(QStringLiteral("T")) + " WHERE " + claimWhere;
-    LogDebug(QStringLiteral("Alterando status para T"));
-    LogDebug(StatementForLog(update, filter_.params));
-    cn_.ExecuteNonQuery(update, filter_.params);
-    LogDebug(QStringLiteral("ALTERADO"));
+    Claim(filter_.sql + (claim.sql.isEmpty() ? QString() : " AND " + claim.sql), journal);
 
-    // The selection, counted first: its count drives the progress before the first row.
-    const QString statusCondition = SelectionStatusCondition();
-    const QString where = filter_.sql + (statusCondition.isEmpty() ? QString() : " AND " + statusCondition);
-    rowCount_ = cn_.Execute("SELECT COUNT(*) FROM averbacao WHERE " + where, filter_.params)[0].ToInt64();
+    // The selection: the pass's claims in file order (their count is the claim's).
+    const QString where = filter_.sql + " AND " + SelectionStatusCondition();
     const QString select = "SELECT " + DocumentColumns(layout_).join(", ") + " FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
     LogDebug(QStringLiteral("Executando select..."));
     LogDebug(StatementForLog(select, filter_.params));
@@ -130,15 +136,58 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
     LogDebug(QStringLiteral("Select EXECUTADO"));
 }
 
+void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
+    ownKeys_.clear();
+    own_.clear();
+    const DbKind kind = cnv::CnvDbKind();
+    cn_.BeginWriteTrans();
+    try {
+        // No other claim, and no write to the table, comes between the look at the
+        // claimable documents and their claim.
+        if (kind == DbKind::PostgreSql || kind == DbKind::Oracle)
+            cn_.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
+        JournalClaims(where, filter_.params, journal);
+        const QString update = "UPDATE averbacao SET " + SetClause(QStringLiteral("T")) + " WHERE " + where;
+        LogDebug(QStringLiteral("Alterando status para T"));
+        LogDebug(StatementForLog(update, filter_.params));
+        cn_.ExecuteNonQuery(update, filter_.params);
+        cn_.CommitTrans();
+        LogDebug(QStringLiteral("ALTERADO"));
+    } catch (...) {
+        ownKeys_.clear();
+        own_.clear();
+        if (cn_.IsOpen() && cn_.InTransaction()) {
+            try { cn_.RollbackTrans(); } catch (const db::Error&) {}
+        }
+        throw;
+    }
+}
+
+bool EndorsementSelection::OwnsCurrentRow() const {
+    QList<Value> key;
+    key.reserve(DocumentKeyColumns().size());
+    for (const QString& column : DocumentKeyColumns()) key << rows_[column];
+    return own_.contains(KeyText(key));
+}
+
 void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params, ClaimJournal& journal) {
     const QString columns = DocumentKeyColumns().join(", ") +
                             (args_.automatic ? QStringLiteral(", av_status, av_status_auto") : QStringLiteral(", av_status"));
-    for (db::Recordset rs = cn_.Execute("SELECT " + columns + " FROM averbacao WHERE " + where, params); !rs.Eof();
+    // On SQL Server the table lock of the claim, held to the transaction's end.
+    const QString table = cnv::CnvDbKind() == DbKind::SqlServer || cnv::CnvDbKind() == DbKind::SqlServer2005 ||
+                                  cnv::CnvDbKind() == DbKind::SqlServer2008
+                              ? QStringLiteral("averbacao WITH (TABLOCKX, HOLDLOCK)")
+                              : QStringLiteral("averbacao");
+    const int keys = DocumentKeyColumns().size();
+    for (db::Recordset rs = cn_.Execute("SELECT " + columns + " FROM " + table + " WHERE " + where, params); !rs.Eof();
          rs.MoveNext()) {
         QList<Value> v;
         v.reserve(rs.FieldCount());
         for (int i = 0; i < rs.FieldCount(); ++i) v << rs[i];
         journal.AddClaim(v);
+        const QList<Value> key = v.mid(0, keys);
+        own_.insert(KeyText(key));
+        ownKeys_.append(key);
     }
     journal.SealClaims();
 }
@@ -153,9 +202,51 @@ bool EndorsementSelection::PegaDadosSegurado() {
 
 void EndorsementSelection::AcertaStatusMovimento() {
     cnv::RoutineScope routine(QStringLiteral("AcertaStatusMovimento"));
-    cn_.ExecuteNonQuery("UPDATE averbacao SET " + SetClause(QStringLiteral("S")) + " WHERE " + filter_.sql + " AND " +
-                            StatusColumn() + " = 'T'",
-                        filter_.params);
+    const QString set = "UPDATE averbacao SET " + SetClause(QStringLiteral("S"));
+    const QString own = StatusColumn() + " = 'T'";
+    const QStringList& columns = DocumentKeyColumns();
+    auto one = [&](const QList<Value>& key) {
+        QList<std::pair<QString, Value>> named;
+        for (int i = 0; i < columns.size(); ++i) named.append({columns[i], key[i]});
+        const SqlCondition k = KeyCondition(named);
+        cn_.ExecuteNonQuery(set + " WHERE " + k.sql + " AND " + own, k.params);
+    };
+    if (!MarksInBatches()) {
+        for (const QList<Value>& key : ownKeys_) one(key);
+        return;
+    }
+    // Many documents to a statement, joined on their keys; a key with a null column
+    // (which equals nothing) is marked alone.
+    const bool pg = cnv::CnvDbKind() == DbKind::PostgreSql;
+    QStringList match;
+    for (int i = 0; i < columns.size(); ++i)
+        match << "averbacao." + columns[i] + " = v.column" + QString::number(i + 1);
+    QStringList marks;
+    for (const QString& column : columns)
+        marks << (pg && column == QLatin1String("av_data_emissao") ? QStringLiteral("CAST(? AS date)") : QStringLiteral("?"));
+    const QString row = "(" + marks.join(", ") + ")";
+    QStringList rows;
+    QList<Value> params;
+    auto flush = [&] {
+        if (rows.isEmpty()) return;
+        cn_.ExecuteNonQuery(set + " FROM (VALUES " + rows.join(", ") + ") AS v WHERE " + match.join(" AND ") + " AND " +
+                                own,
+                            params);
+        rows.clear();
+        params.clear();
+    };
+    for (const QList<Value>& key : ownKeys_) {
+        bool hasNull = false;
+        for (const Value& v : key) hasNull = hasNull || v.IsNull() || v.IsEmpty();
+        if (hasNull) {
+            one(key);
+            continue;
+        }
+        rows << row;
+        params << key;
+        if (rows.size() >= 1000) flush();
+    }
+    flush();
 }
 
 QString EndorsementSelection::DateColumn() const {

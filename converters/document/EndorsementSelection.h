@@ -11,12 +11,21 @@
 // Before it claims, the selection notes every document it is about to claim, with its
 // earlier status, in the pass's journal (ClaimJournal), which gives them back when the
 // pass does not reach its commit.
+//
+// Two runs at once (a person's export and the scheduler's, or two schedules) never take
+// each other's documents: the look at the claimable documents and their claim are one
+// transaction that no other claim comes between (the table locked against writes on
+// PostgreSQL and Oracle, the write lock of the SQLite file, a table lock on SQL Server),
+// so the journal names exactly the documents the pass claimed; a document "T" is left to
+// the run that claimed it (a dead run's claims are given back by its journal); and the
+// selection and the marks take only the pass's own documents, by their keys.
 
 #include "Connection.h"
 #include "ClaimJournal.h"
 #include "InterchangeFile.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace cnvdoc {
 
@@ -48,8 +57,11 @@ public:
     // Claims the documents (noting them in the journal first) and opens the selection,
     // ordered by av_cxpostalcgc, av_serie, av_numero. Raises db::Error.
     void MontaSelectDados(const SelectionArgs& args, ClaimJournal& journal);
-    // The selection's row count, counted when it was opened.
-    qint64 RowCount() const { return rowCount_; }
+    // The number of documents the pass claimed: the selection's rows that are its own.
+    qint64 RowCount() const { return ownKeys_.size(); }
+    // Whether the selection's current row is one the pass claimed (a row claimed by
+    // another run that is still writing it is not).
+    bool OwnsCurrentRow() const;
     db::Recordset& Rows() { return rows_; }
     void CloseRows() { rows_.Close(); }
 
@@ -57,8 +69,8 @@ public:
     bool PegaDadosSegurado();
     const db::Recordset& Party() const { return party_; }
 
-    // Every run but the automatic kind-1 one: the claimed documents of the selection's
-    // conditions become "S".
+    // Every run but the automatic kind-1 one: the documents the pass claimed that are
+    // still "T" become "S".
     void AcertaStatusMovimento();
     // The automatic kind-1 run: one written document, found by its key columns as stored
     // (a null one as null), becomes "S" in both columns; true when a row changed. A
@@ -81,6 +93,7 @@ private:
     QString SelectionStatusCondition() const; // status condition of the selection
     QString SetClause(const QString& value) const;
     void BuildFilter();
+    void Claim(const QString& where, ClaimJournal& journal);
     void JournalClaims(const QString& where, const QList<platform::Value>& params, ClaimJournal& journal);
     QString DateColumn() const;
 
@@ -90,7 +103,8 @@ private:
     SqlCondition filter_;  // SelectionFilter: dates, document type, party
     db::Recordset rows_;
     db::Recordset party_;
-    qint64 rowCount_ = 0;
+    QList<QList<platform::Value>> ownKeys_;  // the claimed documents' key columns
+    QSet<QString> own_;                       // their key texts
     bool lastMarkOk_ = false;
 };
 

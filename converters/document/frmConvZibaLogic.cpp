@@ -190,7 +190,8 @@ bool DocumentExportRun::Pass(bool& reselected) {
     cnv::FaultPoint("claimed");
     db::Recordset& rows = selection.Rows();
 
-    if (rows.Eof()) {
+    if (selection.RowCount() == 0) {
+        selection.CloseRows();
         progress_.Status(QStringLiteral("dados não encontrados. Aguarde..."));
         const QString none = QStringLiteral("Não existem registros para essa seleção.");
         if (a_.silentFlag == "0")
@@ -223,6 +224,7 @@ bool DocumentExportRun::Pass(bool& reselected) {
     ExportedDocuments exported;
     const DocumentReader reader(rows, layout_);
     for (; !rows.Eof(); rows.MoveNext(), progress_.Step(++progress, count)) {
+        if (!selection.OwnsCurrentRow()) continue;  // another run's claim
         DocumentFields d;
         {
             RoutineScope routine(QStringLiteral("CarregaCampos"));
@@ -279,7 +281,7 @@ bool DocumentExportRun::Pass(bool& reselected) {
         journal_.Begin(true);
         selection.MontaSelectDados(args, journal_);
         reselected = true;
-        if (selection.Rows().Eof()) {
+        if (selection.RowCount() == 0) {
             journal_.Drop();
             return false;
         }

@@ -48,6 +48,9 @@ public:
         return Execute(sql, params, commandTimeout);
     }
     virtual void Begin() = 0;
+    // A transaction that holds the right to write from its start (see
+    // Connection::BeginWriteTrans); by default a plain one.
+    virtual void BeginWrite() { Begin(); }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     // Writes the rows that `next` gives into the columns of the table, all or nothing

@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "Paths.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
@@ -398,6 +399,40 @@ void Connection::BeginTrans() {
         session_->Begin();
         inTransaction_ = true;
     });
+}
+
+void Connection::BeginWriteTrans() {
+    Keeping([&] {
+        RequireOpen();
+        if (inTransaction_) throw Error(kErrGeneral, QStringLiteral("Já existe uma transação aberta."));
+        session_->BeginWrite();
+        inTransaction_ = true;
+    });
+}
+
+void Connection::BeginLockedTrans(const QString& key) {
+    BeginWriteTrans();
+    try {
+        LockKey(key);
+    } catch (...) {
+        try { RollbackTrans(); } catch (const Error&) {}
+        throw;
+    }
+}
+
+void Connection::LockKey(const QString& key) {
+    const QString dbms = DbmsName();
+    if (dbms.contains(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive)) {
+        // The key's first 8 bytes of SHA-256: the same number in every process.
+        const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+        qint64 number = 0;
+        for (int i = 0; i < 8; ++i) number = (number << 8) | static_cast<unsigned char>(hash[i]);
+        Execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {platform::Value(number)}).Close();
+    } else if (dbms.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive)) {
+        ExecuteNonQuery(QStringLiteral("EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                                       "@LockOwner = 'Transaction'"),
+                        {platform::Value(key.left(255))});
+    }
 }
 
 void Connection::CommitTrans() {

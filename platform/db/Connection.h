@@ -145,6 +145,19 @@ public:
     // Transactions (ADO's BeginTrans / CommitTrans / RollbackTrans); without one, every
     // statement commits by itself.
     void BeginTrans();
+    // A transaction for a check followed by a write that no other connection may come
+    // between: on the SQLite file the write lock is taken at its start (BEGIN IMMEDIATE),
+    // so another connection's write transaction waits (up to the connection time-out)
+    // until this one ends; elsewhere as BeginTrans, the caller locking what it checks.
+    void BeginWriteTrans();
+    // BeginWriteTrans, then LockKey.
+    void BeginLockedTrans(const QString& key);
+    // Inside the open transaction: a lock on `key` held until the transaction ends, which
+    // another connection's LockKey of the same key waits for: a transaction-scoped
+    // advisory lock on PostgreSQL, an application lock owned by the transaction on SQL
+    // Server; on the SQLite file nothing (the write lock of BeginWriteTrans serves every
+    // key). Oracle has neither: nothing either.
+    void LockKey(const QString& key);
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return inTransaction_; }

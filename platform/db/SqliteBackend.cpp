@@ -201,6 +201,7 @@ public:
     }
 
     void Begin() override { Execute(QStringLiteral("BEGIN"), {}, 0); }
+    void BeginWrite() override { Execute(QStringLiteral("BEGIN IMMEDIATE"), {}, 0); }
     void Commit() override { Execute(QStringLiteral("COMMIT"), {}, 0); }
     void Rollback() override { Execute(QStringLiteral("ROLLBACK"), {}, 0); }
 

@@ -101,7 +101,7 @@ TEST_P(RunTest, ExportStatusRulesOfEachRun) {
         {"1", "0", "N", Value::Null(), "S/<null>", true},
         {"1", "0", Value::Null(), "N", "S/N", true},
         {"1", "0", "S", Value::Null(), "S/<null>", false},
-        {"1", "0", "T", Value::Null(), "S/<null>", true},   // a run that died left it "T"
+        {"1", "0", "T", Value::Null(), "T/<null>", false},  // another run is writing it: left to that run
         {"1", "AUTO", "S", Value::Null(), "S/S", true},     // the automatic column decides
         {"1", "AUTO", "N", "S", "N/S", false},
         {"2", "0", "S", "S", "S/S", true},
@@ -183,7 +183,7 @@ TEST_P(RunTest, AFailedRunLeavesNoFileAndGivesTheClaimsBack) {
     b.statusAuto = "N";
     Doc bad = D("000000000003");
     bad.valor = Value::Decimal("-5.00");  // no form in the file
-    bad.status = "T";
+    bad.status = "S";
     for (const Doc& d : {a, b, bad}) db->Insert(d);
 
     db->Run(Fields("2", Out(), "", "AUTO"));
@@ -195,7 +195,7 @@ TEST_P(RunTest, AFailedRunLeavesNoFileAndGivesTheClaimsBack) {
     EXPECT_TRUE(db->OutFiles().isEmpty());
     EXPECT_EQ(db->Status("000000000001"), "S/<null>");
     EXPECT_EQ(db->Status("000000000002"), "<null>/N");
-    EXPECT_EQ(db->Status("000000000003"), "T/<null>");
+    EXPECT_EQ(db->Status("000000000003"), "S/<null>");
     EXPECT_NE(db->LogLines().last(), "Processo encerrado.");
 }
 

@@ -30,9 +30,6 @@ TEST(Statements, AGroupRunOnSqlServerAsText) {
         db::Recorder rec;
         rec.Answer("SELECT gi_cxpostal, gi_cgc_averba FROM grupo_item WHERE gi_cd_grupo = ?",
                    Rows({"gi_cxpostal", "gi_cgc_averba"}, {{"ABCD1234", "12345678000195"}, {"EFGH5678", "1"}}));
-        rec.Answer("SELECT COUNT(*) FROM averbacao WHERE av_dt_emb >= ? AND av_dt_emb <= ? AND av_tipo_docto <> '6' AND "
-                   "av_cxpostalcgc IN (?, ?) AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL)",
-                   Rows({"n"}, {{0}}));
         cnv::ResetCnvState();
         cnvdoc::Main({cnvtest::Fields("1", home.Path() + "/saida", "GRUPO 12", "AUTO", "1", " ").join('\t')}, layout);
         cnv::ResetCnvConnection();
@@ -47,18 +44,20 @@ TEST(Statements, AGroupRunOnSqlServerAsText) {
             "av_valor, av_tipo_merc, av_cpf, av_rg, av_cod_libera, av_trans_proprio, av_ocd, av_ic, av_ri, av_scolt, "
             "av_rast, av_obs, av_container, av_genset, av_veic_mp, av_frete, av_despesa, av_imposto, av_lucros_esp, " +
             QString(layout.readsDamages ? "av_avarias, " : "") + "av_rr, av_rctrcvi, av_rctrc, av_rcfdc, av_rctac";
+        // The look at the claimable documents and their claim in one transaction under a
+        // table lock; then the pass's own claims.
+        const QString claimable = where + " AND (av_status_auto = 'N' OR av_status_auto IS NULL) AND (av_status <> 'T' OR "
+                                          "av_status IS NULL)";
         EXPECT_EQ(rec.Sql(), (QStringList{
                                  "SELECT gi_cxpostal, gi_cgc_averba FROM grupo_item WHERE gi_cd_grupo = ?",
+                                 "BEGIN TRANSACTION",
                                  "SELECT av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_filial, "
-                                 "av_tipo_docto, av_status, av_status_auto FROM averbacao WHERE " + where +
-                                     " AND (av_status_auto = 'N' OR av_status_auto IS NULL)",
-                                 "UPDATE averbacao SET av_status_auto = 'T', av_status = 'T' WHERE " + where +
-                                     " AND (av_status_auto = 'N' OR av_status_auto IS NULL)",
-                                 "SELECT COUNT(*) FROM averbacao WHERE " + where +
-                                     " AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL)",
+                                 "av_tipo_docto, av_status, av_status_auto FROM averbacao WITH (TABLOCKX, HOLDLOCK) WHERE " +
+                                     claimable,
+                                 "UPDATE averbacao SET av_status_auto = 'T', av_status = 'T' WHERE " + claimable,
+                                 "COMMIT",
                                  "SELECT " + columns + " FROM averbacao WHERE " + where +
-                                     " AND (av_status_auto IN ('N', 'T') OR av_status_auto IS NULL) ORDER BY "
-                                     "av_cxpostalcgc, av_serie, av_numero",
+                                     " AND av_status_auto = 'T' ORDER BY av_cxpostalcgc, av_serie, av_numero",
                              }));
         // Every outside value is a parameter: the group code, the dates, the members' keys.
         EXPECT_EQ(rec.Statements()[0].params, (QList<platform::Value>{"12"}));

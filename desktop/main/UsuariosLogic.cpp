@@ -1,5 +1,6 @@
 #include "UsuariosLogic.h"
 
+#include "DbError.h"
 #include "UserPassword.h"
 
 QStringList ListUsers(db::Connection& cn)
@@ -27,10 +28,25 @@ QString CheckUserName(db::Connection& cn, const QString& name, bool inserting)
 
 UserSaveResult InsertUser(db::Connection& cn, const UserInput& input)
 {
-    const QString refusal = CheckUserName(cn, input.name, true);
-    if (!refusal.isEmpty()) return {false, refusal};
-    cn.ExecuteNonQuery("insert into usuarios (us_usuario, us_senha, us_perminew, us_acertaPermi) values (?, ?, ?, 'OK')",
-                       {input.name, schema::HashUserPassword(input.password), input.rights});
+    if (const QString refusal = CheckUserName(cn, input.name, true); !refusal.isEmpty()) return {false, refusal};
+    const QString hash = schema::HashUserPassword(input.password);
+    // The check again and the insert under the name's lock: a second workstation saving
+    // the same new user waits here, then finds it.
+    cn.BeginLockedTrans(QStringLiteral("usuarios:") + input.name);
+    try {
+        const QString refusal = CheckUserName(cn, input.name, true);
+        if (refusal.isEmpty())
+            cn.ExecuteNonQuery(
+                "insert into usuarios (us_usuario, us_senha, us_perminew, us_acertaPermi) values (?, ?, ?, 'OK')",
+                {input.name, hash, input.rights});
+        cn.CommitTrans();
+        if (!refusal.isEmpty()) return {false, refusal};
+    } catch (...) {
+        if (cn.IsOpen() && cn.InTransaction()) {
+            try { cn.RollbackTrans(); } catch (const db::Error&) {}
+        }
+        throw;
+    }
     return {true, {}};
 }
 

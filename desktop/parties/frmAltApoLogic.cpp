@@ -409,9 +409,10 @@ std::optional<LineValues> CheckedLineValues(const SaveInput& in, SaveResult& res
 
 } // namespace
 
-SaveResult SavePolicy(db::Connection& cn, const SaveInput& in)
+namespace {
+
+SaveResult SaveLocked(db::Connection& cn, const SaveInput& in)
 {
-    if (in.mailbox.trimmed().isEmpty()) return Refused(Box(NoPartyText(), MsgIcon::None, "Aviso"));
     try {
         if (PolicyChangeLocked(cn, in.mailbox)) return Refused(Box(LockedBannerText().trimmed()));
         const bool exists =
@@ -468,6 +469,44 @@ SaveResult SavePolicy(db::Connection& cn, const SaveInput& in)
         r.dbError = true;
         return r;
     }
+}
+
+} // namespace
+
+SaveResult SavePolicy(db::Connection& cn, const SaveInput& in)
+{
+    if (in.mailbox.trimmed().isEmpty()) return Refused(Box(NoPartyText(), MsgIcon::None, "Aviso"));
+    // The look at the mailbox's row and its insert or update under the mailbox's lock: a
+    // second workstation saving the same policy waits here, then updates the row this one
+    // wrote.
+    const bool own = !cn.InTransaction();
+    try {
+        if (own)
+            cn.BeginLockedTrans(QStringLiteral("tabapolices:") + in.mailbox);
+        else
+            cn.LockKey(QStringLiteral("tabapolices:") + in.mailbox);
+    } catch (const platform::NumberedError& e) {
+        SaveResult r = Refused(Box(e.Text()));
+        r.dbError = true;
+        return r;
+    }
+    SaveResult result = SaveLocked(cn, in);
+    if (!own) return result;
+    try {
+        if (result.dbError) {
+            if (cn.IsOpen() && cn.InTransaction()) cn.RollbackTrans();
+        } else {
+            cn.CommitTrans();
+        }
+    } catch (const platform::NumberedError& e) {
+        if (cn.IsOpen() && cn.InTransaction()) {
+            try { cn.RollbackTrans(); } catch (const platform::NumberedError&) {}
+        }
+        SaveResult r = Refused(Box(e.Text()));
+        r.dbError = true;
+        return r;
+    }
+    return result;
 }
 
 // ---- The expiry report's work rows. ----

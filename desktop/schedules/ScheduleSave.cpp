@@ -122,7 +122,12 @@ SaveOutcome WriteSchedule(db::Connection& saving, const ScheduleEntry& e) {
     const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
     SaveOutcome done;
     try {
-        saving.BeginTrans();
+        // An existing schedule is rewritten under its code's lock: a second workstation
+        // saving it at the same moment waits, then replaces this save whole.
+        if (e.code.isEmpty())
+            saving.BeginWriteTrans();
+        else
+            saving.BeginLockedTrans(QStringLiteral("tabprogramacao:") + e.code);
         QStringList kept;
         QString code = e.code;
         if (!code.isEmpty()) {
@@ -185,7 +190,10 @@ SaveOutcome SaveCarrierSchedule(db::Connection& saving, const CarrierScheduleEnt
     const KindAndDay kd = ScheduleKindAndDay(e.dayOfMonth, e.date, e.weekdays);
     SaveOutcome done;
     try {
-        saving.BeginTrans();
+        if (e.code.isEmpty())
+            saving.BeginWriteTrans();
+        else
+            saving.BeginLockedTrans(QStringLiteral("tabprogramacao:") + e.code);
         QString code = e.code;
         if (!code.isEmpty()) {
             saving.ExecuteNonQuery(QStringLiteral("delete from tabhorario where hr_cd_prog = ?"), {code});

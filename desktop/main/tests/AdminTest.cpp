@@ -9,6 +9,7 @@
 #include "UserPassword.h"
 #include "UsuariosFrm.h"
 #include "UsuariosLogic.h"
+#include "TwoWorkstations.h"
 
 #include <QTest>
 
@@ -144,6 +145,24 @@ TEST_P(Admin, NamesAreRefusedBeforeAnyQuestion)
     EXPECT_EQ(w.txtUsuario->text(), "ABCDEFGHIJKLMNO");
     EXPECT_FALSE(InsertUser(cn(), {"ABCDEFGHIJKLMNOP", "x", "C"}).ok);
     w.Unload();
+}
+
+TEST_P(Admin, TheSameNewUserSavedOnTwoWorkstationsAtOnceIsStoredOnce)
+{
+    // Each round both save the same new name with their own password: one is stored, the
+    // other save is refused as a duplicate.
+    const int rounds = 100;
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [](db::Connection& c, int round, int) {
+        const UserSaveResult r =
+            InsertUser(c, {QStringLiteral("RACE%1").arg(round), QStringLiteral("Senha#%1").arg(round), "C"});
+        return r.ok ? QStringLiteral("ok") : r.message;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        EXPECT_EQ(Users(QStringLiteral("RACE%1").arg(round)), 1) << round;
+        QStringList both{got[round], got[rounds + round]};
+        both.sort();
+        EXPECT_EQ(both, (QStringList{QString::fromUtf8(usermsg::kDuplicate), "ok"})) << round;
+    }
 }
 
 TEST_P(Admin, RightBoxesGiveTheLettersInOrder)

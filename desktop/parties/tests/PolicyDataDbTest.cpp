@@ -3,6 +3,7 @@
 
 #include "Parties.h"
 #include "frmAltApoLogic.h"
+#include "TwoWorkstations.h"
 
 using namespace policy;
 using platform::Value;
@@ -139,6 +140,27 @@ TEST_P(PolicyData, TheLockIsTheMailboxsOwnFlag)
     Destination("30000004", "MINUSC", "n");
     EXPECT_TRUE(PolicyChangeLocked(Db(), "30000001"));
     for (const char* open : {"30000002", "30000003", "30000004", "39999999"}) EXPECT_FALSE(PolicyChangeLocked(Db(), open));
+}
+
+TEST_P(PolicyData, TheSamePolicySavedOnTwoWorkstationsAtOnceIsOneRow)
+{
+    // Each round a mailbox without a policy row, saved on both at once: both saves hold,
+    // the second replacing the first, in one row.
+    const int rounds = 100;
+    for (int round = 0; round < rounds; ++round)
+        Destination(QStringLiteral("4%1").arg(round, 7, 10, QChar('0')), QStringLiteral("RACE"));
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int) {
+        SaveInput in = Input(SaveButton::WithoutSending, QStringLiteral("4%1").arg(round, 7, 10, QChar('0')));
+        in.lines[RR] = {QStringLiteral("RR%1").arg(round), "01/02/2025", "31/01/2026", "1500,00"};
+        const SaveResult r = SavePolicy(c, in);
+        return r.saved ? QStringLiteral("saved") : r.messages.isEmpty() ? QStringLiteral("?") : r.messages[0].text;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        const QString mailbox = QStringLiteral("4%1").arg(round, 7, 10, QChar('0'));
+        EXPECT_EQ(Count("select count(*) from tabapolices where apo_cxpostal = '" + mailbox + "'"), 1) << round;
+        EXPECT_EQ(got[round], "saved");
+        EXPECT_EQ(got[rounds + round], "saved");
+    }
 }
 
 TEST_P(PolicyData, FullSavesUpdateAndInsert)

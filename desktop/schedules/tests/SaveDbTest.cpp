@@ -6,6 +6,7 @@
 #include "InstalledDb.h"
 #include "NextRun.h"
 #include "ScheduleSave.h"
+#include "TwoWorkstations.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,30 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ScheduleSaveTest,
                          [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
 
 } // namespace
+
+TEST_P(ScheduleSaveTest, OneScheduleSavedOnTwoWorkstationsAtOnceHoldsOneOfTheSaves) {
+    // One saves 10:00, the other 11:00, at the same moment: the schedule ends as one of
+    // them saved it, never with both times.
+    const SaveOutcome first = Save(Weekly());
+    ASSERT_EQ(first.kind, SaveOutcome::Kind::Saved) << first.message.toStdString();
+    const int rounds = 100;
+    QStringList ends;
+    const QList<QString> got = dbtest::RaceOnTwoConnections(
+        *db_, rounds,
+        [&](db::Connection& c, int, int side) {
+            ScheduleEntry e = Weekly();
+            e.code = first.code;
+            e.times = {side ? QStringLiteral("11:00") : QStringLiteral("10:00")};
+            const SaveOutcome o = WriteSchedule(c, e);
+            return o.kind == SaveOutcome::Kind::Saved ? QStringLiteral("saved") : o.message;
+        },
+        [&](int) {
+            ends << Rows("select hr_hora from tabhorario where hr_cd_prog = ? order by hr_hora", {first.code}).join(' ') +
+                        " / " + QString::number(Operations(first.code).size());
+        });
+    EXPECT_EQ(got.count("saved"), 2 * rounds);
+    for (const QString& end : ends) EXPECT_TRUE(end == "10:00 / 1" || end == "11:00 / 1") << end.toStdString();
+}
 
 TEST_P(ScheduleSaveTest, WeeklyScheduleRowsAndCounter) {
     cn().ExecuteNonQuery("update parametros set pa_cod_prog = null");

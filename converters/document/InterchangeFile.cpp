@@ -364,7 +364,19 @@ void InterchangeFile::Open(const QString& tempName) {
     file_.Create(tempName_);
 }
 
-void InterchangeFile::WriteOutputLine(const QString& line) { file_.Write(platform::ToCp1252(line + "\r\n")); }
+void InterchangeFile::WriteOutputLine(const QString& line) {
+    // A line end inside a field (a remark typed over two lines) would split the record and
+    // shift every later field: it becomes a blank, and the record keeps its width.
+    for (const QChar c : line) {
+        if (c == '\r' || c == '\n') {
+            QString one = line;
+            one.replace('\r', ' ').replace('\n', ' ');
+            file_.Write(platform::ToCp1252(one + "\r\n"));
+            return;
+        }
+    }
+    file_.Write(platform::ToCp1252(line + "\r\n"));
+}
 
 void InterchangeFile::Complete() {
     file_.Sync();

@@ -230,6 +230,17 @@ TEST_P(RunTest, RefusedRunsReportThroughErrExp) {
     EXPECT_EQ(db->Status("000000000001"), "N/<null>");
 }
 
+TEST_P(RunTest, ALineEndInsideAFieldIsABlankAndTheRecordKeepsItsWidth) {
+    db->Insert(D("000000000001"));
+    db->Insert(D("000000000002"));
+    db->Db().ExecuteNonQuery("UPDATE averbacao SET av_obs = ? WHERE av_numero = ?", {"linha um\r\nlinha dois", "000000000001"});
+    db->Db().ExecuteNonQuery("UPDATE averbacao SET av_obs = ? WHERE av_numero = ?", {"linha um  linha dois", "000000000002"});
+    db->Run(Fields("1", Out()));
+    const QStringList docs = db->DatLines().filter(QRegularExpression("^038"));  // each line checked for CR LF
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(QString(docs[0]).replace(16, 6, "------"), QString(docs[1]).replace(16, 6, "------"));
+}
+
 TEST_P(RunTest, OutsideTextNeverForgesALineOrAFolder) {
     db->Insert(D("000000000001"));
     // Control characters in the fields that the first log line shows.

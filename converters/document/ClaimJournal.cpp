@@ -196,6 +196,12 @@ QString ClaimJournal::Release() {
     return path;
 }
 
+void ForEachClaim(const QString& journalPath, const std::function<void(const QList<Value>&)>& claim) {
+    QFile f(journalPath);
+    if (!f.open(QIODevice::ReadOnly)) JournalFailure(journalPath, f.errorString());
+    ReadJournal(f, claim);
+}
+
 Settlement SettleJournal(const QString& journalPath, db::Connection& cn) {
     QFile f(journalPath);
     if (!f.open(QIODevice::ReadWrite)) JournalFailure(journalPath, f.errorString());

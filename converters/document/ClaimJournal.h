@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace cnvdoc {
 
@@ -68,6 +69,10 @@ private:
     QFile file_;
     QString path_;
 };
+
+// Calls `claim` with each claimed document of a journal (its key columns' values, then its
+// earlier status or statuses). Raises AppError when the journal cannot be read.
+void ForEachClaim(const QString& journalPath, const std::function<void(const QList<platform::Value>&)>& claim);
 
 struct Settlement {
     bool committed = false;  // the marks are in the database: the file was completed

@@ -13,14 +13,32 @@ using platform::Value;
 
 namespace {
 
-// A document's key columns as one text, a null column told apart from an empty one.
-QString KeyText(const QList<Value>& key) {
-    QString text;
-    for (const Value& v : key) {
-        text += v.IsNull() ? QStringLiteral("\x01") : v.ToString();
-        text += QChar(0x1f);
+// A document's key columns hashed (FNV-1a over each value's kind and content): a selected
+// row is the pass's own when its hash is one of the claimed ones.
+quint64 KeyHash(const Value* const* values, int n) {
+    quint64 h = 14695981039346656037ULL;
+    auto mix = [&](const void* data, qsizetype size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (qsizetype i = 0; i < size; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        const Value& v = *values[i];
+        const auto kind = static_cast<unsigned char>(v.IsEmpty() ? Value::Kind::Null : v.kind());
+        mix(&kind, 1);
+        if (v.IsNull() || v.IsEmpty()) continue;
+        if (v.IsDate()) {
+            const qint64 ms = v.ToDateTime().toMSecsSinceEpoch();
+            mix(&ms, sizeof ms);
+        } else {
+            const QString t = v.ToString();
+            mix(t.constData(), t.size() * qsizetype(sizeof(QChar)));
+        }
+        mix("\x1f", 1);
     }
-    return text;
+    return h;
 }
 
 QString ValueForLog(const Value& v) {
@@ -137,8 +155,9 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
 }
 
 void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
-    ownKeys_.clear();
     own_.clear();
+    ownCount_ = 0;
+    journalPath_ = journal.Path();
     const DbKind kind = cnv::CnvDbKind();
     cn_.BeginWriteTrans();
     try {
@@ -154,8 +173,8 @@ void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
         cn_.CommitTrans();
         LogDebug(QStringLiteral("ALTERADO"));
     } catch (...) {
-        ownKeys_.clear();
         own_.clear();
+        ownCount_ = 0;
         if (cn_.IsOpen() && cn_.InTransaction()) {
             try { cn_.RollbackTrans(); } catch (const db::Error&) {}
         }
@@ -164,10 +183,14 @@ void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
 }
 
 bool EndorsementSelection::OwnsCurrentRow() const {
-    QList<Value> key;
-    key.reserve(DocumentKeyColumns().size());
-    for (const QString& column : DocumentKeyColumns()) key << rows_[column];
-    return own_.contains(KeyText(key));
+    const QStringList& columns = DocumentKeyColumns();
+    Value values[7];
+    const Value* key[7];
+    for (int i = 0; i < columns.size() && i < 7; ++i) {
+        values[i] = rows_[columns[i]];
+        key[i] = &values[i];
+    }
+    return own_.contains(KeyHash(key, int(columns.size())));
 }
 
 void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params, ClaimJournal& journal) {
@@ -185,9 +208,10 @@ void EndorsementSelection::JournalClaims(const QString& where, const QList<Value
         v.reserve(rs.FieldCount());
         for (int i = 0; i < rs.FieldCount(); ++i) v << rs[i];
         journal.AddClaim(v);
-        const QList<Value> key = v.mid(0, keys);
-        own_.insert(KeyText(key));
-        ownKeys_.append(key);
+        const Value* key[7];
+        for (int k = 0; k < keys && k < 7; ++k) key[k] = &v[k];
+        own_.insert(KeyHash(key, keys));
+        ++ownCount_;
     }
     journal.SealClaims();
 }
@@ -204,26 +228,35 @@ void EndorsementSelection::AcertaStatusMovimento() {
     cnv::RoutineScope routine(QStringLiteral("AcertaStatusMovimento"));
     const QString set = "UPDATE averbacao SET " + SetClause(QStringLiteral("S"));
     const QString own = StatusColumn() + " = 'T'";
+    // No claim comes between the count and the marks (the caller's transaction holds the
+    // write lock of the file database; here the table's on the servers).
+    const DbKind kind = cnv::CnvDbKind();
+    if (kind == DbKind::PostgreSql || kind == DbKind::Oracle)
+        cn_.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
+    const qint64 claimed =
+        cn_.Execute("SELECT COUNT(*) FROM averbacao WHERE " + filter_.sql + " AND " + own, filter_.params)[0].ToInt64();
+    if (claimed == ownCount_) {
+        // Every document of the selection's conditions that is "T" is the pass's own.
+        cn_.ExecuteNonQuery(set + " WHERE " + filter_.sql + " AND " + own, filter_.params);
+        return;
+    }
+    // Another run holds claims among them: the pass's own documents, by their keys.
     const QStringList& columns = DocumentKeyColumns();
+    const int keys = int(columns.size());
     auto one = [&](const QList<Value>& key) {
         QList<std::pair<QString, Value>> named;
-        for (int i = 0; i < columns.size(); ++i) named.append({columns[i], key[i]});
+        for (int i = 0; i < keys; ++i) named.append({columns[i], key[i]});
         const SqlCondition k = KeyCondition(named);
         cn_.ExecuteNonQuery(set + " WHERE " + k.sql + " AND " + own, k.params);
     };
-    if (!MarksInBatches()) {
-        for (const QList<Value>& key : ownKeys_) one(key);
-        return;
-    }
-    // Many documents to a statement, joined on their keys; a key with a null column
-    // (which equals nothing) is marked alone.
-    const bool pg = cnv::CnvDbKind() == DbKind::PostgreSql;
-    QStringList match;
-    for (int i = 0; i < columns.size(); ++i)
+    const bool batches = MarksInBatches();
+    const bool pg = kind == DbKind::PostgreSql;
+    QStringList match, marks;
+    for (int i = 0; i < keys; ++i) {
         match << "averbacao." + columns[i] + " = v.column" + QString::number(i + 1);
-    QStringList marks;
-    for (const QString& column : columns)
-        marks << (pg && column == QLatin1String("av_data_emissao") ? QStringLiteral("CAST(? AS date)") : QStringLiteral("?"));
+        marks << (pg && columns[i] == QLatin1String("av_data_emissao") ? QStringLiteral("CAST(? AS date)")
+                                                                          : QStringLiteral("?"));
+    }
     const QString row = "(" + marks.join(", ") + ")";
     QStringList rows;
     QList<Value> params;
@@ -235,17 +268,18 @@ void EndorsementSelection::AcertaStatusMovimento() {
         rows.clear();
         params.clear();
     };
-    for (const QList<Value>& key : ownKeys_) {
+    ForEachClaim(journalPath_, [&](const QList<Value>& claim) {
+        const QList<Value> key = claim.mid(0, keys);
         bool hasNull = false;
         for (const Value& v : key) hasNull = hasNull || v.IsNull() || v.IsEmpty();
-        if (hasNull) {
+        if (!batches || hasNull) {
             one(key);
-            continue;
+            return;
         }
         rows << row;
         params << key;
         if (rows.size() >= 1000) flush();
-    }
+    });
     flush();
 }
 

@@ -58,7 +58,7 @@ public:
     // ordered by av_cxpostalcgc, av_serie, av_numero. Raises db::Error.
     void MontaSelectDados(const SelectionArgs& args, ClaimJournal& journal);
     // The number of documents the pass claimed: the selection's rows that are its own.
-    qint64 RowCount() const { return ownKeys_.size(); }
+    qint64 RowCount() const { return ownCount_; }
     // Whether the selection's current row is one the pass claimed (a row claimed by
     // another run that is still writing it is not).
     bool OwnsCurrentRow() const;
@@ -70,7 +70,7 @@ public:
     const db::Recordset& Party() const { return party_; }
 
     // Every run but the automatic kind-1 one: the documents the pass claimed that are
-    // still "T" become "S".
+    // still "T" become "S". Inside the caller's write transaction (BeginWriteTrans).
     void AcertaStatusMovimento();
     // The automatic kind-1 run: one written document, found by its key columns as stored
     // (a null one as null), becomes "S" in both columns; true when a row changed. A
@@ -103,8 +103,9 @@ private:
     SqlCondition filter_;  // SelectionFilter: dates, document type, party
     db::Recordset rows_;
     db::Recordset party_;
-    QList<QList<platform::Value>> ownKeys_;  // the claimed documents' key columns
-    QSet<QString> own_;                       // their key texts
+    QSet<quint64> own_;     // the claimed documents' keys, hashed
+    qint64 ownCount_ = 0;   // how many the pass claimed
+    QString journalPath_;   // where their keys are
     bool lastMarkOk_ = false;
 };
 

@@ -294,7 +294,7 @@ void DocumentExportRun::CommitMarks(ExportedDocuments& exported) {
     db::Connection& cn = cnv::CnvConnection();
     QString final;
     try {
-        cn.BeginTrans();
+        cn.BeginWriteTrans();
         if (automaticKind1_) {
             LogDebug(QStringLiteral("Alterando status para S"));
             {

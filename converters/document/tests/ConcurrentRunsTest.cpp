@@ -96,5 +96,26 @@ TEST_P(ConcurrentRunsTest, EveryDocumentInExactlyOneFile) {
     }
 }
 
+TEST_P(ConcurrentRunsTest, TwoRunsWithClaimsSideBySideEachMarkTheirOwn) {
+    // Half the documents not yet exported, half exported before: a kind 3 run claims the
+    // first half and is held with its file written; a kind 2 run claims the other half and
+    // runs whole, its marks finding the other run's claims among its conditions.
+    Reset();
+    db->Db().ExecuteNonQuery("UPDATE averbacao SET av_status = 'S' WHERE av_numero > ?", {numbers[9]});
+    const QString release = db->Home().Path() + "/release";
+    QFile::remove(release);
+    QFile::remove(release + ".reached");
+    QProcess a, b;
+    Start(a, {"3", "0"}, "written", release);
+    ASSERT_TRUE(WaitForFile(release + ".reached", a)) << a.readAllStandardError().toStdString();
+    Start(b, {"2", "0"});
+    ASSERT_TRUE(b.waitForFinished(60000)) << b.readAllStandardError().toStdString();
+    QFile(release).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(a.waitForFinished(60000)) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(db->ErrLine(), "");
+    EXPECT_EQ(db->EndStateFaults(numbers), QStringList{});
+    EXPECT_EQ(db->OutFiles().filter(".dat").size(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ConcurrentRunsTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
                          [](const auto& info) { return std::string(KindName(info.param)); });

@@ -1,6 +1,7 @@
 #include "FuncUtils.h"
 
 #include "AppError.h"
+#include "Clock.h"
 #include "Globals.h"
 #include "MsgBox.h"
 #include "Paths.h"
@@ -216,8 +217,9 @@ int UltimoDiaMes(int month, int year) {
     if (month < 1 || month > 12) return 0;
     if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
     if (month == 2) {
-        if (year == 0) year = QDate::currentDate().year();
-        return year % 4 == 0 ? 29 : 28;
+        if (year == 0) year = platform::Now().date().year();
+        // The Gregorian rule: 1900 and 2100 are not leap years, 2000 is.
+        return QDate::isLeapYear(year) ? 29 : 28;
     }
     return 31;
 }

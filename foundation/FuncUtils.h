@@ -104,6 +104,7 @@ QString RemoveChars(const QString& set, const QString& text);
 QString NullTrim(const platform::Value& value);
 
 // The days of a month: 0 for a month outside 1 to 12; 30 for April, June, September and
-// November; for February 29 when the year is divisible by 4, else 28; 31 for the others.
-// A year of 0 means the current year.
+// November; for February 29 in a leap year of the Gregorian calendar (divisible by 4, and
+// a century only when divisible by 400), else 28; 31 for the others. A year of 0 means the
+// current year of the suite's clock (platform::Now()).
 int UltimoDiaMes(int month, int year);

@@ -118,14 +118,13 @@ TEST_F(StartTest, SqlServerConnectionsAndStatements) {
                            "Database:mervan,User:mervan.",
                            "Conexão com ERP: Protocolo:mssql,Hostname:erp01,Port:1433,Database:bramo,User:sa."}));
     const QStringList sql = rec.Sql();
-    EXPECT_TRUE(sql.contains("UPDATE averbacao SET av_status = ?, av_data_ult_atz = getdate() WHERE av_serie = ? AND "
-                             "av_numero = ? AND av_cgc = ? AND av_cxpostal = ? AND av_filial = ? AND av_data_emissao = ?"))
-        << sql.join('\n').toStdString();
+    const QString mark = "UPDATE averbacao SET av_status = ?, av_data_ult_atz = getdate() WHERE av_serie = ? AND "
+                         "av_numero = ? AND av_cgc = ? AND av_cxpostal = ? AND av_filial = ? AND av_data_emissao = ?";
     // The pair: ERP insert, local mark, ERP commit, local commit.
     const int insert = sql.indexOf(bridge::ErpInsertSql());
-    ASSERT_GE(insert, 1);
-    EXPECT_EQ(sql.mid(insert - 1, 6), (QStringList{"BEGIN TRANSACTION", bridge::ErpInsertSql(), "BEGIN TRANSACTION",
-                                                    sql[insert + 2], "COMMIT", "COMMIT"}));
+    ASSERT_GE(insert, 1) << sql.join('\n').toStdString();
+    EXPECT_EQ(sql.mid(insert - 1, 6),
+              (QStringList{"BEGIN TRANSACTION", bridge::ErpInsertSql(), "BEGIN TRANSACTION", mark, "COMMIT", "COMMIT"}));
     EXPECT_TRUE(log.contains("1 documento(s) exportado(s) com SUCESSO.")) << log.join('\n').toStdString();
 }
 

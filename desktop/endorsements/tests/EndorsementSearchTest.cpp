@@ -1,5 +1,6 @@
 // The search's condition per mode, date kind, dialect and restriction, its date checks,
 // the default period, the find in the selection list and the column sets, without windows.
+#include "Clock.h"
 #include "EndorsementColumns.h"
 #include "EndorsementSearch.h"
 #include "FuncUtils.h"
@@ -167,10 +168,17 @@ TEST(EndorsementSearch, DefaultPeriodAndMonthLength) {
     EXPECT_EQ(DefaultPeriod(QDate(2024, 1, 10)).first, QDate(2023, 12, 1));
     EXPECT_EQ(DefaultPeriod(QDate(2024, 1, 10)).last, QDate(2023, 12, 31));
     EXPECT_EQ(DefaultPeriod(QDate(2025, 3, 31)).last, QDate(2025, 2, 28));
-    const struct { int month, year, days; } months[] = {{0, 2024, 0},  {13, 2024, 0}, {4, 2023, 30}, {11, 2023, 30},
-                                                        {2, 2024, 29}, {2, 2023, 28}, {1, 2023, 31}, {12, 1, 31}};
+    // February from the calendar: every fourth year, but not the centuries not divisible by 400.
+    const struct { int month, year, days; } months[] = {
+        {0, 2024, 0},  {13, 2024, 0}, {4, 2023, 30},  {11, 2023, 30}, {2, 2024, 29},  {2, 2023, 28},
+        {1, 2023, 31}, {12, 1, 31},   {2, 1900, 28},  {2, 2000, 29},  {2, 2100, 28},  {2, 2400, 29}};
     for (const auto& m : months) EXPECT_EQ(UltimoDiaMes(m.month, m.year), m.days) << m.month << "/" << m.year;
-    EXPECT_EQ(UltimoDiaMes(2, 0), QDate::currentDate().year() % 4 == 0 ? 29 : 28);
+    // No year: the year of the suite's clock.
+    auto previous = platform::SetClock([] { return QDateTime(QDate(2100, 6, 1), QTime(12, 0)); });
+    EXPECT_EQ(UltimoDiaMes(2, 0), 28);
+    platform::SetClock([] { return QDateTime(QDate(2028, 6, 1), QTime(12, 0)); });
+    EXPECT_EQ(UltimoDiaMes(2, 0), 29);
+    platform::SetClock(previous);
 }
 
 TEST(EndorsementSearch, FindInTheSelectionList) {

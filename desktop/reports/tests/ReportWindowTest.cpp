@@ -19,13 +19,16 @@ TEST(ReportWindowPeriod, TheDefaultPeriodIsThePreviousMonth) {
         {QDate(2028, 3, 1), "01/02/2028", "29/02/2028"},
         {QDate(2027, 3, 31), "01/02/2027", "28/02/2027"},
         {QDate(2026, 12, 29), "01/11/2026", "30/11/2026"},
+        {QDate(2100, 3, 10), "01/02/2100", "28/02/2100"},
+        {QDate(2000, 3, 10), "01/02/2000", "29/02/2000"},
     };
     for (const Case& c : cases) {
         const reports::Period p = DefaultPeriod(c.today);
         EXPECT_EQ(p.start, c.start) << c.today.toString().toStdString();
         EXPECT_EQ(p.end, c.end) << c.today.toString().toStdString();
     }
-    EXPECT_EQ(UltimoDiaMes(2, 2100), 29);
+    EXPECT_EQ(UltimoDiaMes(2, 2100), 28);  // a century not divisible by 400: no leap year
+    EXPECT_EQ(UltimoDiaMes(2, 2000), 29);
     EXPECT_EQ(UltimoDiaMes(13, 2027), 0);
     EXPECT_EQ(UltimoDiaMes(0, 2027), 0);
 }

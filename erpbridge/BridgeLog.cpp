@@ -1,5 +1,6 @@
 #include "BridgeLog.h"
 
+#include "Clock.h"
 #include "LineLog.h"
 #include "Paths.h"
 #include "Regional.h"
@@ -13,7 +14,7 @@ namespace bridge {
 
 ConversionLog::ConversionLog(Clock clock) : clock_(std::move(clock)) {}
 
-QDateTime ConversionLog::Now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+QDateTime ConversionLog::Now() const { return clock_ ? clock_() : platform::Now(); }
 
 QString ConversionLog::PathFor(const QDate& day) {
     return platform::AppPath("LOG/LogConvMervanERP_" + day.toString(QStringLiteral("ddMMyyyy")) + ".log");
@@ -34,7 +35,7 @@ void ConversionLog::Write(const QString& text) {
 }
 
 void LogError(const QString& message, const QString& tag) {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Now();
     const QString folder = platform::AppPath("log");
     if (!platform::EnsureFolder(folder)) return;
     const QString name = ComputerName() + '-' + now.toString(QStringLiteral("yyyyMMdd")) + '_' + tag + ".log";
@@ -51,7 +52,7 @@ QString ComputerName() {
     // Not through LogError: its file name needs this very name.
     const QString folder = platform::AppPath("log");
     if (platform::EnsureFolder(folder)) {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = platform::Now();
         platform::AppendLine(folder + "/#Error#-" + now.toString(QStringLiteral("yyyyMMdd")) + "_ERRO.log",
                              now.toString(QStringLiteral("HH:mm:ss")) + " ComputerName: o sistema não informou o nome do computador");
     }

@@ -13,7 +13,7 @@
 
 namespace bridge {
 
-// The clock of the logs (tests replace it); the system's when empty.
+// The clock of the logs (tests replace it); the suite's (platform::Now()) when empty.
 using Clock = std::function<QDateTime()>;
 
 class ConversionLog {

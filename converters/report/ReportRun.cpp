@@ -1,6 +1,7 @@
 #include "ReportRun.h"
 
 #include "AppError.h"
+#include "Clock.h"
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "DbError.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QHash>
-#include <QThread>
 
 namespace cnvrpt {
 
@@ -47,13 +47,13 @@ public:
         DeleteFilesOlderThan(2, temp, QStringLiteral("Relat_*.tmp"));
         for (int attempt = 0;; ++attempt) {
             nameWithoutPath_ =
-                "Relat_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";
+                "Relat_" + platform::Now().toString(QStringLiteral("yyyyMMdd_HHmmss")) + ".tmp";
             file_.setFileName(temp + '/' + nameWithoutPath_);
             if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return;
             if (!file_.exists() || attempt >= 5)
                 throw AppError(75, QStringLiteral("Erro de caminho/arquivo: ") + file_.fileName() + " - " +
                                        file_.errorString());
-            QThread::msleep(1000 - QTime::currentTime().msec());
+            platform::Wait(1000 - platform::Now().time().msec());
         }
     }
     // WriteOutputLine: the text in Windows-1252 ("?" for a character it has no code for),
@@ -268,7 +268,7 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
                     progress.Status(client.sNomeFantasia);
                     cnv::AppendOkLine("Exportando dados para : " + client.sNomeFantasia + " .");
                     totals.InicializaTotais();
-                    report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, QDateTime::currentDateTime()));
+                    report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, platform::Now()));
                 }
                 line.resize(0);  // keeps its capacity for the next document
                 AppendDetailLine(line, build, document);

@@ -96,11 +96,12 @@ QStringList BridgeDb::Staged() {
 bridge::RunOutcome BridgeDb::Run(const QString& argument, platform::Progress* progress) {
     platform::NoProgress none;
     bridge::ResetEndAsked();
+    testsupport::ClockScope clock(kRunNow);
     return bridge::RunBridge({argument}, progress ? *progress : none);
 }
 
-QByteArray BridgeDb::LogBytes() const {
-    QFile f(bridge::ConversionLog::PathFor(QDate::currentDate()));
+QByteArray BridgeDb::LogBytes(const QDate& day) const {
+    QFile f(bridge::ConversionLog::PathFor(day));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
@@ -118,6 +119,6 @@ QStringList EventLines(const QByteArray& log) {
     return out;
 }
 
-QStringList BridgeDb::LogLines() const { return EventLines(LogBytes()); }
+QStringList BridgeDb::LogLines(const QDate& day) const { return EventLines(LogBytes(day)); }
 
 } // namespace bridgetest

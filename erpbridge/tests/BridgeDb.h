@@ -34,6 +34,9 @@ struct Doc {
 // The ERP's staging table: its columns by the kinds the bridge writes.
 QString StagingTableSql();
 
+// The moment the in-process runs take as now (their conversion log is of that day).
+inline const QDateTime kRunNow(QDate(2024, 4, 2), QTime(9, 15, 30));
+
 class BridgeDb {
 public:
     BridgeDb();
@@ -56,9 +59,10 @@ public:
 
     // Runs the bridge in this process with the argument as the process would get it.
     bridge::RunOutcome Run(const QString& argument, platform::Progress* progress = nullptr);
-    // The lines of today's conversion log after its last start line, without the stamps.
-    QStringList LogLines() const;
-    QByteArray LogBytes() const;
+    // The lines of a day's conversion log (by default the in-process runs' day) after its
+    // last start line, without the stamps.
+    QStringList LogLines(const QDate& day = kRunNow.date()) const;
+    QByteArray LogBytes(const QDate& day = kRunNow.date()) const;
 
 private:
     testsupport::TempAppFolder home_;

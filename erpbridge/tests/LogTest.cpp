@@ -38,11 +38,10 @@ TEST(ConversionLog, AMissingLogFolderIsNotCreated) {
 
 TEST(BridgeUtilities, ErrorLogComputerNameAndDateTexts) {
     testsupport::TempAppFolder home;
+    testsupport::ClockScope clock(QDateTime(QDate(2024, 4, 2), QTime(9, 15, 30)));
     bridge::LogError("falhou");
-    const QString name = bridge::ComputerName() + "-" + QDate::currentDate().toString("yyyyMMdd") + "_ERRO.log";
-    const QByteArray line = home.Read("log/" + name);
-    EXPECT_TRUE(line.endsWith(" falhou\r\n")) << line.constData();
-    EXPECT_EQ(line.size(), 17);
+    const QByteArray line = home.Read("log/" + bridge::ComputerName() + "-20240402_ERRO.log");
+    EXPECT_EQ(line, "09:15:30 falhou\r\n");
 
     EXPECT_EQ(bridge::ComputerNameOf("station1.example.com"), "STATION1");
     EXPECT_EQ(bridge::ComputerNameOf("a-very-long-host-name"), "A-VERY-LONG-HOS");

@@ -15,7 +15,9 @@ TEST_F(BridgeTest, StartedAsTheSchedulerStartsIt) {
     db->AddDivision("33164021000100", "000");
     Doc d;
     db->Insert(d);
-    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
+    // A child process on the system's clock: its log is of the day it ran.
+    const QDate day = QDate::currentDate();
+    const QString today = day.toString("dd/MM/yyyy");
     // The scheduler's command line: the program, a blank, the quoted fields, TAB, the width.
     const QString command = dbtest::ProgramFile("P_CnvKVLSEG") + " \"1;;" + today + ";;D:\\saida;;;1;AUTO\"\t6";
     QStringList args = QProcess::splitCommand(command);
@@ -35,9 +37,11 @@ TEST_F(BridgeTest, StartedAsTheSchedulerStartsIt) {
     EXPECT_EQ(p.exitCode(), 0);
 
     // An end date without a start date is no period: the run ends before any export.
-    EXPECT_EQ(db->LogLines().last(), "Período inválido. DataIni = , DataFim = " + today + ".");
-    EXPECT_TRUE(db->LogLines().contains("ArqTxt = D:\\saida."));
-    EXPECT_TRUE(db->LogLines().contains("Por Data de Embarque (AUTO)."));
+    const QStringList log = db->LogLines(day);
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "Período inválido. DataIni = , DataFim = " + today + ".");
+    EXPECT_TRUE(log.contains("ArqTxt = D:\\saida."));
+    EXPECT_TRUE(log.contains("Por Data de Embarque (AUTO)."));
     EXPECT_EQ(db->Status("000000000001"), "N");
 
     // The same with both dates: exported, the box's text on the error output only.

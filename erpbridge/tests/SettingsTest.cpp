@@ -28,7 +28,7 @@ protected:
     QStringList Run(const QString& arg = "1;;;TODOS;;;;1;0") {
         platform::NoProgress none;
         bridge::RunBridge({arg}, none);
-        QFile f(bridge::ConversionLog::PathFor(QDate::currentDate()));
+        QFile f(bridge::ConversionLog::PathFor(kRunNow.date()));
         f.open(QIODevice::ReadOnly);
         const QStringList lines = EventLines(f.readAll());
         // The parameter lines are told elsewhere.
@@ -36,6 +36,7 @@ protected:
     }
     testsupport::TempAppFolder home;
     testsupport::RegionalScope regional;
+    testsupport::ClockScope clock{kRunNow};
 };
 
 } // namespace
@@ -153,7 +154,7 @@ TEST_F(StartTest, FailuresAtStartEndTheRunWithTheirLines) {
         ASSERT_FALSE(log.isEmpty());
         EXPECT_EQ(log.last(), c.last);
         EXPECT_TRUE(rec.Sql().filter("averbacao").isEmpty());
-        EXPECT_FALSE(QString::fromLatin1(home.Read(bridge::ConversionLog::PathFor(QDate::currentDate()).section('/', -2)))
+        EXPECT_FALSE(QString::fromLatin1(home.Read(bridge::ConversionLog::PathFor(kRunNow.date()).section('/', -2)))
                          .contains("s3gr"));
         rec.Clear();
     }

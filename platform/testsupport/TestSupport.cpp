@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Clock.h"
 #include "CrashPoint.h"
 
 #include <QFile>
@@ -83,6 +84,9 @@ QString CrashAt(const QString& point) { return QString::fromLatin1(platform::kCr
         return ::testing::AssertionFailure() << "reached " << point.toStdString() << " but ended normally";
     return ::testing::AssertionSuccess();
 }
+
+ClockScope::ClockScope(const QDateTime& now) : previous_(platform::SetClock([now] { return now; })) {}
+ClockScope::~ClockScope() { platform::SetClock(previous_); }
 
 RegionalScope::RegionalScope(const platform::RegionalSettings& s) { platform::SetRegionalOverride(s); }
 RegionalScope::~RegionalScope() { platform::SetRegionalOverride(std::nullopt); }

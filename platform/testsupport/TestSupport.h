@@ -5,11 +5,13 @@
 #include "Regional.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -68,6 +70,18 @@ std::optional<QStringList> StandInArguments(const QString& path);
 // must not have read it). A point removed or renamed fails the check.
 QString CrashAt(const QString& point);
 ::testing::AssertionResult DiedAt(QProcess& process, const QString& point);
+
+// Fixes the suite's clock (platform::Now()) at a moment while it lives.
+class ClockScope {
+public:
+    explicit ClockScope(const QDateTime& now);
+    ~ClockScope();
+    ClockScope(const ClockScope&) = delete;
+    ClockScope& operator=(const ClockScope&) = delete;
+
+private:
+    std::function<QDateTime()> previous_;
+};
 
 // Sets the regional settings while it lives (pt_BR ones by default).
 class RegionalScope {

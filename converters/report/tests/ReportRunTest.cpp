@@ -1,6 +1,7 @@
 // The report converter's whole run on PostgreSQL and on the Access kind's file database:
 // the report it delivers, its ok_exp.txt lines and its failures; and each program started
 // as the scheduler starts it, its file read by a standard CSV reader.
+#include "Clock.h"
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "ConverterHome.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace cnvtest;
@@ -150,13 +150,13 @@ TEST_P(ReportRunTest, FailuresNameTheirRoutineAndKeepTheReportInTemp) {
     home->Db().ExecuteNonQuery("DELETE FROM averbacao WHERE av_cxpostal = 'NOPARTY1'");
     QDir().mkpath(Out());
     for (const QString& f : Files(Temp(), "*.tmp")) QFile::remove(Temp() + '/' + f);
-    const QString name = "Relat_" + QDateTime::currentDateTime().addSecs(1).toString("yyyyMMdd_HHmmss") + ".csv";
-    QFile taken(Out() + '/' + name);
+    const auto previous = platform::SetClock([] { return QDateTime(QDate(2024, 4, 2), QTime(9, 15, 30)); });
+    QFile taken(Out() + "/Relat_20240402_091530.csv");
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("someone else's");
     taken.close();
-    while (QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss") != name.mid(6, 15)) QThread::msleep(20);
     Run(Fields());
+    platform::SetClock(previous);
     EXPECT_TRUE(home->ErrLine().startsWith("Erro na exportação. Rotina:Principal . 58-")) << home->ErrLine().toStdString();
     ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
     EXPECT_EQ(taken.readAll(), "someone else's");

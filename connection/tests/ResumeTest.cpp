@@ -5,10 +5,12 @@
 #include "WindowTitles.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -26,6 +28,15 @@ qint64 ResumedAt(const QStringList& net) {
     return -1;
 }
 
+// Waits for the condition, at most ten seconds.
+bool WaitFor(const std::function<bool()>& condition) {
+    for (QDeadlineTimer t(10000); !condition();) {
+        if (t.hasExpired()) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
 int DataLines(const QStringList& report) {
     int n = 0;
     for (const QString& l : report) n += l.size() > 65 && l.left(8).trimmed() != "ORIGEM";
@@ -39,7 +50,7 @@ TEST_F(JexFixture, LostConnectionResumesUploadAndDownload) {
     Run();
     EXPECT_EQ(Files("OUTBOX"), QStringList{"BIG.OUT"});
     EXPECT_EQ(Lines("JexStatus.log").value(0), "STATUS=202");
-    QThread::msleep(1100);  // the service is down for a second after the drop
+    service_.Faults({});  // the service, down for a while after the drop, is back
     QFile::remove(PathOf("jexnet.log"));
     Run();
     const qint64 resumed = ResumedAt(NetLines());
@@ -53,7 +64,7 @@ TEST_F(JexFixture, LostConnectionResumesUploadAndDownload) {
     QFile::remove(PathOf("jexnet.log"));
     Run();
     EXPECT_FALSE(QFile::exists(PathOf("INBOX/IN.ZIP")));
-    QThread::msleep(1100);
+    service_.Faults({});
     QFile::remove(PathOf("jexnet.log"));
     Run();
     EXPECT_GE(ResumedAt(NetLines()), 150000 - 2 * 65536);
@@ -91,8 +102,7 @@ TEST_F(JexFixture, CloseIsRefusedWhileWorkingAndTheDebugLogShowsBytesMoving) {
     service_.Faults({{"throttle", "40000"}});
     std::unique_ptr<QProcess> p(Start());
     const QString debug = PathOf("Jex3Conn-debug.log");
-    for (int i = 0; i < 100 && !QFile::exists(debug); ++i) QThread::msleep(50);
-    ASSERT_TRUE(QFile::exists(debug));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(debug); }));
     EXPECT_TRUE(platform::WindowExists("Jex3", Home()));
     EXPECT_TRUE(platform::CloseWindowByTitle("Jex3", Home()));
     const QDateTime first = QFileInfo(debug).lastModified();
@@ -106,14 +116,20 @@ TEST_F(JexFixture, CloseIsRefusedWhileWorkingAndTheDebugLogShowsBytesMoving) {
     // Stalled: no byte moves, the debug log ages although the program still runs.
     Write("ENVIA/T.KVL", Payload(120000) + "2");
     Envelope("T.OUT", "87654321,", "ENVIA/T.KVL", "REF2");
-    service_.Faults({{"stall_after", "70000"}, {"stall_seconds", "4"}});
+    service_.Faults({{"stall_after", "70000"}, {"stall_seconds", "8"}});
+    const QString stallBegun = QString::fromStdString(service_.Root()) + "/stalled";
+    QFile::remove(stallBegun);
     p.reset(Start());
-    for (int i = 0; i < 100 && !QFile::exists(debug); ++i) QThread::msleep(50);
-    QThread::msleep(1500);
+    // Stalled once the service went silent and the log has aged past the debug log's
+    // pulse (a line a second while bytes move, the socket's buffers filling).
+    ASSERT_TRUE(WaitFor([&] {
+        return QFile::exists(stallBegun) && QFile::exists(debug) &&
+               QFileInfo(debug).lastModified().msecsTo(QDateTime::currentDateTime()) > 1200;
+    }));
     const QDateTime stalled = QFileInfo(debug).lastModified();
     EXPECT_FALSE(p->waitForFinished(1500));
     EXPECT_EQ(QFileInfo(debug).lastModified(), stalled);
-    p->waitForFinished(30000);
+    EXPECT_TRUE(p->waitForFinished(30000));
 }
 
 TEST_F(JexFixture, RefusedStarts) {

@@ -7,7 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
+#include <QTest>
 #include <csignal>
 
 namespace {
@@ -16,7 +16,7 @@ class RunAndWatchTest : public SchedulerTest {
 protected:
     void TearDown() override {
         for (qint64 pid : started_) ::kill(pid_t(pid), SIGKILL);
-        for (int i = 0; i < 50 && ReapGivenUpPrograms() > 0; ++i) QThread::msleep(20);
+        QTest::qWaitFor([] { return ReapGivenUpPrograms() == 0; }, 2000);
         SchedulerTest::TearDown();
     }
     bool Alive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0; }
@@ -32,8 +32,8 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
-    void WaitHolder() {
-        for (int i = 0; i < 200 && !platform::WindowExists("Jex3"); ++i) QThread::msleep(10);
+    static bool WaitHolder() {
+        return QTest::qWaitFor([] { return platform::WindowExists("Jex3"); }, 5000);
     }
     QList<qint64> started_;
 };
@@ -55,8 +55,7 @@ TEST_F(RunAndWatchTest, GivesUpAtTheLimitWithoutKilling) {
     EXPECT_TRUE(Alive(r.pid));
     EXPECT_EQ(ReapGivenUpPrograms(), 1);
     ::kill(pid_t(r.pid), SIGTERM);
-    for (int i = 0; i < 100 && ReapGivenUpPrograms() > 0; ++i) QThread::msleep(20);
-    EXPECT_EQ(ReapGivenUpPrograms(), 0);  // reaped, no zombie left
+    EXPECT_TRUE(QTest::qWaitFor([] { return ReapGivenUpPrograms() == 0; }, 5000));  // reaped, no zombie left
 }
 
 TEST_F(RunAndWatchTest, ConnectionProgramGoesOnWhileItsDebugLogIsRecent) {
@@ -76,23 +75,26 @@ TEST_F(RunAndWatchTest, ConnectionProgramGoesOnWhileItsDebugLogIsRecent) {
 TEST_F(RunAndWatchTest, GivenUpTitledWaitAsksTheHolderToClose) {
     for (bool accepts : {true, false}) {
         QFile::remove(Home().File("terms"));
-        // The polls wait for real here, so the stub has taken its lock by the limit.
-        platform::SetWaitHandler([](int) { QThread::msleep(20); });
+        // The polls wait until the stub holds its lock, so it holds it by the limit.
+        platform::SetWaitHandler([](int) { WaitHolder(); });
         const WatchResult r = RunAndWatch(Stub(accepts), {}, 20, "Jex3");
         started_ << r.pid;
         EXPECT_FALSE(r.ended);
-        for (int i = 0; i < 200 && !QFile::exists(Home().File("terms")); ++i) QThread::msleep(10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Home().Read("terms").trimmed().isEmpty(); }, 5000));
         EXPECT_EQ(Home().Read("terms").trimmed(), accepts ? "closed" : "refused");
-        QThread::msleep(200);
-        EXPECT_EQ(Alive(r.pid) && ReapGivenUpPrograms() > 0, !accepts);
+        if (accepts) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return ReapGivenUpPrograms() == 0; }, 5000));
+        } else {
+            // The refusing holder stays: it has not ended within a while.
+            EXPECT_FALSE(QTest::qWaitFor([&] { return !Alive(r.pid) || ReapGivenUpPrograms() == 0; }, 200));
+        }
     }
     // An empty title at the limit: no close request at all.
     QFile::remove(Home().File("terms"));
     const WatchResult r = RunAndWatch(Stub(true), {}, 20, "");
     started_ << r.pid;
-    WaitHolder();
-    QThread::msleep(100);
-    EXPECT_FALSE(QFile::exists(Home().File("terms")));
+    ASSERT_TRUE(WaitHolder());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return QFile::exists(Home().File("terms")); }, 200));
     EXPECT_TRUE(platform::WindowExists("Jex3"));
     EXPECT_TRUE(platform::CloseWindowByTitle("Jex3"));
     EXPECT_FALSE(platform::CloseWindowByTitle("Nobody holds this"));

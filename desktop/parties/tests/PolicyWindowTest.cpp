@@ -232,7 +232,8 @@ TEST_P(PolicyWindow, BoxesThroughFocusAndKeys)
     }
     // The RR end box selects its text when it gets the focus.
     w->lines[RR].end->setFocus();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w->lines[RR].end->selectedText() == w->lines[RR].end->displayText(); }, 2000));
     EXPECT_EQ(w->lines[RR].end->selectedText(), w->lines[RR].end->displayText());
     w->Unload();
 }
@@ -345,6 +346,9 @@ TEST_P(PolicyWindow, PrintWritesTheKeysRowsAndTheReport)
 
 TEST_P(PolicyWindow, MainWindowEntriesOpenTheEditorByKind)
 {
+    // The main window's first activation writes jexwcli.cnf and RPTOLDS/ and moves the
+    // .rpt files it finds: into a program folder of the test's own.
+    testsupport::TempAppFolder home;
     PlugPolicyEntries();
     const QStringList keys{entrykey::kPolicyAll, entrykey::kPolicySent, entrykey::kPolicyToSend,
                            entrykey::kPolicyExpiring};

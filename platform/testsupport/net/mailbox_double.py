@@ -31,10 +31,12 @@ Commands:
     fault ROOT [key=value ...]     replace the fault switches (none: clear them)
                                    drop_after=N   close the connection once N body bytes
                                                   have moved (then the switch clears) and
-                                   down_seconds=S drop every request for S seconds (1)
+                                   down_seconds=S drop every request for S seconds (1;
+                                                  clearing the switches ends it at once)
                                    throttle=B     at most B body bytes per second
                                    stall_after=N  after N body bytes go silent for
-                                   stall_seconds=S (default 3600; the switch clears)
+                                   stall_seconds=S (default 3600; the switch clears);
+                                                  <root>/stalled is written as it begins
                                    refuse=OP      answer OP with "115 Operacao recusada"
                                    drop=OP        close the connection unanswered at
                                                   every OP request
@@ -182,16 +184,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.server.moved = 0
         moved = self.server.moved = self.server.moved + count
         if "drop_after" in faults and moved >= int(faults["drop_after"]):
-            clear_fault(root, "drop_after")
+            # Down for a while, so that a client's quiet retry of the request fails too; kept
+            # with the switches, so that clearing them brings the service back at once.
+            with LOCK:
+                now = read_faults(root)
+                now.pop("drop_after", None)
+                now["down_until"] = time.time() + float(faults.get("down_seconds", 1))
+                write_json(os.path.join(root, "faults.json"), now)
             self.server.faults_seen = self.faults = read_faults(root)
             self.server.moved = 0
-            # Down for a while, so that a client's quiet retry of the request fails too.
-            self.server.down_until = time.time() + float(faults.get("down_seconds", 1))
             raise Dropped()
         if "stall_after" in faults and moved >= int(faults["stall_after"]):
             clear_fault(root, "stall_after")
             self.server.faults_seen = self.faults = read_faults(root)
             self.server.moved = 0
+            with open(os.path.join(root, "stalled"), "w"):
+                pass
             time.sleep(float(faults.get("stall_seconds", 3600)))
             raise Dropped()
         if "throttle" in faults:
@@ -243,12 +251,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def handle_operation(self):
         try:
-            if time.time() < self.server.down_until:
+            faults = self.faults = read_faults(self.server.root)
+            if time.time() < float(faults.get("down_until", 0)):
                 raise Dropped()
             url = urllib.parse.urlsplit(self.path)
             query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
             operation = query.get("operacao", "")
-            faults = self.faults = read_faults(self.server.root)
             if faults.get("drop") == operation:
                 raise Dropped()
             if faults.get("refuse") == operation:
@@ -507,7 +515,6 @@ def serve(root):
     server = Server(("127.0.0.1", 0), Handler)
     server.root = root
     server.moved = 0
-    server.down_until = 0.0
     server.faults_seen = {}
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)

@@ -390,8 +390,7 @@ TEST(Grid, FrozenColumnsStayInViewAndAnswerClicks) {
     for (QTableView* v : g.findChildren<QTableView*>())
         if (v != &g) frozen = v;
     ASSERT_NE(frozen, nullptr);
-    QTest::qWait(20);
-    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frozen->isVisible(); }, 2000));
     EXPECT_EQ(frozen->width(), g.columnWidth(0) + g.columnWidth(1));
     EXPECT_TRUE(frozen->isColumnHidden(2));
     g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
@@ -436,15 +435,13 @@ TEST(Grid, VirtualModeAsksForTheBlocksItShowsAndHoldsFew) {
     Grid& g = s.grid;
     VirtualSource source;
     source.MillionRows(g);
-    QTest::qWait(20);
-    ASSERT_FALSE(source.asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
     EXPECT_EQ(source.asked.first(), qMakePair(1, 100));
     EXPECT_EQ(s.Shown(1, 1), "row 1");
     // Jumping to the last row asks for the last block only.
     source.asked.clear();
     g.SetActiveCell(1, 1000000);
-    QTest::qWait(20);
-    ASSERT_FALSE(source.asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
     EXPECT_EQ(source.asked.last(), qMakePair(999901, 100));
     EXPECT_EQ(s.Shown(1, 1000000), "row 1000000");
     // Code reading a row the grid does not hold gets nothing and asks for nothing.
@@ -476,18 +473,16 @@ TEST(Grid, VirtualModeNeverAsksBeyondTheVirtualRowCount) {
     g.SetVirtualRows(100);
     g.SetVirtualMaxRows(0);  // reset before a query: nothing is asked
     g.SetMaxRows(250);
-    QTest::qWait(20);
+    g.viewport()->repaint();  // a paint is what asks for rows
     EXPECT_TRUE(source.asked.isEmpty());
     g.SetVirtualMaxRows(250);
     g.SetActiveCell(1, 250);
-    QTest::qWait(20);
-    ASSERT_FALSE(source.asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
     EXPECT_EQ(source.asked.last(), qMakePair(201, 50));
     // A refresh forgets the rows and asks again.
     source.asked.clear();
     g.SetAction(Grid::ActionVModeRefresh);
-    QTest::qWait(20);
-    EXPECT_FALSE(source.asked.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !source.asked.isEmpty(); }, 2000));
 }
 
 TEST(Grid, BlockSettingsOnAVirtualGridReachRowsFetchedLater) {

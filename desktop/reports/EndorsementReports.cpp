@@ -150,7 +150,7 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
     for (const QString& s : sorts)
         if (!order.contains(s)) order << s;
     layout.columns = {{QString::fromUtf8("Série"), "av_serie", 0.6},
-                      {QString::fromUtf8("Número"), "av_numero", 1.1},
+                      {QString::fromUtf8("Número"), "av_numero", 1.1, 1, {}, "000000000000"},
                       {QString::fromUtf8("Emissão"), "av_data_emissao", 1, 1, kDate},
                       {"Embarque", "av_dt_emb", 1, 1, kDate},
                       {"Origem", "av_origem", 0.75},
@@ -178,7 +178,7 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
 }
 
 void StatisticReport(const ReportRequest&, ReportLayout& layout, ReportRows& rows) {
-    layout.columns = {{"Transportadora", "cli_transp1", 2.2}, {"CNPJ", "cli_cnpj1", 1.6}};
+    layout.columns = {{"Transportadora", "cli_transp1", 2.2}, {"CNPJ", "cli_cnpj1", 1.6, 1, {}, "000000000000000"}};
     for (int k = 1; k <= 4; ++k) {
         layout.columns << ReportColumn{QString("Qtde %1").arg(k), QString("cli_qtde%1").arg(k), 0.7, 2}
                        << ReportColumn{QString("Valor %1").arg(k), QString("cli_valor%1").arg(k), 1.2, 2, kAmount};

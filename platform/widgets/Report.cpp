@@ -41,23 +41,86 @@ QString CellText(const ReportColumn& c, const Value& v) {
     return c.format.isEmpty() ? v.ToString() : Format(v, c.format);
 }
 
+QFont ReportFont() { return QFont("Helvetica", 9); }
+
+// A column of numbers: given a number format, or right-aligned without one (counts).
+bool IsNumeric(const ReportColumn& c) {
+    if (c.format.contains('#') || (c.format.contains('0') && !c.format.contains('d') && !c.format.contains('y')))
+        return true;
+    return c.format.isEmpty() && c.align == 2;
+}
+
+// The widest value a column may hold, as it is printed: the largest total of its format
+// (a sum of amounts of numeric 11,2), a date of its format, or what the column names.
+QString WidestSample(const ReportColumn& c) {
+    if (!c.widest.isEmpty()) return c.widest;
+    if (IsNumeric(c)) return c.format.isEmpty() ? QString("9999999") : Format(Value(9999999999.99), c.format);
+    if (!c.format.isEmpty()) return Format(Value(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 58))), c.format);
+    return QString();
+}
+
+// Each column's least width in device units: its header and its widest value whole, in
+// bold (the headings and totals lines are bold), with the cell's margins.
+QList<int> LeastWidths(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
+    QFont bold = ReportFont();
+    bold.setBold(true);
+    const QFontMetrics fb(bold, &device);
+    const int pad = int(device.logicalDpiX() * 0.03) + 4;
+    QList<int> out;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        const ReportColumn& c = layout.columns[i];
+        int w = fb.horizontalAdvance(c.header);
+        const QString sample = WidestSample(c);
+        if (!sample.isEmpty()) w = std::max(w, fb.horizontalAdvance(sample));
+        // Rows held in memory are measured as they are (not a streamed report's).
+        if (IsNumeric(c) || !c.format.isEmpty()) {
+            const int field = rows.fields.indexOf(c.field);
+            if (field >= 0)
+                for (const QList<Value>& r : rows.rows)
+                    if (field < r.size()) w = std::max(w, fb.horizontalAdvance(CellText(c, r[field])));
+        }
+        out << w + pad;
+    }
+    return out;
+}
+
+int PageWidth(QPagedPaintDevice& device) { return device.width() - 2 * int(device.logicalDpiY() * 0.5); }
+
 // Draws page after page on one painter.
 class Drawer {
 public:
-    Drawer(QPagedPaintDevice& device, const ReportLayout& layout, Progress* progress)
+    Drawer(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows, Progress* progress)
         : device_(device), layout_(layout), p_(&device), progress_(progress) {
         const double dpi = device.logicalDpiY();
         margin_ = int(dpi * 0.5);
         width_ = device.width() - 2 * margin_;
         bottom_ = device.height() - margin_;
-        QFont f("Helvetica", 9);
+        QFont f = ReportFont();
         p_.setFont(f);
         line_ = QFontMetrics(f, &device).height() + int(dpi * 0.03);
-        double total = 0;
-        for (const ReportColumn& c : layout.columns) total += c.width;
+        // Each column gets its least width; the room left is shared by the columns' weights.
+        // When the least widths do not fit, the text columns give up width (their values
+        // are then cut with a mark); the numbers keep theirs.
+        const QList<int> least = LeastWidths(device, layout, rows);
+        double weights = 0;
+        int need = 0, numbers = 0;
+        for (int i = 0; i < layout.columns.size(); ++i) {
+            weights += layout.columns[i].width;
+            need += least[i];
+            if (IsNumeric(layout.columns[i])) numbers += least[i];
+        }
+        QList<int> widths = least;
+        if (need <= width_) {
+            const int room = width_ - need;
+            for (int i = 0; i < widths.size(); ++i)
+                widths[i] += weights > 0 ? int(room * layout.columns[i].width / weights) : 0;
+        } else if (need > numbers) {
+            const double scale = std::max(0.0, double(width_ - numbers) / double(need - numbers));
+            for (int i = 0; i < widths.size(); ++i)
+                if (!IsNumeric(layout.columns[i])) widths[i] = int(widths[i] * scale);
+        }
         int x = margin_;
-        for (const ReportColumn& c : layout.columns) {
-            const int w = total > 0 ? int(width_ * c.width / total) : 0;
+        for (int w : widths) {
             lefts_ << x;
             widths_ << w;
             x += w;
@@ -75,8 +138,7 @@ public:
             int width = widths_[i];
             if (span && !cells[i].isEmpty())
                 for (int j = i + 1; j < lefts_.size() && (j >= cells.size() || cells[j].isEmpty()); ++j) width += widths_[j];
-            p_.drawText(QRect(lefts_[i] + 2, y_, width - 4, line_),
-                        Qt::AlignVCenter | Qt::Alignment(layout_.columns[i].align), cells[i]);
+            Cell(QRect(lefts_[i] + 2, y_, width - 4, line_), layout_.columns[i], cells[i]);
         }
         f.setBold(false);
         p_.setFont(f);
@@ -130,13 +192,21 @@ private:
         f.setBold(true);
         p_.setFont(f);
         for (int i = 0; i < heads.size(); ++i)
-            p_.drawText(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_),
-                        Qt::AlignVCenter | Qt::Alignment(layout_.columns[i].align), heads[i]);
+            Cell(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_), layout_.columns[i], heads[i]);
         f.setBold(false);
         p_.setFont(f);
         y_ += line_;
         Rule();
         y_ += 2;
+    }
+    // One line of a cell, never wrapped: a text wider than its cell is cut with a mark; a
+    // number is drawn whole (its column is as wide as its largest value).
+    void Cell(const QRect& r, const ReportColumn& c, const QString& text) {
+        const QFontMetrics fm(p_.font(), &device_);
+        QString shown = text;
+        if (!IsNumeric(c) && fm.horizontalAdvance(text) > r.width())
+            shown = fm.elidedText(text, Qt::ElideRight, r.width());
+        p_.drawText(r, Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::Alignment(c.align), shown);
     }
     void Footer() {
         p_.drawText(QRect(margin_, bottom_ - line_, width_, line_), Qt::AlignRight | Qt::AlignVCenter,
@@ -158,8 +228,16 @@ Value ReportRows::At(int row, const QString& field) const {
     return (i >= 0 && row >= 0 && row < rows.size() && i < rows[row].size()) ? rows[row][i] : Value();
 }
 
+bool ReportNeedsLandscape(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
+    int need = 0;
+    for (int w : LeastWidths(device, layout, rows)) need += w;
+    const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
+    const int portrait = landscape ? device.height() - 2 * int(device.logicalDpiY() * 0.5) : PageWidth(device);
+    return need > portrait;
+}
+
 int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows, Progress* progress) {
-    Drawer d(device, layout, progress);
+    Drawer d(device, layout, rows, progress);
     QStringList levels;  // the group fields, outermost first
     QStringList captions;
     if (!layout.groupField.isEmpty()) {
@@ -251,6 +329,7 @@ int WriteReportPdf(const QString& file, const ReportLayout& layout, const Report
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setResolution(300);
     writer.setTitle(layout.title);
+    if (ReportNeedsLandscape(writer, layout, rows)) writer.setPageOrientation(QPageLayout::Landscape);
     return DrawReport(writer, layout, rows, progress);
 }
 
@@ -291,11 +370,16 @@ void ReportControl::PrintReport() {
         QPrintPreviewDialog preview;
         preview.setWindowTitle(request.windowTitle.isEmpty() ? layout.title : request.windowTitle);
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* printer) { DrawReport(*printer, layout, rows); });
+                         [&](QPrinter* printer) {
+                             if (ReportNeedsLandscape(*printer, layout, rows))
+                                 printer->setPageOrientation(QPageLayout::Landscape);
+                             DrawReport(*printer, layout, rows);
+                         });
         preview.exec();
     } else if (request.destination == crptToPrinter) {
         QPrinter printer;
         QPrintDialog dialog(&printer);
+        if (ReportNeedsLandscape(printer, layout, rows)) printer.setPageOrientation(QPageLayout::Landscape);
         if (dialog.exec() == QDialog::Accepted) DrawReport(printer, layout, rows);
     }
 }

@@ -29,6 +29,8 @@ struct ReportColumn {
     double width = 1;                 // relative to the other columns
     int align = 1;                    // 1 left, 2 right, 4 centre (Qt's horizontal flags)
     QString format = {};              // a Format pattern ("#,##0.00", "dd/mm/yyyy"), or none
+    QString widest = {};              // the widest value the column may hold (a full CNPJ),
+                                      // when neither its format nor its header tells
 };
 
 struct ReportLayout {
@@ -58,7 +60,12 @@ struct ReportRows {
 // each page begun (Status "Página n"); returns the number of pages.
 int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows,
                Progress* progress = nullptr);
-// Draws it into a PDF file; returns the number of pages.
+// True when the columns, each as wide as its header and the widest value it may hold,
+// need more than the width of a portrait page of the device: the report is then drawn
+// on landscape pages.
+bool ReportNeedsLandscape(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows);
+// Draws it into a PDF file (landscape where the columns need it); returns the number of
+// pages.
 int WriteReportPdf(const QString& file, const ReportLayout& layout, const ReportRows& rows,
                    Progress* progress = nullptr);
 

@@ -8,6 +8,9 @@
 #include "ReportPrint.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 
 namespace {
 
@@ -281,6 +284,89 @@ TEST_P(PrintAction, ThePdfListsExactlyTheSelectedEndorsements) {
     EXPECT_TRUE(sums.contains("CNPJ: 11111111000111")) << sums.toStdString();
     EXPECT_FALSE(sums.contains("000101"));
     EXPECT_TRUE(sums.contains("Total SP (2)")) << sums.toStdString();
+}
+
+
+// The words of each page of a PDF with their boxes, as pdftotext -bbox gives them.
+struct Word {
+    int page;
+    QRectF box;
+    QString text;
+};
+QList<Word> Words(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    QList<Word> out;
+    int page = 0;
+    static const QRegularExpression re(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        out.append({page, box, m.captured(5)});
+    }
+    return out;
+}
+
+// Every kind and totalling, with the longest values the columns hold and amounts whose sums
+// reach the largest the statistic table holds:
+// no two words of a page overlap, and each amount stands whole as one word.
+TEST_P(PrintAction, EveryReportKindKeepsItsTextsApartAndItsAmountsWhole) {
+    const QString carrier = QString("TRANSPORTADORA LONGA");  // the column's 20 characters
+    AddParty("40011111", "011111111000111", "FANTASIA LONGA1");
+    AddParty("40022222", "022222222000122", "FANTASIA LONGA2");
+    int n = 0;
+    for (const auto& [mailbox, company] : {std::pair{"40011111", "011111111000111"}, std::pair{"40022222", "022222222000122"}})
+        for (int i = 0; i < 4; ++i)
+            Add({mailbox, company, "SERIE", QString("%1").arg(++n, 12, 10, QChar('9')), QDate(2026, 12, 3 + i),
+                 249999999.99, carrier, "FIL01", "1", i % 2 ? "54" : "21"});
+    const struct {
+        ReportKind kind;
+        Totalling totalling;
+    } cases[] = {{ReportKind::Analytic, Totalling::Geral},       {ReportKind::Analytic, Totalling::GeralTpDocto},
+                 {ReportKind::Analytic, Totalling::GeralObs},    {ReportKind::Analytic, Totalling::Origem},
+                 {ReportKind::Analytic, Totalling::Ramo},        {ReportKind::Analytic, Totalling::Serie},
+                 {ReportKind::Analytic, Totalling::Cliente},     {ReportKind::Analytic, Totalling::TpMovto},
+                 {ReportKind::Analytic, Totalling::OutrasTaxas}, {ReportKind::Statistic, Totalling::Geral},
+                 {ReportKind::Summary, Totalling::Geral},        {ReportKind::Summary, Totalling::Origem},
+                 {ReportKind::Summary, Totalling::Filial},       {ReportKind::Summary, Totalling::Repetidos}};
+    static const QRegularExpression amount(R"(\d[\d.]*,\d\d)");
+    int drawn = 0;
+    for (const auto& c : cases) {
+        const std::string what = QString("kind %1 totalling %2").arg(int(c.kind)).arg(int(c.totalling)).toStdString();
+        platform::ReportControl control;
+        reports::PrintReport(control, Input(c.kind, c.totalling), Context());
+        if (control.LastPdf().isEmpty()) continue;  // a template the suite has no class of
+        ++drawn;
+        const QList<Word> words = Words(control.LastPdf());
+        QFile::remove(control.LastPdf());
+        EXPECT_FALSE(words.isEmpty()) << what;
+        bool anyAmount = false;
+        for (int i = 0; i < words.size(); ++i) {
+            // An amount is one word of its own: nothing ran into it.
+            if (words[i].text.contains(',') && words[i].text.contains(QRegularExpression("\\d,\\d\\d"))) {
+                anyAmount = true;
+                EXPECT_TRUE(amount.match(words[i].text).capturedLength() == words[i].text.size())
+                    << what << ": " << words[i].text.toStdString();
+            }
+            for (int j = i + 1; j < words.size(); ++j) {
+                if (words[i].page != words[j].page) continue;
+                const QRectF overlap = words[i].box.intersected(words[j].box);
+                EXPECT_FALSE(overlap.width() > 0.5 && overlap.height() > 0.5)
+                    << what << ": \"" << words[i].text.toStdString() << "\" and \"" << words[j].text.toStdString()
+                    << "\" overlap";
+            }
+        }
+        EXPECT_TRUE(anyAmount) << what;
+    }
+    EXPECT_GE(drawn, 9) << boxes_.Texts().join("|").toStdString();
 }
 
 REPORT_RUN_KINDS(PrintAction);

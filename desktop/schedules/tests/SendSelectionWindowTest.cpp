@@ -69,6 +69,20 @@ TEST_P(SendSelectionWindow, WithoutRightSRefused) {
     EXPECT_TRUE(boxes_.Texts().last().startsWith("Usuário não autorizado"));
 }
 
+// The document box keeps what is typed: "NOT" and Enter neither becomes the preset NOTFIS
+// nor copies it into the established value.
+TEST_P(SendSelectionWindow, TheDocumentBoxKeepsWhatIsTyped) {
+    MontarPacotesFrm w;
+    Open(w);
+    ASSERT_TRUE(w.IsLoaded());
+    QTest::keyClicks(w.cmbSubject->lineEdit(), "NOT");
+    QTest::keyClick(w.cmbSubject->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.cmbSubject->currentText(), "NOT");
+    EXPECT_EQ(w.txtSubject->text(), "");
+    EXPECT_EQ(w.cmbSubject->count(), 5);
+    w.Unload();
+}
+
 TEST_P(SendSelectionWindow, ListAddByButtonDoubleClickDropAndTypingThenSave) {
     MontarPacotesFrm w;
     Open(w);

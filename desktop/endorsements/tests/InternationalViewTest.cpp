@@ -2,6 +2,7 @@
 // (Brazilian forms, "BRASIL", the "Exportado" option) as a table of records, the taxes and
 // goods read at every display, and the moves across endorsements with different numbers
 // of taxes and goods; on PostgreSQL (the file database has no international tables).
+#include "Clicks.h"
 #include "EndorsementBrowser.h"
 #include "InstalledDb.h"
 #include "InternationalRecordView.h"
@@ -108,27 +109,27 @@ TEST_F(InternationalViewTest, MovesRereadTaxesAndGoodsAndKeepTheRecordAtTheEdges
     EXPECT_EQ(w.vaMercadorias->MaxCols(), 22);
     EXPECT_TRUE(w.optExportado->isChecked());
     w.SSTab1->setCurrentIndex(2);
-    w.cmdProximo_Click();
+    testsupport::Click(w.cmdProximo);
     EXPECT_EQ(w.Label("lblNumDI")->text(), "DI2");
     EXPECT_EQ(w.vaImpostos->MaxRows(), 0);
     EXPECT_EQ(w.vaMercadorias->MaxRows(), 2);
     EXPECT_FALSE(w.optExportado->isChecked());
     EXPECT_EQ(w.SSTab1->currentIndex(), 2);  // the tab chosen stays
-    w.Command1_Click();
+    testsupport::Click(w.Command1);
     EXPECT_EQ(w.Label("lblNumDI")->text(), "DI3");
-    w.cmdProximo_Click();
+    testsupport::Click(w.cmdProximo);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Ultimo registro."});
     EXPECT_EQ(w.Label("lblNumDI")->text(), "DI3");
-    w.Command2_Click();
+    testsupport::Click(w.Command2);
     EXPECT_EQ(w.vaImpostos->MaxRows(), 3);
     EXPECT_EQ(w.vaMercadorias->MaxRows(), 5);
-    w.cmdAnterior_Click();
+    testsupport::Click(w.cmdAnterior);
     EXPECT_EQ(boxes_.Texts().value(1), QString::fromUtf8("Não tem mais registros."));
     EXPECT_EQ(boxes_.Shown().value(1).title, "Aviso");
     EXPECT_EQ(BrowseRecordset->AbsolutePosition(), 1);
     // A failing read shows "Erro: n:desc" and keeps the record shown.
     MainConnection.ExecuteNonQuery("alter table avi_impostos rename to avi_impostos_x");
-    w.cmdProximo_Click();
+    testsupport::Click(w.cmdProximo);
     EXPECT_TRUE(boxes_.Texts().value(2).startsWith("Erro: "));
     EXPECT_EQ(w.Label("lblNumDI")->text(), "DI1");
     EXPECT_EQ(BrowseRecordset->AbsolutePosition(), 1);

@@ -2,6 +2,7 @@
 // insured parties, the limited user's view of a table another session rebuilt, the period
 // question and its date check, the large-result question and the editor's round trip; on
 // PostgreSQL and the file database.
+#include "Clicks.h"
 #include "BrowserGlobals.h"
 #include "InstalledDb.h"
 #include "ProgramState.h"
@@ -165,11 +166,11 @@ TEST_P(SegCnxTest, WindowPeriodQuestionEditorRoundTripAndTheLargeResultQuestion)
         EXPECT_EQ(w.txtDataInicial->Text(), "01/03/2024");
         EXPECT_EQ(w.txtDataFinal->Text(), "01/04/2024");
         w.txtDataFinal->SetText("31/02/2024");
-        w.cmdOK_Click();
+        testsupport::Click(w.cmdOK);
         EXPECT_EQ(boxes_.Texts().value(0), QString::fromUtf8("Data Inválida - Digite Novamente"));
         EXPECT_TRUE(w.fraLocalizar->isVisibleTo(&w));
         w.txtDataFinal->SetText("31/03/2024");
-        w.cmdOK_Click();
+        testsupport::Click(w.cmdOK);
         EXPECT_FALSE(w.fraLocalizar->isVisibleTo(&w));
         EXPECT_TRUE(w.ShowsPeriod());
         EXPECT_EQ(w.VS->MaxRows(), 2);

@@ -3,6 +3,7 @@
 // border, hide, opening a record by position with its key guard, the national record
 // view's states and moves, and a restricted user who never sees another party's
 // endorsement; on PostgreSQL and the file database.
+#include "Clicks.h"
 #include "EndorsementBrowser.h"
 #include "EndorsementSearch.h"
 #include "Entries.h"
@@ -271,9 +272,9 @@ TEST_P(frmAverbaGeral2Test, ARestrictedUserSeesOnlyTheirPartiesInGridAndRecordVi
         frmVerAverbacao view;
         view.LoadForm();
         seen << view.Label("lblSegurado")->text();
-        view.Command2_Click();
+        testsupport::Click(view.Command2);
         for (int i = 0; i < kRowsA + 2; ++i) {
-            view.cmdProximo_Click();
+            testsupport::Click(view.cmdProximo);
             seen << view.Label("lblSegurado")->text();
         }
         view.Unload();
@@ -303,19 +304,19 @@ TEST_P(frmAverbaGeral2Test, RecordViewMovesWithItsMessages) {
     frmVerAverbacao view;
     view.LoadForm();
     const QString first = view.Label("lblNumero")->text();
-    view.cmdAnterior_Click();
+    testsupport::Click(view.cmdAnterior);
     EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Não tem mais registros.")});
     EXPECT_EQ(boxes_.Shown().last().title, "Aviso");
     EXPECT_EQ(view.Label("lblNumero")->text(), first);
-    view.Command1_Click();
+    testsupport::Click(view.Command1);
     const QString last = view.Label("lblNumero")->text();
     EXPECT_NE(last, first);
-    view.cmdProximo_Click();
+    testsupport::Click(view.cmdProximo);
     EXPECT_EQ(boxes_.Texts().last(), "Ultimo registro.");
     EXPECT_EQ(view.Label("lblNumero")->text(), last);
-    view.Command2_Click();
+    testsupport::Click(view.Command2);
     EXPECT_EQ(view.Label("lblNumero")->text(), first);
-    view.cmdProximo_Click();
+    testsupport::Click(view.cmdProximo);
     EXPECT_NE(view.Label("lblNumero")->text(), first);
     EXPECT_EQ(boxes_.Texts().size(), 2);
     EXPECT_TRUE(view.txtOBS->isReadOnly());

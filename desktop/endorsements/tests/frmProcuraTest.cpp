@@ -1,6 +1,7 @@
 // The search window offscreen, its message boxes answered by the script: loading, mode
 // switches, the boxes, the selection list limited by user, its find, the search handed to
 // the result window, the side buttons' rights.
+#include "Clicks.h"
 #include "EndorsementBrowser.h"
 #include "InstalledDb.h"
 #include "ProgramState.h"
@@ -90,7 +91,7 @@ TEST_P(frmProcuraTest, LimitedUserListAndRights) {
     CurrentUser = "base";  // not the built-in user
     frmProcura& w = Load();
     EXPECT_EQ(Column(1), QStringList{"Bravo"});
-    w.cmd_limpeza_Click();
+    testsupport::Click(w.cmd_limpeza);
     ASSERT_EQ(boxes_.Texts().size(), 1);
     EXPECT_EQ(boxes_.Texts()[0], QString::fromUtf8("Usuário não autorizado. Contate o seu administrador do sistema, "
                                                    "caso queira executar esta opção."));
@@ -105,7 +106,7 @@ TEST_P(frmProcuraTest, LimitedUserListAndRights) {
     SetSideWindowOpener(SideWindow::Cleanup, [&](QWidget*) { ++cleanups; });
     CurrentUser = "BASE";
     boxes_.Clear();
-    w.cmd_limpeza_Click();
+    testsupport::Click(w.cmd_limpeza);
     EXPECT_EQ(cleanups, 1);
     EXPECT_TRUE(boxes_.Texts().isEmpty());
 }
@@ -118,7 +119,7 @@ TEST_P(frmProcuraTest, RegistryMenuThenTheListAgain) {
         MainConnection.ExecuteNonQuery(
             "insert into segurados (sg_fantasia, sg_cgc_averbacao, sg_cxpostal) values ('Delta', '4', '4')");
     });
-    w.cmd_cadastro_Click();
+    testsupport::Click(w.cmd_cadastro);
     EXPECT_EQ(owner, &w);
     EXPECT_EQ(Column(1), (QStringList{"Agro", "Bravo", "Carga", "Delta"}));
 }
@@ -160,18 +161,18 @@ TEST_P(frmProcuraTest, BoxesAndModeSwitches) {
 
 TEST_P(frmProcuraTest, FindInTheList) {
     frmProcura& w = Load();
-    w.btnPrimeira_Click();
+    testsupport::Click(w.btnPrimeira);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Os campos de pesquisa devem ser preenchidos."});
     boxes_.Clear();
     w.cmbFind->setCurrentText("CNPJ segurado");
     w.txtFind->setText("2222");
-    w.btnPrimeira_Click();
+    testsupport::Click(w.btnPrimeira);
     EXPECT_TRUE(boxes_.Texts().isEmpty());
     EXPECT_EQ(w.vaSegurado->Row(), 2);
     EXPECT_EQ(w.vaSegurado->Col(), 1);
     w.txtFind->setText("carga");
     w.cmbFind->setCurrentText("Nome segurado");
-    w.btnPrimeira_Click();
+    testsupport::Click(w.btnPrimeira);
     EXPECT_EQ(w.txtFind->text(), "CARGA");  // upper case: "Carga" is not found
     EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Registro não encontrado.")});
     // A one-row list: its row is found.
@@ -180,7 +181,7 @@ TEST_P(frmProcuraTest, FindInTheList) {
     boxes_.Clear();
     w.cmbFind->setCurrentText("Terminal segurado");
     w.txtFind->setText("4002");
-    w.btnPrimeira_Click();
+    testsupport::Click(w.btnPrimeira);
     EXPECT_TRUE(boxes_.Texts().isEmpty());
     EXPECT_EQ(w.vaSegurado->Row(), 1);
 }
@@ -188,13 +189,13 @@ TEST_P(frmProcuraTest, FindInTheList) {
 TEST_P(frmProcuraTest, SearchHandsTheConditionToTheResultWindow) {
     frmProcura& w = Load();
     w.vaSegurado_Click(1, 1);
-    w.cmd_executar_Click();
+    testsupport::Click(w.cmd_executar);
     ASSERT_EQ(conditions_.size(), 1);
     EXPECT_TRUE(conditions_[0].contains("av_cxpostalcgc = '4001111111111111000111'")) << conditions_[0].toStdString();
     EXPECT_FALSE(GridQueryDone);
     // A stop at a date message keeps the last condition.
     w.txtDataFinal->SetText("");
-    w.cmd_executar_Click();
+    testsupport::Click(w.cmd_executar);
     EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Data Final não pode estar em branco")});
     EXPECT_EQ(conditions_.size(), 1);
     EXPECT_EQ(SearchCondition, conditions_[0]);
@@ -203,7 +204,7 @@ TEST_P(frmProcuraTest, SearchHandsTheConditionToTheResultWindow) {
     boxes_.Clear();
     w.txtDataFinal->SetText("29/02/2024");
     w.vaSegurado_Click(2, 0);  // the title row
-    w.cmd_executar_Click();
+    testsupport::Click(w.cmd_executar);
     EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Nenhum registro encontrado.")});
     EXPECT_TRUE(GridQueryDone);
     ASSERT_NE(BrowseRecordset, nullptr);

@@ -3,6 +3,7 @@
 // real document and report converters), settings and CFG run; the risk-management
 // window's run and summary; the request query's search; the clean-up's refusal and
 // deletes; and the side buttons that open them.
+#include "Clicks.h"
 #include "EndorsementBrowser.h"
 #include "ExportWindows.h"
 #include "Globals.h"
@@ -71,15 +72,15 @@ TEST_P(WindowsTest, ExportsThroughTheChosenConverterAndKeepsFolderAndConverter) 
     EXPECT_EQ(w.cbxCGC->item(0)->text().count('\t'), 1);
     EXPECT_FALSE(w.ssConsulta->isVisibleTo(&w));
 
-    w.cLimpar_Click();  // the saved folder no longer exists
+    testsupport::Click(w.cLimpar);  // the saved folder no longer exists
     EXPECT_EQ(boxes_.Texts(), QStringList{"Pasta /nao/existe não encontrada."});
     EXPECT_FALSE(testsupport::StandInArguments(bridge));
 
     w.txDest->setText(Output());
     w.optSelecionar->setChecked(true);
-    w.optSelecionar_Click();
+    testsupport::Click(w.optSelecionar);
     w.cbCli->setCurrentIndex(static_cast<int>(w.Lists().parties.indexOf({"Bravo", "40022222", "22222222000122", ""})));
-    w.cLimpar_Click();
+    testsupport::Click(w.cLimpar);
     EXPECT_EQ(testsupport::StandInArguments(bridge).value_or(QStringList{}),
               (QStringList{"1;01/03/2024;31/03/2024;Bravo          -40022222;" + Output() +
                                ";40022222;22222222000122;0;1",
@@ -90,9 +91,9 @@ TEST_P(WindowsTest, ExportsThroughTheChosenConverterAndKeepsFolderAndConverter) 
     w.cbConv->setCurrentIndex(w.cbConv->findText("P_Cnv-MERVAN-03"));
     w.optDtInclusao->setChecked(true);
     w.optGrupo->setChecked(true);
-    w.optGrupo_Click();
+    testsupport::Click(w.optGrupo);
     w.cbxGrupo->setCurrentIndex(w.cbxGrupo->findText("SO BRAVO"));
-    w.cLimpar_Click();
+    testsupport::Click(w.cLimpar);
     EXPECT_EQ(testsupport::StandInArguments(Home().File("P_Cnv-MERVAN-03")).value_or(QStringList{}),
               QStringList{"1" + T + "2024/03/01" + T + "2024/03/31" + T + "GRUPO00000001" + T + Output() + T +
                           "40022222" + T + "22222222000122" + T + "0" + T + "0" + T + "2" + T + "9"});
@@ -104,7 +105,7 @@ TEST_P(WindowsTest, ExportsThroughTheChosenConverterAndKeepsFolderAndConverter) 
     // An empty folder runs and keeps nothing.
     SaveExportSettings(Db(), "/x", &converter);
     w.txDest->clear();
-    w.cLimpar_Click();
+    testsupport::Click(w.cLimpar);
     EXPECT_EQ(LoadExportSettings(Db()).converter, converter);
 }
 
@@ -114,12 +115,12 @@ TEST_P(WindowsTest, TheDatabaseSetUpRunsOnlyItsProgram) {
     frmAvExport2 w;
     w.LoadForm();
     w.cbConv->setCurrentIndex(w.cbConv->findText("P_Cnv-MERVAN-03"));
-    w.cmdCnfBanco_Click();
+    testsupport::Click(w.cmdCnfBanco);
     ASSERT_EQ(boxes_.Texts().size(), 1);
     EXPECT_TRUE(boxes_.Texts()[0].startsWith("Erro ao tentar executar o programa:. Erro:53/")) << boxes_.Texts()[0].toStdString();
     EXPECT_FALSE(testsupport::StandInArguments(link));
     w.cbConv->setCurrentIndex(w.cbConv->findText("P_CNVDBLINK.EXE"));
-    w.cmdCnfBanco_Click();
+    testsupport::Click(w.cmdCnfBanco);
     EXPECT_EQ(testsupport::StandInArguments(link).value_or(QStringList{}), QStringList{"CFG"});
     EXPECT_EQ(boxes_.Texts().size(), 1);
 }
@@ -142,7 +143,7 @@ TEST_P(WindowsTest, ARestrictedUserExportsOnlyHisPartyThroughTheRealConverters) 
     w.txDest->setText(Output());
     w.optDtEmissao->setChecked(true);
     w.cbConv->setCurrentIndex(w.cbConv->findText("P_Cnv-MERVAN-03"));
-    w.cLimpar_Click();
+    testsupport::Click(w.cLimpar);
     EXPECT_EQ(boxes_.Texts(), QStringList{});
     auto status = [this](const char* number) {
         return Db().Execute("select av_status from averbacao where av_numero = ?", {number})[0].ToString();
@@ -163,7 +164,7 @@ TEST_P(WindowsTest, ARestrictedUserExportsOnlyHisPartyThroughTheRealConverters) 
     // The report converter, interactive: its lines tell the one party it reported.
     w.cbConv->setCurrentIndex(w.cbConv->findText("P_Cnv_RptNW"));
     w.Option2->setChecked(true);
-    w.cLimpar_Click();
+    testsupport::Click(w.cLimpar);
     QFile ok(Home().File("ok_exp.txt"));
     ASSERT_TRUE(ok.open(QIODevice::ReadOnly));
     const QString lines = QString::fromLatin1(ok.readAll());
@@ -199,14 +200,14 @@ TEST_P(WindowsTest, TheRiskExportRunsItsConverterAndReadsTheSummaryAgain) {
 
     // The converter missing: the message, nothing saved.
     w.txDest->setText(Output());
-    w.cExecutar_Click();
+    testsupport::Click(w.cExecutar);
     ASSERT_EQ(boxes_.Texts().size(), 1);
     EXPECT_TRUE(boxes_.Texts()[0].startsWith("Erro ao exportar. Erro número: 53 .")) << boxes_.Texts()[0].toStdString();
     EXPECT_EQ(LoadExportSettings(Db()).folder, "");
 
     const QString risk = StandIn("P_CnvTarvine.exe");
     w.cbCli->setCurrentIndex(0);
-    w.cExecutar_Click();
+    testsupport::Click(w.cExecutar);
     EXPECT_EQ(testsupport::StandInArguments(risk).value_or(QStringList{}),
               QStringList{"1" + T + "2024/03/02" + T + "2024/04/15" + T + T + Output() + T +
                           w.Lists().parties[0].mailbox + w.Lists().parties[0].company + T + "0" + T + "0" + T + "2" +
@@ -244,7 +245,7 @@ TEST_P(WindowsTest, TheCleanUpIsForBaseAloneAndAsksBeforeDeletingEveryParty) {
     EXPECT_EQ(w.cbCli->itemText(0), "");
     w.txtDe->SetText("xx");
     boxes_.Answer(platform::vbNo);
-    w.btnLimpar_Click();  // the question comes before the dates
+    testsupport::Click(w.btnLimpar);  // the question comes before the dates
     EXPECT_EQ(boxes_.Texts(), QStringList{"O campo segurado está em branco. O movimento de todos os segurados será "
                                           "limpo de acordo com o período selecionado. Você concorda?"});
     EXPECT_EQ(Count("select count(*) from averbacao"), 2);
@@ -253,7 +254,7 @@ TEST_P(WindowsTest, TheCleanUpIsForBaseAloneAndAsksBeforeDeletingEveryParty) {
     boxes_.Clear();
     w.cmbSegurado->setCurrentIndex(w.cmbSegurado->findText("               -40033333"));
     boxes_.Answer(platform::vbYes);
-    w.cmdLimpaSegurado_Click();
+    testsupport::Click(w.cmdLimpaSegurado);
     EXPECT_EQ(boxes_.Texts(), (QStringList{"Confirma a deleção do Segurado/CxPostal:               -40033333 e TODOS OS "
                                            "SEUS DOCUMENTOS?",
                                            "Registros deletados ."}));
@@ -261,7 +262,7 @@ TEST_P(WindowsTest, TheCleanUpIsForBaseAloneAndAsksBeforeDeletingEveryParty) {
     EXPECT_EQ(w.cmbSegurado->count(), 3);
     EXPECT_EQ(w.cmbSegurado->currentIndex(), -1);
     boxes_.Clear();
-    w.cmdLimpaSegurado_Click();
+    testsupport::Click(w.cmdLimpaSegurado);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Escolha um segurado para ser deletado."});
 }
 
@@ -288,21 +289,21 @@ TEST_P(RequestWindowTest, SearchesTheListedRequests) {
     EXPECT_EQ(w.vaSegurado->CellText(1, 0), "Nome segurado");
     EXPECT_EQ(w.vaSegurado->CellText(1, 2), "Bravo");
     EXPECT_EQ(w.cmbFind->count(), 5);
-    w.btnProximo_Click();
+    testsupport::Click(w.btnProximo);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Os campos de pesquisa devem ser preenchidos."});
     w.cmbFind->setCurrentText("Nome segurado");
     w.txtFind->setText("bravo");
-    w.btnPrimeira_Click();
+    testsupport::Click(w.btnPrimeira);
     EXPECT_EQ(w.txtFind->text(), "BRAVO");
     EXPECT_EQ(boxes_.Texts().size(), 2);  // "Bravo" holds no "BRAVO"
     EXPECT_EQ(w.LastFoundRow(), 0);
     w.txtFind->setText("TODOS");
-    w.btnProximo_Click();
+    testsupport::Click(w.btnProximo);
     EXPECT_EQ(w.LastFoundRow(), 1);
-    w.btnProximo_Click();
+    testsupport::Click(w.btnProximo);
     EXPECT_EQ(w.LastFoundRow(), 0);
     EXPECT_EQ(boxes_.Texts().last(), "Registro não encontrado.");
-    w.btnProximo_Click();  // after a miss, from row 1 again
+    testsupport::Click(w.btnProximo);  // after a miss, from row 1 again
     EXPECT_EQ(w.LastFoundRow(), 1);
     w.optSim->setChecked(true);
     w.LoadExportRequests();

@@ -3,6 +3,7 @@
 // browsers after the scheduler-computer check, the settings windows through their
 // entries, and the editor's load, lists, interval end and save.
 
+#include "Clicks.h"
 #include "AutomaticoFrmTR.h"
 #include "ScheduleEditorData.h"
 #include "Clock.h"
@@ -127,17 +128,17 @@ TEST_P(CarrierWindows, OverviewListsOpensAndDeletes) {
     // Delete: No keeps it; Yes removes the lines and times and shows "Todos" afresh.
     w.tabs->lstTodosHora->Select(0);
     boxes_.Answer(platform::vbNo);
-    w.cmdExcluir_Click();
+    testsupport::Click(w.cmdExcluir);
     EXPECT_EQ(boxes_.Shown().last().title, "Pergunta");
     EXPECT_EQ(Rows("select count(*) from tabhorario where hr_cd_prog = ?", {a}), QStringList{"1"});
     boxes_.Answer(platform::vbYes);
-    w.cmdExcluir_Click();
+    testsupport::Click(w.cmdExcluir);
     EXPECT_EQ(Rows("select count(*) from tabhorario where hr_cd_prog = ?", {a}), QStringList{"0"});
     EXPECT_EQ(Rows("select count(*) from tabprogramacao where pg_cd_prog = ?", {a}), QStringList{"0"});
     EXPECT_TRUE(w.tabs->lstTodosHora->Entries().isEmpty());
     EXPECT_EQ(w.tabs->tabProg->currentIndex(), 0);
     const int shown = int(boxes_.Shown().size());
-    w.cmdExcluir_Click();  // nothing selected: no question
+    testsupport::Click(w.cmdExcluir);  // nothing selected: no question
     EXPECT_EQ(int(boxes_.Shown().size()), shown);
 }
 
@@ -159,18 +160,18 @@ TEST_P(CarrierWindows, OverviewFilesBrowsersAndAlertMail) {
     // access, silently, for the rest of the run.
     LocalIpAddress = "10.0.0.5";
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = '10.0.0.9', pa_ex_sched = 'SERVIDOR'");
-    w.cmdRecebe_Click();
+    testsupport::Click(w.cmdRecebe);
     EXPECT_TRUE(boxes_.Texts().last().startsWith(QString::fromUtf8("Acesso permitido com restrições,Acesso comleto")));
     EXPECT_TRUE(boxes_.Texts().last().contains("Computador IP:10.0.0.9Nome:SERVIDOR"));
-    w.cmdEnvio_Click();
+    testsupport::Click(w.cmdEnvio);
     EXPECT_TRUE(boxes_.Texts().last().startsWith(QString::fromUtf8("Acesso permitido com restrições,Acesso completo")));
     EXPECT_FALSE(FullAccess);
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = ' 10.0.0.5 '");
     const int shown = int(boxes_.Shown().size());
-    w.cmdEnvio_Click();
+    testsupport::Click(w.cmdEnvio);
     EXPECT_EQ(int(boxes_.Shown().size()), shown);
     EXPECT_TRUE(FullAccess);
-    w.cmdEmail_Click();
+    testsupport::Click(w.cmdEmail);
     EXPECT_EQ(opened_, (QStringList{"frmProgRecebe", "frmProgEnvio", "frmProgEnvio+", "frmCadEmail+"}));
 
     // The day and date boxes of the searches, as they are left.
@@ -208,7 +209,7 @@ TEST_P(CarrierWindows, EditorLoadsAChangedScheduleAndSavesIt) {
     w.vsDestinatariosToSelect->SetRowSelected(1, true);
     w.cmdAddDests->click();
     EXPECT_EQ(w.CtDestSelecteds(), 2);
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(Rows("select pg_cd_operacao from tabprogramacao where pg_cd_prog = ? order by pg_cd_operacao",
                    {CurrentScheduleCode}),
@@ -236,13 +237,13 @@ TEST_P(CarrierWindows, EditorNewScheduleIntervalEndClashAndBrowsers) {
     EXPECT_EQ(w.times->Times(), QStringList{"00:00"});
     w.times->txtHorario->SetText("08:00");
     w.cmdAdd->click();
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(boxes_.Texts().last(), QString::fromUtf8("A programação código: ") + held +
                                          QString::fromUtf8(" já possui estes horários programados ou alguns destes horários."));
     EXPECT_TRUE(w.IsLoaded());
     w.times->lstHorarios->setCurrentRow(1);
     w.cmdRemove->click();
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(Rows("select pg_dia from tabprogramacao where pg_cd_prog <> ?", {held}), QStringList{"4"});
 
@@ -255,11 +256,11 @@ TEST_P(CarrierWindows, EditorNewScheduleIntervalEndClashAndBrowsers) {
     EXPECT_EQ(again.SSCommand1->text(), "De Recebimento");
     LocalIpAddress = "10.0.0.5";
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = '10.0.0.9', pa_ex_sched = 'SERVIDOR'");
-    again.cmdCadExport_Click();
+    testsupport::Click(again.cmdCadExport);
     EXPECT_TRUE(boxes_.Texts().last().startsWith(QString::fromUtf8("Opção disponível somente no computador")));
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = '10.0.0.5'");
-    again.SSCommand1_Click();
-    again.cmdLimpEnvia_Click();
+    testsupport::Click(again.SSCommand1);
+    testsupport::Click(again.cmdLimpEnvia);
     EXPECT_EQ(opened_, (QStringList{"frmProgRecebe", "frmConfDtLimpezaEnvia"}));
     EXPECT_FALSE(FullAccess);
 }

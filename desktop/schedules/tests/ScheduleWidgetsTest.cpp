@@ -2,6 +2,7 @@
 // placing, marking and double-click, the hour list's mouse buttons, the day-rule questions
 // and box checks, and the time list's adding and removing.
 
+#include "Clicks.h"
 #include "ScheduleEditorWidgets.h"
 #include "ScheduleOverview.h"
 #include "ScheduleOverviewWidgets.h"
@@ -188,18 +189,18 @@ TEST(DayRuleFields, LeavingTheBoxesAndStoredRules) {
 TEST(TimeListFields, AddsTimesAndIntervals) {
     testsupport::ScriptedMsgBoxes boxes;
     TimeListFields t;
-    t.cmdAddHora_Click();
+    testsupport::Click(t.cmdAddHora);
     EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8("Não existem informações para serem incluídas!")});
     for (const char* time : {"10:00", "10:00", "08:15"}) {
         t.txtHorario->SetText(time);
-        t.cmdAddHora_Click();
+        testsupport::Click(t.cmdAddHora);
     }
     EXPECT_EQ(t.Times(), (QStringList{"08:15", "10:00", "10:00"}));
     EXPECT_EQ(t.txtHorario->Text(), kBlankTime);
     // an incomplete time is refused
     boxes.Clear();
     t.txtHorario->SetText("1 :  ");
-    t.cmdAddHora_Click();
+    testsupport::Click(t.cmdAddHora);
     EXPECT_EQ(boxes.Texts(), QStringList{kInvalidTime});
     EXPECT_EQ(t.Times().size(), 3);
     // the interval with its range, which hides again afterwards
@@ -210,7 +211,7 @@ TEST(TimeListFields, AddsTimesAndIntervals) {
     EXPECT_FALSE(t.txtApartir->isHidden());
     t.txtApartir->SetText("08:00");
     t.txtAte->SetText("09:00");
-    t.cmdAddHora_Click();
+    testsupport::Click(t.cmdAddHora);
     EXPECT_EQ(t.Times(), (QStringList{"08:00", "08:30", "09:00"}));
     EXPECT_TRUE(t.txtIntervalo->text().isEmpty());
     EXPECT_TRUE(t.txtApartir->isHidden());
@@ -219,7 +220,7 @@ TEST(TimeListFields, AddsTimesAndIntervals) {
     boxes.Clear();
     for (const char* never : {"0", "x"}) {
         t.txtIntervalo->setText(never);
-        t.cmdAddHora_Click();
+        testsupport::Click(t.cmdAddHora);
     }
     EXPECT_EQ(boxes.Texts(), (QStringList{kInvalidInterval, kInvalidInterval}));
     EXPECT_EQ(boxes.Shown().first().title, "Erro");
@@ -237,7 +238,7 @@ TEST(TimeListFields, AddsTimesAndIntervals) {
     t.txtIntervalo->setText("60");
     t.txtApartir->SetText("08:00");
     t.txtAte->SetText("10:00");
-    t.cmdAddHora_Click();
+    testsupport::Click(t.cmdAddHora);
     EXPECT_EQ(t.Times(), (QStringList{"08:00", "10:00"}));
 }
 
@@ -245,15 +246,15 @@ TEST(TimeListFields, RemovesAndChecksTheBoxes) {
     testsupport::ScriptedMsgBoxes boxes;
     TimeListFields t;
     t.SetTimes({"08:00", "09:00", "10:00"});
-    t.cmdDelHora_Click();
+    testsupport::Click(t.cmdDelHora);
     EXPECT_EQ(boxes.Texts(), QStringList{QString::fromUtf8("Horario não selecionado!")});
     t.lstHorarios->setCurrentRow(1);
-    t.cmdDelHora_Click();
+    testsupport::Click(t.cmdDelHora);
     EXPECT_EQ(t.Times(), (QStringList{"08:00", "10:00"}));
     EXPECT_EQ(t.lstHorarios->currentItem()->text(), "10:00");
-    t.cmdDelHora_Click();
+    testsupport::Click(t.cmdDelHora);
     EXPECT_EQ(t.lstHorarios->currentItem()->text(), "08:00");  // the last one now
-    t.cmdDelHora_Click();
+    testsupport::Click(t.cmdDelHora);
     EXPECT_EQ(t.lstHorarios->count(), 0);
 
     const struct {

@@ -5,6 +5,7 @@
 // period, the access code and its save through the window, read back by the scheduler's
 // next-run computation.
 
+#include "Clicks.h"
 #include "AutomaticoFrm.h"
 #include "Clock.h"
 #include "EditorConnection.h"
@@ -164,25 +165,25 @@ TEST_P(ScheduleWindows, OverviewCalendarsListsSearchesAndOpening) {
     boxes_.Clear();
     t.tabProg->setCurrentIndex(2);
     t.txtEspecifica->SetText("06/05/2024");
-    t.cmdProcurar_Click();
+    testsupport::Click(t.cmdProcurar);
     EXPECT_EQ(t.lstHoraEsp->Entries(), QStringList{"10:00   000002"});
     t.txtEspecifica->SetText("31/02/2024");
     EXPECT_FALSE(t.txtEspecifica_LostFocus());
     t.txtEspecifica->SetText("07/05/2024");
-    t.cmdProcurar_Click();
+    testsupport::Click(t.cmdProcurar);
     EXPECT_TRUE(t.lstHoraEsp->Entries().isEmpty());
     t.tabProg->setCurrentIndex(3);
     EXPECT_EQ(t.txtDia->Text(), "  ");
     t.txtDia->SetText("6 ");
     EXPECT_TRUE(t.txtDia_LostFocus());
     EXPECT_EQ(t.txtDia->Text(), "06");
-    t.Command1_Click();
+    testsupport::Click(t.Command1);
     EXPECT_EQ(t.lstHoraDia->Entries(), QStringList{"07:00   000003"});
     t.txtDia->SetText("32");
     EXPECT_FALSE(t.txtDia_LostFocus());
     t.txtDia->SetText("0 ");
     EXPECT_TRUE(t.txtDia_LostFocus());
-    t.Command1_Click();
+    testsupport::Click(t.Command1);
     EXPECT_EQ(boxes_.Texts(), (QStringList{"Data Inválida !", "Data não encontrada!", "Dia Inválido !",
                                            "Dia não encontrado!"}));
 }
@@ -193,7 +194,7 @@ TEST_P(ScheduleWindows, OverviewDeletesWithTheCleanupResetAtEveryPress) {
     AutomaticoFrm w;
     Open(w);
     const QString cleanup = "A Programação de limpeza automática será apagada";
-    w.cmdExcluir_Click();  // nothing selected: no question, still the reset
+    testsupport::Click(w.cmdExcluir);  // nothing selected: no question, still the reset
     EXPECT_EQ(boxes_.Texts(), QStringList{cleanup});
     EXPECT_EQ(Value("select pa_limpeza from parametros"), "N");
     EXPECT_EQ(Value("select pa_periodo_limpeza from parametros"), "0");
@@ -203,11 +204,11 @@ TEST_P(ScheduleWindows, OverviewDeletesWithTheCleanupResetAtEveryPress) {
     SelectEntry(w.tabs->lstHorario, "08:00   000001");
     boxes_.Clear();
     boxes_.Answer(vbNo);
-    w.cmdExcluir_Click();
+    testsupport::Click(w.cmdExcluir);
     EXPECT_EQ(boxes_.Texts().size(), 2);
     EXPECT_EQ(Value("select count(*) from tabhorario"), "2");
     boxes_.Answer(vbYes);
-    w.cmdExcluir_Click();
+    testsupport::Click(w.cmdExcluir);
     EXPECT_EQ(Value("select count(*) from tabhorario"), "0");
     EXPECT_EQ(Value("select count(*) from tabprogramacao"), "0");
     EXPECT_EQ(w.tabs->CurrentCaption(), "Todos");
@@ -250,8 +251,9 @@ TEST_P(ScheduleWindows, SchedulerComputerCheckOfBothWindowsAndLinkedWindows) {
     editor.LoadForm();
     boxes_.Clear();
     // another computer: the overview opens with restricted access, the editor opens nothing
-    w.cmdEnvio_Click();
-    editor.cmdEnvio_Click();
+    testsupport::Click(w.cmdEnvio);
+    testsupport::Click(editor.cmdAuto);  // the automated-process panel holds the editor's two buttons
+    testsupport::Click(editor.cmdEnvio);
     EXPECT_EQ(opened_, QStringList{entrykey::kSendOperations});
     ASSERT_EQ(boxes_.Texts().size(), 2);
     EXPECT_TRUE(boxes_.Texts()[0].contains("Computador IP:10.0.0.9Nome:SERVIDOR"));
@@ -260,15 +262,15 @@ TEST_P(ScheduleWindows, SchedulerComputerCheckOfBothWindowsAndLinkedWindows) {
     // the scheduler's computer: the editor's variant grants nothing, the overview's does
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = ' 10.0.0.5 '");
     boxes_.Clear();
-    editor.cmdRecebimento_Click();
+    testsupport::Click(editor.cmdRecebimento);
     EXPECT_FALSE(FullAccess);
-    w.cmdRecebe_Click();
+    testsupport::Click(w.cmdRecebe);
     EXPECT_TRUE(FullAccess);
     EXPECT_TRUE(boxes_.Texts().isEmpty());
     // the windows opened by name
-    w.cmdEmail_Click();
-    editor.cmdLimEnvia_Click();
-    editor.cmdCadExport_Click();
+    testsupport::Click(w.cmdEmail);
+    testsupport::Click(editor.cmdLimEnvia);
+    testsupport::Click(editor.cmdCadExport);
     EXPECT_EQ(opened_, (QStringList{entrykey::kSendOperations, entrykey::kReceiveOperations,
                                     entrykey::kReceiveOperations, entrykey::kAlertMail, entrykey::kSendFolderCleanup,
                                     entrykey::kExportOperations}));
@@ -333,7 +335,7 @@ TEST_P(ScheduleWindows, EditorLoadsAnExistingSchedule) {
     EXPECT_FALSE(w.vsDestinatariosToSelect->isEnabled());
     w.vsDestinatariosToSelect_DblClick();
     EXPECT_TRUE(w.Frame5->isHidden());
-    w.cmdCancelar_Click();
+    testsupport::Click(w.cmdCancelar);
     EXPECT_FALSE(w.IsLoaded());
     EXPECT_EQ(CurrentScheduleCode, "000004");
 }
@@ -396,7 +398,7 @@ TEST_P(ScheduleWindows, EditorAccessCodeOffersProgramsOfTheSite) {
     EXPECT_FALSE(w.Frame5->isHidden());
     w.txtSenha->setFocus();
     QTest::keyClicks(w.txtSenha, "abc123");
-    w.cmdOkSenha_Click();
+    testsupport::Click(w.cmdOkSenha);
     EXPECT_TRUE(w.Frame5->isHidden());
     EXPECT_FALSE(w.Unlocked());
     w.Unload();
@@ -407,7 +409,7 @@ TEST_P(ScheduleWindows, EditorAccessCodeOffersProgramsOfTheSite) {
     QTest::keyClicks(again.txtSenha, code.left(5) + "x");
     QTest::keyClick(again.txtSenha, Qt::Key_Backspace);
     QTest::keyClicks(again.txtSenha, code.right(1));
-    again.cmdOkSenha_Click();
+    testsupport::Click(again.cmdOkSenha);
     EXPECT_FALSE(again.Unlocked());
     EXPECT_EQ(boxes_.Texts().filter("Senha"), (QStringList{"Senha inválida.", "Senha inválida."}));
     again.Unload();
@@ -416,7 +418,7 @@ TEST_P(ScheduleWindows, EditorAccessCodeOffersProgramsOfTheSite) {
     third.ShowForm();
     third.vsDestinatariosToSelect_DblClick();
     QTest::keyClicks(third.txtSenha, code.toLower());  // keys count in upper case
-    third.cmdOkSenha_Click();
+    testsupport::Click(third.cmdOkSenha);
     EXPECT_TRUE(third.Unlocked());
     EXPECT_EQ(GridRows(*third.vsDestinatariosToSelect), (QStringList{"005|EXPORTA TODOS", "009|PROGRAMA DO SITE"}));
     third.Unload();  // closing forgets the code
@@ -433,23 +435,23 @@ TEST_P(ScheduleWindows, EditorSavesWhatTheNextRunReads) {
     boxes_.Clear();
     // the refusal order: the export choice before the day rule and the times
     w.chkExp->click();
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Você solicitou a realização de exportação mas não escolheu nehuma operação de exportação."});
     w.vsDestinatariosToSelect->SetRowSelected(1, true);
     w.cmdAddExp->click();
     boxes_.Clear();
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     w.days->chkSegunda->setChecked(true);
     w.days->chkQuarta->setChecked(true);
     w.days->chkSexta->setChecked(true);
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(boxes_.Texts(), (QStringList{"Dia(s) de programação não selecionado(s)!", "Horario não selecionado"}));
     EXPECT_EQ(boxes_.Shown().first().icon, platform::MsgIcon::Information);
     for (const char* t : {"14:30", "08:00"}) {
         w.times->txtHorario->SetText(t);
-        w.times->cmdAddHora_Click();
+        testsupport::Click(w.times->cmdAddHora);
     }
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_FALSE(w.IsLoaded());
     const QString code = Value("select min(pg_cd_prog) from tabprogramacao");
     EXPECT_EQ(Rows("select pg_cd_prog, pg_tp_prog, pg_dia, pg_cd_operacao from tabprogramacao order by pg_cd_operacao"),

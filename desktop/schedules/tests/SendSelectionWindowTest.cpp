@@ -2,6 +2,7 @@
 // list (button, double-click, drop) and by typing, the save of both modes through the
 // window, and the programme hand-over.
 
+#include "Clicks.h"
 #include "FileLists.h"
 #include "Globals.h"
 #include "InstalledDb.h"
@@ -104,19 +105,19 @@ TEST_P(SendSelectionWindow, ListAddByButtonDoubleClickDropAndTypingThenSave) {
     w.Text1->clear();
     QTest::keyClicks(w.Text1, "semseparador");
     EXPECT_EQ(w.Text1->text(), "SEMSEPARADOR");
-    w.BtAddToList_Click();
+    testsupport::Click(w.BtAddToList);
     EXPECT_EQ(boxes_.Texts().last(), "Formato inválido da informação !");
     w.Text1->setText(dir_.path() + "/*.*");
-    w.BtAddToList_Click();
+    testsupport::Click(w.BtAddToList);
     EXPECT_EQ(w.CtFilesSelecteds, 3);
 
     // no destination, then one through the picker, then the document
     w.txtSubject->setText("notfis");
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(boxes_.Texts().last(), "Destinatario não selecionado!");
     w.vsDestinatariosToSelect->SetRowSelected(2, true);
     w.cmdAddDests->click();
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(boxes_.Texts().last(), "Arquivos selecionados com sucesso !");
     EXPECT_EQ(Count("select count(*) from selecionados where sl_cod_prog is null and sl_status = 'PRONTOS'"), 3);
     EXPECT_EQ(Count("select count(*) from selecionados where sl_tamanho is null"), 1);
@@ -138,7 +139,7 @@ TEST_P(SendSelectionWindow, ProgrammeModeHandOverResaveAndEmptyQuestion) {
         w.SetCaption(schedules::kModeProgramme);
         w.lblCod_Prog->setText("000042");
         w.txtSubject->setText("DOCCOB");
-        w.cmdGravar_Click();
+        testsupport::Click(w.cmdGravar);
     }
     EXPECT_EQ(Count("select count(*) from selecionados where sl_cod_prog = '000042'"), 1);
     MontarPacotesFrm w;
@@ -151,13 +152,13 @@ TEST_P(SendSelectionWindow, ProgrammeModeHandOverResaveAndEmptyQuestion) {
     EXPECT_EQ(w.vsDestinatariosSelecionados->CellText(1, 1), "ALFA");
     // every file removed: No keeps the rows, Yes deletes them with their destinations
     w.vsArquivosSelecionados->SetRowSelected(1, true);
-    w.cmdDelFiles_Click();
+    testsupport::Click(w.cmdDelFiles);
     w.txtSubject->setText("DOCCOB");
     boxes_.Answer(platform::vbNo);
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(Count("select count(*) from selecionados"), 1);
     boxes_.Answer(platform::vbYes);
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(Count("select count(*) from selecionados"), 0);
     EXPECT_EQ(Count("select count(*) from destinos_selecionados"), 0);
     EXPECT_FALSE(w.IsLoaded());

@@ -3,6 +3,7 @@
 // messages, the protected password's round trip, the key filters, the clean-up rules; and
 // the scheduler's alert mail and send-folder clean-up on what the windows saved.
 
+#include "Clicks.h"
 #include "AlertMail.h"
 #include "AlertMailSettings.h"
 #include "Globals.h"
@@ -101,7 +102,7 @@ TEST_P(SettingsWindows, ServerSettingsRefusalsAndSave) {
         w.txtSMTP->setText(QString::fromUtf8(c.smtp));
         w.txtFROM->setText(QString::fromUtf8(c.from));
         boxes_.Clear();
-        w.Command1_Click();
+        testsupport::Click(w.Command1);
         ASSERT_EQ(boxes_.Texts().size(), 1) << c.smtp;
         EXPECT_EQ(boxes_.Texts()[0], c.message) << c.smtp << "|" << c.from;
         EXPECT_EQ(boxes_.Shown()[0].title, "ERRO");
@@ -115,7 +116,7 @@ TEST_P(SettingsWindows, ServerSettingsRefusalsAndSave) {
     w.txtUsuario->setText(" conta'1");
     w.txtSenha->clear();
     boxes_.Clear();
-    w.Command1_Click();
+    testsupport::Click(w.Command1);
     EXPECT_EQ(boxes_.Texts(), QStringList{"dados gravados com sucesso."});
     EXPECT_EQ(One("select pa_email_smtp from parametros"), "smtp.empresa.com.br");
     EXPECT_EQ(One("select pa_email_from from parametros"), "alertas@empresa.com.br");
@@ -137,7 +138,7 @@ TEST_P(SettingsWindows, PasswordRoundTrip) {
         EXPECT_EQ(w.txtSenha->text(), c.shown);
         EXPECT_EQ(w.txtSenha->echoMode(), QLineEdit::Password);
         // Saved again untouched: protected (the clear value too), never in the clear.
-        w.Command1_Click();
+        testsupport::Click(w.Command1);
         const QString now = One("select pa_email_senha from parametros");
         if (c.shown.isEmpty()) {
             EXPECT_EQ(now, "");
@@ -161,10 +162,10 @@ TEST_P(SettingsWindows, PasswordRoundTrip) {
     w.LoadForm();
     EXPECT_EQ(w.txtSenha->text(), "");
     EXPECT_EQ(boxes_.Texts(), QStringList{schedules::kPasswordUnrecoverable});
-    w.Command1_Click();
+    testsupport::Click(w.Command1);
     EXPECT_EQ(One("select pa_email_senha from parametros"), sealed);
     QTest::keyClicks(w.txtSenha, "nova");
-    w.Command1_Click();
+    testsupport::Click(w.Command1);
     EXPECT_EQ(RecoverMailPassword(One("select pa_email_senha from parametros")), QString("nova"));
     EXPECT_EQ(home_->Read("mervan_email.key"), QByteArray(32, 'k'));
 }
@@ -250,7 +251,7 @@ TEST_P(SettingsWindows, AlertMailOfTheSchedulerUsesWhatWasSaved) {
         w.txtFROM->setText("alertas@empresa.com");
         w.txtUsuario->setText("conta@empresa.com");
         w.txtSenha->setText("s'3nha");
-        w.Command1_Click();
+        testsupport::Click(w.Command1);
         Recipient(w, "ATIVO", "ativo@x.com", true);
         Recipient(w, "INATIVO", "inativo@x.com", false);
     }
@@ -299,7 +300,7 @@ TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
         QTest::keyClicks(w.cmbMes->lineEdit(), "7");
         EXPECT_EQ(w.cmbMes->currentText(), "24");
         // Unticked: the text is stored as it shows.
-        w.cmdGravar_Click();
+        testsupport::Click(w.cmdGravar);
         EXPECT_EQ(boxes_.Texts().last(), schedules::kCleanupSaved);
         EXPECT_FALSE(w.IsLoaded());
         EXPECT_EQ(One("select pa_LimpEnvia_Ativo from parametros") + One("select pa_LimpEnvia_tempo from parametros"), "N24");
@@ -311,7 +312,7 @@ TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
         w.LoadForm();
         EXPECT_TRUE(w.chkAtivado->isChecked());
         boxes_.Clear();
-        w.cmdGravar_Click();
+        testsupport::Click(w.cmdGravar);
         EXPECT_EQ(boxes_.Texts(), QStringList{schedules::kCleanupPeriodMissing}) << months;
         EXPECT_EQ(boxes_.Shown()[0].title, "Mervan");
         EXPECT_TRUE(w.IsLoaded());
@@ -320,7 +321,7 @@ TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
     frmConfDtLimpezaEnvia w;
     w.LoadForm();
     w.cmbMes->setCurrentIndex(1);
-    w.cmdGravar_Click();
+    testsupport::Click(w.cmdGravar);
     EXPECT_EQ(One("select pa_LimpEnvia_Ativo from parametros") + One("select pa_LimpEnvia_tempo from parametros"), "S2");
 }
 
@@ -339,7 +340,7 @@ TEST_P(SettingsWindows, SchedulerCleanupDeletesOnlyWhatIsOlderThanTheSavedMonths
         w.LoadForm();
         w.chkAtivado->setChecked(true);
         w.cmbMes->setCurrentIndex(1);  // "2": 60 days
-        w.cmdGravar_Click();
+        testsupport::Click(w.cmdGravar);
     }
     PurgeSendReceiveFolders();
     EXPECT_FALSE(QFile::exists(home_->File("ENVIA/velho.zip")));

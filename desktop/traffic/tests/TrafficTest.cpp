@@ -3,6 +3,7 @@
 // their messages, a name that tries to leave its folder, and a user without the right
 // "T"; on PostgreSQL and the file database, RECEBE and OUTBOX in a program folder of the
 // test's own.
+#include "Clicks.h"
 #include "Consulta2frm.h"
 #include "Entries.h"
 #include "InstalledDb.h"
@@ -138,17 +139,18 @@ TEST_P(TrafficTest, ListsTheirTextsButtonsAndTheDestinationsPanel) {
 }
 
 TEST_P(TrafficTest, DeleteResendViewAndCopy) {
+    AdminUserFlag = true;  // the view button is an administrator's
     Consulta2frm w;
     w.LoadForm();
     // "Prontos": a cell selection deletes nothing; whole rows go, without a log line.
     w.ChooseList(TrafficList::Prontos);
     w.VS->SetSelection(1, 1, 1, 1);
     boxes_.Answer(platform::vbYes);
-    w.cmdEliminar_Click();
+    testsupport::Click(w.cmdEliminar);
     EXPECT_EQ(Count("select count(*) from selecionados"), 4);
     w.VS->SetSelection(-1, 1, -1, 2);
     boxes_.Answer(platform::vbYes);
-    w.cmdEliminar_Click();
+    testsupport::Click(w.cmdEliminar);
     EXPECT_EQ(Count("select count(*) from selecionados where sl_referencia in (?, ?)", {many_, one_}), 0);
     EXPECT_EQ(w.VS->MaxRows(), 0);
     EXPECT_EQ(Count("select count(*) from logdelecao"), 1);
@@ -157,13 +159,13 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
     w.ChooseList(TrafficList::Enviados);
     w.VS->SetSelection(1, 1, 1, 1);
     boxes_.Clear();
-    w.cmdReEnvia_Click();
+    testsupport::Click(w.cmdReEnvia);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Arquivo redisponibilizado para envio."});
     EXPECT_EQ(Count("select count(*) from selecionados where sl_referencia = ? and sl_status = 'PRONTOS' and sl_reenvio = 3 "
                     "and sl_processado = 'N' and sl_tam_cmp = 77", {sent_}), 1);
     EXPECT_EQ(ResendTrafficRows(MainConnection, {"SUMIU"}).message, "Nenhum registro encontrado.");
     boxes_.Answer(platform::vbYes);
-    w.cmdEliminar_Click();
+    testsupport::Click(w.cmdEliminar);
     EXPECT_EQ(Count("select count(*) from selecionados where sl_referencia = ?", {sent_}), 0);
     EXPECT_EQ(Count("select count(*) from logdelecao where lg_usuario = 'ana' and lg_ocorrencia = ?",
                     {"delecao do arquivo enviado referencia=" + sent_}), 1);
@@ -172,13 +174,13 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
     w.ChooseList(TrafficList::Recebidos);
     boxes_.Clear();
     w.VS->SetSelection(1, 2, 1, 2);  // NOTAS.TXT
-    w.cmdView_Click();
+    testsupport::Click(w.cmdView);
     EXPECT_EQ(boxes_.Texts().value(0), QString::fromUtf8("Opção disponível apenas para arqs recebidos e arquivos ADMIN."));
     w.VS->SetSelection(1, 1, 1, 1);  // ADMLOG.TXT, its file missing
-    w.cmdView_Click();
+    testsupport::Click(w.cmdView);
     EXPECT_EQ(boxes_.Texts().value(1), QDir(ReceivedFolderPath).filePath("ausente.rec") + QString::fromUtf8(" não encontrado."));
     w.VS->SetSelection(1, 3, 1, 3);  // ADMIN01.TXT
-    w.cmdView_Click();
+    testsupport::Click(w.cmdView);
     Logviewfrm* viewer = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* v = qobject_cast<Logviewfrm*>(top); v && v->isVisible()) viewer = v;
@@ -189,7 +191,7 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
     // leaves the folder.
     w.VS->SetSelection(-1, 1, -1, 3);
     boxes_.Answer(platform::vbYes);
-    w.cmdEliminar_Click();
+    testsupport::Click(w.cmdEliminar);
     EXPECT_EQ(Count("select count(*) from recebidos"), 0);
     EXPECT_EQ(Count("select count(*) from logdelecao where lg_ocorrencia = ?",
                     {"delecao do arquivo recebido:../fora.txt, referencia=R2"}), 1);
@@ -200,7 +202,7 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
     // An empty list: the confirmation, then the message.
     boxes_.Clear();
     boxes_.Answer(platform::vbYes);
-    w.cmdEliminar_Click();
+    testsupport::Click(w.cmdEliminar);
     EXPECT_EQ(boxes_.Texts().value(1), QString::fromUtf8("Não existem registros para serem eliminados!"));
 }
 
@@ -230,7 +232,7 @@ TEST(TrafficCopy, CopiesAsksBeforeReplacingAndRefusesNamesOutsideTheFolder) {
         EXPECT_EQ(w.windowTitle(), "Copia Arquivo Recebido : A.TXT");
         w.Dir1->SetPath(target);
         boxes.Answer(answer);
-        w.cmdOK_Click();
+        testsupport::Click(w.cmdOK);
         EXPECT_EQ(app.Read("alvo/A.TXT"), content);
     }
     EXPECT_EQ(boxes.Texts().value(0), QString::fromUtf8("Arquivo já existe, copiar sobre o arquivo existente ?"));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 namespace platform {
@@ -96,7 +97,17 @@ DirList::DirList(QWidget* parent) : QTreeView(parent) {
     for (int c = 1; c < model_.columnCount(); ++c) hideColumn(c);
     setHeaderHidden(true);
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& i) { SetPath(model_.filePath(i)); });
+    // The folders are read in the background: once a folder's list came, the chosen one is
+    // brought into view again, below any scroll bar that came with it.
+    connect(&model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+    });
     SetPath(QDir::currentPath());
+}
+
+void DirList::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (currentIndex().isValid()) QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
 }
 
 void DirList::SetPath(const QString& path) {

@@ -50,6 +50,11 @@ public:
 signals:
     void Change();
 
+protected:
+    // The chosen folder stays whole in view as the list fills and is laid out (its scroll
+    // bars come and go).
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QFileSystemModel model_;
     QString path_;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -80,12 +81,17 @@ TEST_F(OldFilesTest, LinksSubFoldersAndTheirFilesAreNeverTouched) {
 }
 
 TEST_F(OldFilesTest, AFileThatCannotBeDeletedIsTheCallersError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
     QTemporaryDir dir;
     MakeDaysBack(dir.path() + "/velho.txt", 9);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A folder that refuses deletions: read-only for a user, immutable for root (who
+    // deletes from a read-only folder).
+    const bool root = ::geteuid() == 0;
+    if (root && QProcess::execute("chattr", {"+i", dir.path()}) != 0) GTEST_SKIP() << "no immutable folders here";
+    if (!root) QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_THROW(DeleteFilesOlderThan(2, dir.path(), "*.*"), AppError);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (root) QProcess::execute("chattr", {"-i", dir.path()});
+    else QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QFile::exists(dir.path() + "/velho.txt"));
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // recording backend: what runs at every run, the version gate, the list chosen by the kind
 // flags, the SQL Server, Oracle and Access statement texts, the data corrections' loops.
 
+#include "Database.h"
 #include "Globals.h"
 #include "Recorder.h"
 #include "SchemaUpgrade.h"
+#include "SqlDialect.h"
 #include "TestSupport.h"
 #include "UpgradeLists.h"
 #include "Views.h"
@@ -316,6 +318,55 @@ TEST_F(UpgradeRecorded, GroupNameFailureShowsItsMessageAndTheUpgradeGoesOn) {
     EXPECT_FALSE(sql.join('\n').contains("GRUPO B"));  // the routine ended at the failure
     EXPECT_TRUE(sql.contains(kVersionQuery));
     EXPECT_EQ(sql.mid(sql.size() - 3), ViewCreateStatements());
+}
+
+
+
+// Each statement the upgrade sends to SQL Server or Oracle uses that server's own form of
+// the constructs that differ by dialect, as their manuals give them: the current time
+// (T-SQL GETDATE(); Oracle SYSDATE), text concatenation (T-SQL "+"; Oracle "||", "+" being
+// arithmetic), a limit on the rows (T-SQL TOP; Oracle ROWNUM; neither knows LIMIT), dates
+// converted to and from text (T-SQL CONVERT with a style; Oracle TO_CHAR/TO_DATE with a
+// format model). A form of another dialect in a statement is the fault reported.
+TEST_F(UpgradeRecorded, EachServerGetsItsOwnDialectsForms) {
+    struct Construct {
+        const char* name;
+        const char* foreignToSqlServer;  // forms that are not T-SQL
+        const char* foreignToOracle;     // forms that are not Oracle SQL
+    };
+    const Construct constructs[] = {
+        {"current time", R"(\bnow\s*\(\s*\)|\bsysdate\b|\bcurrent_timestamp\s*\()",
+         R"(\bgetdate\s*\(|\bnow\s*\(\s*\))"},
+        {"text concatenation", R"(\|\|)", R"('\s*\+|\+\s*')"},
+        {"row limit", R"(\blimit\s+\d|\brownum\b)", R"(\btop\s*\(?\s*\d|\blimit\s+\d)"},
+        {"dates as text", R"(\bto_char\s*\(|\bto_date\s*\(|\bstrftime\s*\()",
+         R"(\bconvert\s*\(|\bdateadd\s*\(|\bdatediff\s*\(|\bstrftime\s*\()"},
+    };
+    for (const DbKind kind : {DbKind::SqlServer, DbKind::Oracle}) {
+        rec.Clear();
+        QStringList sql = Upgrade(kind, "0");
+        ASSERT_GT(ListPart(sql).size(), 10);
+        // The windows' statements take these forms from the dialect routines.
+        const QString routines = "select " + ConcatText(kind, {"a", "b"}) + ", " + DayRendering(kind, "f") + ", " +
+                                 TimeRendering(kind, "f") + ", " + SqlNowFunction() + " from t";
+        EXPECT_EQ(routines, kind == DbKind::Oracle
+                                ? "select a||b, to_char(f, 'dd/mm/yyyy'), to_char(f, 'hh24:mi:ss'), sysdate from t"
+                                : "select a+b, convert(char(10), f, 103), convert(char(8), f, 114), getdate() from t");
+        sql << routines;
+        for (const Construct& c : constructs) {
+            const QRegularExpression foreign(QString::fromLatin1(kind == DbKind::Oracle ? c.foreignToOracle
+                                                                                          : c.foreignToSqlServer),
+                                             QRegularExpression::CaseInsensitiveOption);
+            for (const QString& statement : sql) {
+                // Quoted texts are data, not dialect: only the statement's own words count.
+                QString words = statement;
+                if (QByteArray(c.name) != "text concatenation") words.replace(QRegularExpression("'[^']*'"), "''");
+                EXPECT_FALSE(foreign.match(words).hasMatch())
+                    << (kind == DbKind::Oracle ? "Oracle" : "SQL Server") << ", " << c.name << ": "
+                    << statement.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -280,6 +280,7 @@ EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kin
             q.columns = "segurados.sg_fantasia, averbacao.*";
             q.from = "segurados, averbacao";
             q.uniqueKey = NationalRowKey();
+            q.identityOf = "averbacao";  // two documents may share the key with a null in it
         } else {
             q.columns = "avi_averba_internacional.*, avi_despachante.des_terminal, avi_despachante.des_cnpj_cpf, "
                         "avi_despachante.des_fantasia, avi_importador.imp_cnpj_cpf, avi_importador.imp_nome";

@@ -45,6 +45,18 @@ void PagedRows::Reorder(const QList<SortKey>& order) {
     for (const SortKey& k : query_.uniqueKey)
         if (std::none_of(keys_.begin(), keys_.end(), [&](const SortKey& o) { return Name(o) == Name(k); }))
             keys_.append(k);
+    if (!query_.identityOf.isEmpty() && ByKeys()) {
+        // The row's own identity, never null, after the key: a total order whatever the key holds.
+        if (dialect_ == Dialect::PostgreSql) keys_.append({query_.identityOf + ".ctid", false, false});
+        else if (dialect_ == Dialect::Sqlite) keys_.append({query_.identityOf + ".rowid", false, false});
+    }
+}
+
+// PostgreSQL and the SQLite file read a block after a known row by a few statements, each
+// a range of the order the server finds in its index (see Segments); the other servers
+// by one statement with the whole condition.
+bool PagedRows::Segmented() const {
+    return ByKeys() && (dialect_ == Dialect::PostgreSql || dialect_ == Dialect::Sqlite);
 }
 
 void PagedRows::SetOrder(const QList<SortKey>& order) {
@@ -60,7 +72,16 @@ void PagedRows::SetFilter(const QString& where, const QList<Value>& params) {
 
 void PagedRows::Refresh() {
     count_ = -1;
+    ++filterGeneration_;
     cache_.Reset();
+}
+
+void PagedRows::SetCount(quint64 filterGeneration, qint64 count) {
+    if (filterGeneration == filterGeneration_ && count >= 0) count_ = count;
+}
+
+PagedStatement PagedRows::CountStatement() const {
+    return {"select count(*) from " + query_.from + WhereClause({}), query_.params};
 }
 
 QString PagedRows::WhereClause(const QString& extra) const {
@@ -72,7 +93,7 @@ QString PagedRows::WhereClause(const QString& extra) const {
 
 qint64 PagedRows::Count() {
     if (count_ >= 0) return count_;
-    last_ = {"select count(*) from " + query_.from + WhereClause({}), query_.params};
+    last_ = CountStatement();
     Recordset rs = cn_.Execute(last_.sql, last_.params, CursorKind::Static);
     count_ = rs.Eof() ? 0 : rs.Field(0).ToInt64();
     return count_;
@@ -152,10 +173,134 @@ QString PagedRows::KeyCondition(const ValueRow& key, bool backwards, QList<Value
     return out + '(' + nested + ')';
 }
 
+// ---- Null-safe key conditions ----------------------------------------------------------
+// Nulls sort as the servers sort them (their indexes hold them so): last on PostgreSQL in
+// ascending order, first on the SQLite file; a descending key and a backward read turn
+// that round. So a condition on a key column says "after" as the order does, nulls
+// included: after a value come the greater values, then (where nulls sort high) the
+// nulls; after a null only the values (where nulls sort low), or nothing.
+
+namespace {
+bool NoValue(const Value& v) { return v.IsNull() || v.IsEmpty(); }
+} // namespace
+
+// Key column i equal to the key's value, a null equal to a null.
+QString PagedRows::Equal(int i, const ValueRow& key, QList<Value>& params) const {
+    if (NoValue(key[i])) return keys_[i].expression + " is null";
+    params << key[i];
+    return keys_[i].expression + " = ?";
+}
+
+// The conditions on key column i alone whose rows come after the key's value, in the
+// order they come.
+QList<PagedRows::Cond> PagedRows::AfterTerms(int i, const ValueRow& key, bool backwards) const {
+    const bool nullsHigh = dialect_ == Dialect::PostgreSql || dialect_ == Dialect::Oracle;
+    const SortKey& k = keys_[i];
+    const bool desc = k.descending != backwards;
+    const bool nullsAfter = desc ? !nullsHigh : nullsHigh;
+    QList<Cond> terms;
+    if (!NoValue(key[i])) {
+        terms.append({k.expression + (desc ? " < ?" : " > ?"), {key[i]}});
+        if (k.nullable && nullsAfter) terms.append({k.expression + " is null", {}});
+    } else if (!nullsAfter) {
+        terms.append({k.expression + " is not null", {}});
+    }
+    return terms;
+}
+
+// The rows after the key's row, compared from key column `from` on (the columns before it
+// taken as equal): one condition; false when no row can come after.
+bool PagedRows::After(const ValueRow& key, bool backwards, int from, Cond& out) const {
+    const int m = static_cast<int>(keys_.size());
+    QStringList alternatives;
+    QList<Value> params;
+    for (const Cond& t : AfterTerms(from, key, backwards)) {
+        alternatives << t.text;
+        params += t.params;
+    }
+    Cond deeper;
+    if (from + 1 < m && After(key, backwards, from + 1, deeper)) {
+        const QString equal = Equal(from, key, params);
+        alternatives << '(' + equal + " and " + deeper.text + ')';
+        params += deeper.params;
+    }
+    if (alternatives.isEmpty()) return false;
+    out.text = alternatives.size() == 1 ? alternatives[0] : '(' + alternatives.join(" or ") + ')';
+    out.params = params;
+    return true;
+}
+
+// The rows after the key's row as ranges that follow one another in the order, each the
+// key columns before one column equal to the key's and that column after it (greater, or
+// the nulls): a range the server finds in an index of the order's columns and walks from
+// its start. The deepest range comes first. Past the order's own columns (where the
+// rows are sorted by a column the user chose), the rows equal in those columns are one
+// range with the rest of the key compared inside it.
+QList<PagedRows::Cond> PagedRows::Segments(const ValueRow& key, bool backwards) const {
+    const int m = static_cast<int>(keys_.size());
+    const int levels = query_.order.isEmpty() ? m : std::min<int>(m, static_cast<int>(query_.order.size()));
+    QList<Cond> out;
+    const auto prefix = [&](int n, QList<Value>& params) {
+        QStringList parts;
+        for (int j = 0; j < n; ++j) parts << Equal(j, key, params);
+        return parts;
+    };
+    if (levels < m) {
+        Cond deep;
+        if (After(key, backwards, levels, deep)) {
+            Cond c;
+            QStringList parts = prefix(levels, c.params);
+            parts << deep.text;
+            c.params += deep.params;
+            c.text = parts.join(" and ");
+            out.append(c);
+        }
+    }
+    for (int i = levels - 1; i >= 0; --i)
+        for (const Cond& t : AfterTerms(i, key, backwards)) {
+            Cond c;
+            QStringList parts = prefix(i, c.params);
+            parts << t.text;
+            c.params += t.params;
+            c.text = parts.join(" and ");
+            out.append(c);
+        }
+    return out;
+}
+
+PagedStatement PagedRows::CountBeforeStatement(const ValueRow& key) const {
+    Cond before;
+    if (!After(key, true, 0, before)) before.text = "1 = 0";
+    PagedStatement st{"select count(*) from " + query_.from + WhereClause(before.text), query_.params};
+    st.params += before.params;
+    return st;
+}
+
+PagedStatement PagedRows::FirstAfterStatement(const ValueRow& key, const QString& condition,
+                                              const QList<Value>& params) const {
+    Cond c;
+    if (key.isEmpty()) c.text = condition;
+    else if (After(key, false, 0, c)) c.text = '(' + c.text + ") and (" + condition + ')';
+    else c.text = "1 = 0";
+    c.params += params;
+    return StatementWith(&c, Plan{}, 1, true);
+}
+
 PagedStatement PagedRows::Statement(const Plan& plan, qint64 rows, bool keysOnly) const {
+    return StatementWith(nullptr, plan, rows, keysOnly);
+}
+
+// As Statement, with `cond` (when given) in place of the plan's key condition.
+PagedStatement PagedRows::StatementWith(const Cond* cond, const Plan& plan, qint64 rows, bool keysOnly) const {
     PagedStatement st;
     st.params = query_.params;
-    const QString extra = plan.anchor.isEmpty() ? QString() : KeyCondition(plan.anchor, plan.backwards, st.params);
+    QString extra;
+    if (cond) {
+        extra = cond->text;
+        st.params += cond->params;
+    } else if (!plan.anchor.isEmpty()) {
+        extra = KeyCondition(plan.anchor, plan.backwards, st.params);
+    }
     const QString list = SelectList(keysOnly);
     const QString where = WhereClause(extra);
     const QString order = OrderBy(plan.backwards);
@@ -189,20 +334,24 @@ PagedStatement PagedRows::Statement(const Plan& plan, qint64 rows, bool keysOnly
     return st;
 }
 
-// The cheapest start for the rows from..to: the rows the server skips count.
+// The cheapest start for the rows from..to: the rows the server skips count. Read by
+// ranges (Segmented), a held block is a start only for the rows just after or before it;
+// a block farther away is reached by position, from the first or the last row.
 PagedRows::Plan PagedRows::Choose(qint64 from, qint64 to) {
     Plan best;
     best.offset = from - 1;  // from the first row, by position
     if (!ByKeys()) return best;
     const int B = cache_.BlockRows();
+    const bool segmented = Segmented();
     const auto consider = [&](bool backwards, const ValueRow& anchor, qint64 skip) {
+        if (segmented && !anchor.isEmpty() && skip > B) return;
         if (skip < best.offset) best = {backwards, anchor, skip};
     };
     for (const auto& [b, blk] : cache_.Held()) {
         if (blk.rows.isEmpty()) continue;
         const qint64 first = b * B + 1, last = b * B + blk.rows.size();
-        if (last < from && !HasNull(blk.lastKey)) consider(false, blk.lastKey, from - last - 1);
-        if (first > to && !HasNull(blk.firstKey)) consider(true, blk.firstKey, first - to - 1);
+        if (last < from && (segmented || !HasNull(blk.lastKey))) consider(false, blk.lastKey, from - last - 1);
+        if (first > to && (segmented || !HasNull(blk.firstKey))) consider(true, blk.firstKey, first - to - 1);
     }
     if (best.offset > 2 * B) {
         const qint64 n = Count();
@@ -213,10 +362,10 @@ PagedRows::Plan PagedRows::Choose(qint64 from, qint64 to) {
 
 // A start far from every known row: the skipped rows are walked by their keys alone (the
 // server reads the narrowest index that serves the order, and no skipped row is built
-// whole), up to the last rows before the block; the nearest of them whose key holds no
-// null becomes the anchor, so the block itself is read by key with little or no offset.
-// The plan stays as it was when those rows are not all there (the result shrank) or all
-// hold a null.
+// whole), up to the last rows before the block; the nearest of them becomes the anchor
+// (read by ranges, any; otherwise the nearest whose key holds no null), so the block
+// itself is read by key with little or no offset. The plan stays as it was when those
+// rows are not all there (the result shrank).
 PagedRows::Plan PagedRows::Seek(const Plan& plan) {
     const qint64 near = std::min<qint64>(plan.offset, 16);
     const Plan walk{plan.backwards, plan.anchor, plan.offset - near};
@@ -225,31 +374,51 @@ PagedRows::Plan PagedRows::Seek(const Plan& plan) {
     const int m = static_cast<int>(keys_.size());
     QList<ValueRow> keys;
     for (; !rs.Eof(); rs.MoveNext()) keys.append(rs.Row().mid(0, m));
-    if (keys.size() < near) return plan;
+    if (keys.size() < near || keys.isEmpty()) return plan;
     for (qsizetype j = keys.size() - 1; j >= 0; --j)
-        if (!HasNull(keys[j])) return {plan.backwards, keys[j], near - 1 - j};
+        if (Segmented() || !HasNull(keys[j])) return {plan.backwards, keys[j], near - 1 - j};
     return plan;
 }
 
 void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got) {
+    const int B = cache_.BlockRows();
     Plan plan = Choose(from, to);
     seek_ = {};
-    if (ByKeys() && plan.offset > 2 * cache_.BlockRows()) plan = Seek(plan);
+    if (ByKeys() && plan.offset > (Segmented() ? B : 2 * B)) plan = Seek(plan);
     const qint64 wanted = to - from + 1;
-    last_ = Statement(plan, wanted);
+    const int m = static_cast<int>(keys_.size());
+    QList<ValueRow> rows, keys;
+    int columns = 0;
     // Read whole at once (a few blocks at most): no server cursor, one exchange, and the
     // server free to share the work among its processes.
-    Recordset rs = cn_.Execute(last_.sql, last_.params, CursorKind::Static);
-    const int m = static_cast<int>(keys_.size());
-    const int extra = (plan.offset > 0 && (dialect_ == Dialect::SqlServer || dialect_ == Dialect::Oracle)) ? 1 : 0;
-    const int columns = rs.FieldCount() - m - extra;
-    names_ = rs.FieldNames().mid(0, columns);
-    QList<ValueRow> rows, keys;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ValueRow row = rs.Row();
-        keys.append(row.mid(columns, m));
-        row.resize(columns);
-        rows.append(std::move(row));
+    const auto take = [&](const PagedStatement& st, int extra, qint64 skip) {
+        Recordset rs = cn_.Execute(st.sql, st.params, CursorKind::Static);
+        columns = rs.FieldCount() - m - extra;
+        names_ = rs.FieldNames().mid(0, columns);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
+            ValueRow row = rs.Row();
+            keys.append(row.mid(columns, m));
+            row.resize(columns);
+            rows.append(std::move(row));
+        }
+        return skip;
+    };
+    if (Segmented() && !plan.anchor.isEmpty()) {
+        // Range after range, each asked for the rows still missing, the skipped ones first.
+        qint64 skip = plan.offset;
+        for (const Cond& range : Segments(plan.anchor, plan.backwards)) {
+            last_ = StatementWith(&range, Plan{plan.backwards, {}, 0}, skip + wanted - rows.size(), false);
+            skip = take(last_, 0, skip);
+            if (rows.size() >= wanted) break;
+        }
+    } else {
+        last_ = Statement(plan, wanted);
+        const int extra = (plan.offset > 0 && (dialect_ == Dialect::SqlServer || dialect_ == Dialect::Oracle)) ? 1 : 0;
+        take(last_, extra, 0);
     }
     if (plan.backwards) {
         std::reverse(rows.begin(), rows.end());
@@ -257,7 +426,6 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
     } else if (rows.size() < wanted && (!rows.isEmpty() || from == 1)) {
         count_ = from - 1 + rows.size();  // the end of the result is among these rows
     }
-    const int B = cache_.BlockRows();
     for (qsizetype i = 0; i < rows.size();) {
         const qint64 b = (from + i - 1) / B;
         CachedBlock blk;

@@ -14,6 +14,12 @@
 //    nearest one, walked by the rows' keys alone (the server reads the narrowest index that
 //    serves the order; none of the skipped rows is built whole or crosses the network),
 //    and the block is then read by the key of the row just before it.
+//    On PostgreSQL and the SQLite file the key columns may hold nulls: the order ends with
+//    the table's own row identity (RowQuery::identityOf), nulls are compared as the order
+//    sorts them, and the rows after a known row are read as a few ranges one after the
+//    other, each one an index range the server walks from its start (see Segments), so a
+//    block anywhere costs about the same; no block is read by an offset deeper than one
+//    block. Elsewhere a key holding a null is not a start.
 //    Where the order is not unique, blocks are read by position (an offset from the first
 //    row), since only a unique order tells where one block ends and the next begins.
 //  - A bounded cache of blocks (BlockCache): memory does not grow with the row count.
@@ -66,6 +72,11 @@ struct RowQuery {
     // Keys that identify one row of the result, appended to the order (those not in it
     // already) so that it is unique; empty: the order is taken as not unique.
     QList<SortKey> uniqueKey;
+    // A table of `from` whose own row identity (PostgreSQL's ctid, the SQLite file's
+    // rowid) ends the order after the unique key: where the key's columns may hold nulls
+    // (a unique index lets two rows share a key with a null in it), this keeps the order
+    // total. Empty: none.
+    QString identityOf = {};
 };
 
 struct RowBlock {
@@ -87,6 +98,24 @@ public:
     RowBlock Block(qint64 first, int count);
     // The number of rows of the result, counted by the database (once for each filter).
     qint64 Count();
+    // The count when it is known (counted, told, or met at the end of a block), else -1.
+    qint64 KnownCount() const { return count_; }
+    // The statement that counts the rows, for a count made elsewhere (on a connection of
+    // its own, while the first rows show); its answer comes back through SetCount.
+    PagedStatement CountStatement() const;
+    // The count made elsewhere for `filterGeneration`; ignored when the filter changed since.
+    void SetCount(quint64 filterGeneration, qint64 count);
+    // Changes with every re-filter and refresh (not with a re-sort): what a count is for.
+    quint64 FilterGeneration() const { return filterGeneration_; }
+    // Where the row of `key` (the order's key values, as a block's firstKey gives them)
+    // stands: the rows before it, by the same key predicate as the blocks.
+    PagedStatement CountBeforeStatement(const ValueRow& key) const;
+    // The rows after the row of `key` (all rows with an empty key) in the order that
+    // also meet `condition` (with its values): the keys of the first of them, one statement.
+    PagedStatement FirstAfterStatement(const ValueRow& key, const QString& condition,
+                                       const QList<platform::Value>& params) const;
+    // The number of key values a block keeps per row (the order with the keys appended).
+    int KeyCount() const { return static_cast<int>(keys_.size()); }
 
     // A re-sort: the new order (the unique key appended again), a new generation.
     void SetOrder(const QList<SortKey>& order);
@@ -112,6 +141,16 @@ public:
 
 private:
     struct Plan;
+    struct Cond {
+        QString text;
+        QList<platform::Value> params;
+    };
+    bool Segmented() const;
+    QList<Cond> Segments(const ValueRow& key, bool backwards) const;
+    bool After(const ValueRow& key, bool backwards, int from, Cond& out) const;
+    QString Equal(int i, const ValueRow& key, QList<platform::Value>& params) const;
+    QList<Cond> AfterTerms(int i, const ValueRow& key, bool backwards) const;
+    PagedStatement StatementWith(const Cond* cond, const Plan& plan, qint64 rows, bool keysOnly) const;
     void Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got);
     Plan Choose(qint64 from, qint64 to);
     Plan Seek(const Plan& plan);
@@ -128,6 +167,7 @@ private:
     Dialect dialect_;
     BlockCache cache_;
     qint64 count_ = -1;
+    quint64 filterGeneration_ = 1;
     PagedStatement last_;
     PagedStatement seek_;
     QStringList names_;

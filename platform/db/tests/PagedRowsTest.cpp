@@ -9,6 +9,8 @@
 #include "PagedRows.h"
 #include "Recorder.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -154,6 +156,60 @@ TEST_P(PagedRowsOnBackend, ReSortReFilterAndOrdersThatAreNotUnique) {
     PagedRows none(cn(), {"id, day", "p", "id > ?", {kRows}, {{"day"}}, {{"id"}}}, 25, 4);
     EXPECT_TRUE(none.Block(1, 100).rows.isEmpty());
     EXPECT_EQ(none.Count(), 0);
+}
+
+// A unique key whose columns may hold nulls: pairs of rows share the key with a null in
+// it (a unique index lets them), and the sort column holds nulls too. With the table's own
+// row identity after the key, a full read block by block, forwards and backwards, gives
+// every row once, in the order of the keys, with pairs across the block borders, and no
+// block is read by an offset deeper than one block.
+TEST_P(PagedRowsOnBackend, NullKeyPairsReadWholeOnceAndInOrder) {
+    constexpr int n = 310, B = 25;
+    cn().ExecuteNonQuery("create table q (id integer, a varchar(5), b varchar(5), g integer)");
+    cn().BeginTrans();
+    for (int i = 1; i <= n; ++i) {
+        // Rows 24/25, 49/50, ...: a pair with equal a and a null b, across a block border.
+        const bool pair = i % 25 == 24 || i % 25 == 0;
+        const int base = i % 25 == 0 ? i - 1 : i;
+        const Value a = QStringLiteral("a%1").arg(pair ? base : i, 4, 10, QChar('0'));
+        const Value b = pair || i % 9 == 0 ? Value::Null() : Value(QStringLiteral("b%1").arg(i % 3));
+        const Value g = i % 5 == 0 ? Value::Null() : Value(i % 4);
+        cn().ExecuteNonQuery("insert into q values (?, ?, ?, ?)", {i, a, b, g});
+    }
+    cn().CommitTrans();
+    const QRegularExpression deep(" offset (\\d+)");
+    struct Order { QList<SortKey> keys; QString reference; };
+    const Order orders[] = {{{}, "a, b"}, {{{"g"}}, "g, a, b"}, {{{"g", true}}, "g desc, a, b"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.reference.toStdString());
+        QStringList want;
+        for (db::Recordset rs = cn().Execute("select g, a, b from q order by " + o.reference); !rs.Eof(); rs.MoveNext())
+            want << rs[0].ToString() + '|' + rs[1].ToString() + '|' + rs[2].ToString();
+        const db::RowQuery query{"id, g, a, b", "q", "", {}, o.keys, {{"a"}, {"b"}}, "q"};
+        for (bool backwards : {false, true}) {
+            SCOPED_TRACE(backwards ? "backwards" : "forwards");
+            PagedRows rows(cn(), query, B, 3);
+            QList<QList<db::ValueRow>> got(n / B + 1);
+            const int blocks = (n + B - 1) / B;
+            for (int k = 0; k < blocks; ++k) {
+                const int b = backwards ? blocks - 1 - k : k;
+                got[b] = rows.Block(qint64(b) * B + 1, B).rows;
+                for (const QString& sql : {rows.LastStatement().sql, rows.LastSeekStatement().sql}) {
+                    const auto m = deep.match(sql);
+                    if (m.hasMatch() && b > 0 && b < blocks - 1) { EXPECT_LE(m.captured(1).toInt(), B) << sql.toStdString(); }
+                }
+            }
+            QSet<qint64> ids;
+            QStringList seen;
+            for (const auto& block : got)
+                for (const auto& r : block) {
+                    ids.insert(r[0].ToInt64());
+                    seen << r[1].ToString() + '|' + r[2].ToString() + '|' + r[3].ToString();
+                }
+            EXPECT_EQ(ids.size(), n);
+            EXPECT_EQ(seen, want);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PagedRowsOnBackend, ::testing::Values(true, false),

@@ -1,14 +1,22 @@
 // The endorsement grid window offscreen over the endorsements that one national search
-// finds on PostgreSQL (realistic widths, about 5% nulls, code tables filled): opening (the
-// count and the first screen of 20 rows formatted), a jump to the last row, a jump to a
-// random row and a re-sort by "Embarque", each side by side with psql running the count
-// and the first-screen statements the window ran. Prints the times, the ratios, the rows
-// the grid holds and the peak memory at 10,000 and at all the rows.
+// finds on PostgreSQL (realistic widths, about 5% nulls, 1% of the rows in pairs that share
+// the document key with a null branch, code tables filled), at 100,000 and 1,000,000 rows,
+// each size in a child process of its own so that its memory is its own:
+//  - the first screen (20 rows formatted, shown before the count) and the count after it;
+//  - a jump to the last row and to a random row, a re-sort by "Embarque" (Desc), a find of
+//    a carrier near the end from the top ("Localizar" in the database) and the grid placed
+//    at it, each beside psql running the very statements the window ran for it (the
+//    count and first block of the new order for the re-sort);
+//  - page-down from the middle: 300 presses, p50 / p95 / max;
+//  - a full read of the result block by block on a connection of its own: rows read,
+//    distinct rows (each exactly once, the key pairs across block borders), time.
+// Usage: bench_endorsement_grid [rows...]   (default 100000 1000000)
 
 #include "BenchSupport.h"
-#include "InlineStatement.h"
 #include "EndorsementBrowser.h"
+#include "EndorsementRows.h"
 #include "Globals.h"
+#include "InlineStatement.h"
 #include "InstalledDb.h"
 #include "MsgBox.h"
 #include "NumberedError.h"
@@ -16,16 +24,21 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
+#include <QFile>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
 const QString kBox = "40011111", kCgc = "11111111000111";
+const QString kSought = "ACHADO NO FIM";
+constexpr int kTransport = 28;  // grid column of av_Transportadora
 
+// Rows from..to. The document key comes from h: a row whose g ends in 01 (of 200) takes
+// the key of the row before it, and both have no branch: pairs the unique index allows.
 void Fill(db::Connection& cn, qint64 from, qint64 to) {
     cn.SetCommandTimeout(0);
     cn.ExecuteNonQuery(QStringLiteral(
@@ -33,18 +46,17 @@ void Fill(db::Connection& cn, qint64 from, qint64 to) {
         "av_tipo_docto, av_dt_emb, av_hora_emb, av_valor, av_frete, av_transportadora, av_status, av_ramo, av_tipo, "
         "av_tipo_movto, av_tipo_merc, av_origem, av_destino, av_data_inc, av_data_chancela, av_hora_chancela, "
         "av_usu_inc, av_cod_dan) "
-        "select (g %% 7)::text, lpad(g::text, 12, '0'), '%1', '%2', '%2%1', "
-        "date '2024-01-01' + (g %% 28)::int, case when g %% 20 = 0 then null else '01' end, (1 + g %% 3)::text, "
+        "select (h %% 7)::text, lpad(h::text, 12, '0'), '%1', '%2', '%2%1', "
+        "date '2024-01-01' + (h %% 28)::int, case when g %% 200 in (0, 1) or g %% 20 = 0 then null else '01' end, "
+        "(1 + h %% 3)::text, "
         "date '2024-01-01' + (g::bigint * 7919 %% 28)::int, '10:' || lpad((g %% 60)::text, 2, '0'), "
         "case when g %% 20 = 1 then null else (g %% 100000) / 100.0 end, (g %% 5000) / 10.0, "
         "'TRANSPORTADORA ' || (g %% 300), case when g %% 3 = 0 then 'S' else 'N' end, "
         "(array['21','54','55','44'])[1 + g %% 4], case when g %% 2 = 0 then 'W' else null end, '1', "
         "(1 + g %% 2)::text, 'SP', 'RJ', timestamp '2024-01-01 08:00' + (g %% 100000) * interval '1 minute', "
         "'05/01/24', '11:00', 'ANA', case when g %% 20 = 2 then null else lpad(g::text, 44, '3') end "
-        "from generate_series(%3, %4) g")
+        "from (select g, case when g %% 200 = 1 then g - 1 else g end as h from generate_series(%3, %4) g) s")
                            .arg(kCgc, kBox).arg(from).arg(to).replace("%%", "%"));
-    // As the scheduler's daily upkeep leaves the database: every table vacuumed and analysed.
-    cn.ExecuteNonQuery("vacuum analyze");
 }
 
 double Ms(const std::function<void()>& f) {
@@ -54,70 +66,236 @@ double Ms(const std::function<void()>& f) {
     return t.nsecsElapsed() / 1e6;
 }
 
+// Events until the row's cell is written (or 60 s): no sleeps, so short waits measure true.
 bool WaitRow(platform::Grid& vs, int row) {
-    return QTest::qWaitFor([&] { return !vs.CellText(5, row).isEmpty(); }, 60000);
+    QElapsedTimer t;
+    t.start();
+    while (vs.CellText(5, row).isEmpty()) {
+        if (t.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }
 
-// The statements the last block read ran, in their order.
-QList<const db::PagedStatement*> JumpStatements(const db::PagedRows& rows) {
-    return {&rows.LastSeekStatement(), &rows.LastStatement()};
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-struct Measures {
-    double open = 0, last = 0, random = 0, resort = 0;
-    QString countSql, firstSql;
-    QStringList jumpSql;  // the statements that read the random row's block
-    int held = 0;
-    long peakKb = 0;
+QStringList Inline(const QList<db::PagedStatement>& st) {
+    QStringList out;
+    for (const db::PagedStatement& s : st)
+        if (!s.sql.isEmpty()) out << bench::InlineStatement(s);
+    return out;
+}
+
+// The statements the last block read ran: the walk by keys (when it needed one) and the
+// block's own, or its ranges (the last of them is kept; the block's first range is the
+// statement itself when one range held it).
+QList<db::PagedStatement> BlockStatements(const db::PagedRows& rows) {
+    return {rows.LastSeekStatement(), rows.LastStatement()};
+}
+
+struct Figure {
+    QString name;
+    double window = 0;
+    QStringList sql = {};  // what psql runs for the same work
+    double psql = 0;
 };
 
-Measures Measure(qint64 rows) {
-    Measures m;
+void Print(const Figure& f) {
+    if (f.psql > 0)
+        std::printf("    %-40s window %9.2f ms   psql %9.2f ms   ratio %6.2f x\n", qPrintable(f.name), f.window, f.psql,
+                    f.window / f.psql);
+    else
+        std::printf("    %-40s window %9.2f ms\n", qPrintable(f.name), f.window);
+}
+
+QString LoadAverage() {
+    QFile f("/proc/loadavg");
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
+}
+
+int Child(qint64 rows) {
+    dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
+    db::Connection& cn = db.Connection();
+    cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
+                       {"Agro Sul", kBox, kCgc});
+    Fill(cn, 1, rows);
+    // The carrier sought: one row 50 rows before the end of the grid's order.
+    cn.ExecuteNonQuery(QStringLiteral("update averbacao set av_transportadora = '%1' where ctid = (select ctid from "
+                                      "averbacao order by av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, "
+                                      "av_filial, av_tipo_docto, ctid offset %2 limit 1)")
+                           .arg(kSought)
+                           .arg(rows - 50));
+    // As the scheduler's daily upkeep leaves the database: every table vacuumed and analysed.
+    cn.ExecuteNonQuery("vacuum analyze");
+    MainConnection.Open(db.ConnectionString());
+    SearchCondition = "segurados.sg_cxpostal = averbacao.av_cxpostal and segurados.sg_cgc_averbacao = "
+                      "averbacao.av_cgc and averbacao.av_cxpostal = '" + kBox + "'";
+
+    QList<Figure> figures;
     GridQueryDone = false;
     frmAverbaGeral2 w;
     w.resize(1075, 564);
     platform::Grid& vs = *w.VS;
-    m.open = Ms([&] {
+    QElapsedTimer opened;
+    opened.start();
+    Figure first{"first screen (20 rows, before the count)"};
+    first.window = Ms([&] {
         w.ShowForm();
         WaitRow(vs, 20);
     });
-    const db::PagedStatement first = BrowseRecordset->Rows().LastStatement();
-    m.firstSql = bench::InlineStatement(first);
+    db::PagedRows* source = &BrowseRecordset->Rows();
+    const qint64 countKnownAtFirst = source->KnownCount();
+    first.sql = Inline({source->LastStatement()});
+    while (vs.MaxRows() != rows && opened.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Figure count{"count arrived (from the opening)", double(opened.nsecsElapsed()) / 1e6,
+                 Inline({source->CountStatement()})};
     if (vs.MaxRows() != rows) std::fprintf(stderr, "grid rows %d, expected %lld\n", vs.MaxRows(), (long long)rows);
-    m.last = Ms([&] {
+    figures << first << count;
+
+    Figure last{"jump to the last row"};
+    last.window = Ms([&] {
         vs.SetActiveCell(5, vs.MaxRows());
         WaitRow(vs, vs.MaxRows());
     });
+    last.sql = Inline(BlockStatements(*source));
+    figures << last;
+
     const int random = int(rows * 0.6180339) + 7;
-    m.random = Ms([&] {
+    Figure jump{"jump to a random row"};
+    jump.window = Ms([&] {
         vs.SetActiveCell(5, random);
         WaitRow(vs, random);
     });
-    for (const db::PagedStatement* st : JumpStatements(BrowseRecordset->Rows()))
-        if (!st->sql.isEmpty()) m.jumpSql << bench::InlineStatement(*st);
-    m.resort = Ms([&] {
+    jump.sql = Inline(BlockStatements(*source));
+    figures << jump;
+
+    // Page-down from the middle: each press until the active row's cells are written.
+    const int middle = int(rows / 2);
+    vs.SetActiveCell(5, middle);
+    WaitRow(vs, middle);
+    vs.setFocus();
+    std::vector<double> presses;
+    QStringList pageSql;
+    for (int i = 0; i < 300; ++i) {
+        const int before = vs.ActiveRow();
+        const double ms = Ms([&] {
+            QTest::keyClick(&vs, Qt::Key_PageDown);
+            if (vs.ActiveRow() == before) vs.SetActiveCell(5, before + 19);
+            WaitRow(vs, vs.ActiveRow());
+        });
+        presses.push_back(ms);
+    }
+    pageSql = Inline({source->LastStatement()});
+
+    // Find from the top in the carrier column, then the grid placed at the row found.
+    vs.SetActiveCell(kTransport, 1);
+    WaitRow(vs, 1);
+    LocalizarOptions o;
+    o.text = kSought;
+    o.column = kTransport;
+    o.matchCase = true;
+    qint64 found = 0;
+    Figure find{"find near the end (from the top)"};
+    find.window = Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(0); });
+    {
+        EndorsementRowContext context;
+        const auto match = EndorsementFindCondition(context, kTransport, o.text, false, false, source->SqlDialect());
+        const db::PagedStatement st = source->FirstAfterStatement({}, match->text, match->params);
+        find.sql << bench::InlineStatement(st);
+        db::Recordset rs = cn.Execute(st.sql, st.params, db::CursorKind::Static);
+        if (!rs.Eof()) find.sql << bench::InlineStatement(source->CountBeforeStatement(rs.Row().mid(0, source->KeyCount())));
+    }
+    Figure place{"  the grid placed at the row found"};
+    place.window = Ms([&] {
+        vs.SetActiveCell(kTransport, int(found));
+        WaitRow(vs, int(found));
+    });
+    const QString foundText = vs.CellText(kTransport, int(found));
+    figures << find << place;
+
+    Figure resort{"re-sort by Embarque (Desc)"};
+    resort.window = Ms([&] {
         w.VS_Click(8, 0);
         w.GridBrowserToolbar(w.Toolbar1->Button("Desc"));
         vs.SetActiveCell(5, 1);
         WaitRow(vs, 20);
     });
-    m.held = vs.HeldRowCount();
-    m.peakKb = bench::SelfPeakKb();
+    source = &BrowseRecordset->Rows();
+    resort.sql = Inline({source->CountStatement(), source->LastStatement()});
+    figures << resort;
+    const int held = vs.HeldRowCount();
+    const long peakKb = bench::SelfPeakKb();
+
+    // A full read in the grid's first order, on a connection of its own, with each row's
+    // own identity as its only column.
+    db::RowQuery all = source->Query();
+    all.columns = "cast(averbacao.ctid as varchar)";
+    all.order = {};
+    db::Connection reader;
+    reader.SetCommandTimeout(0);
+    reader.Open(db.ConnectionString());
+    db::PagedRows full(reader, all);
+    QSet<QString> seen;
+    qint64 read = 0;
+    const double fullMs = Ms([&] {
+        for (qint64 r = 1;; r += 100) {
+            const db::RowBlock b = full.Block(r, 100);
+            for (const db::ValueRow& row : b.rows) seen.insert(row[0].ToString());
+            read += b.rows.size();
+            if (b.rows.size() < 100) break;
+        }
+    });
+    const qint64 pairs = cn.Execute("select count(*) from averbacao where av_filial is null and av_numero in (select "
+                                    "av_numero from averbacao group by av_serie, av_numero, av_cgc, av_cxpostal, "
+                                    "av_data_emissao, av_tipo_docto having count(*) > 1)")
+                             .Field(0)
+                             .ToInt64();
+
+    // psql: the same statements, each run twice, the second counted.
+    QStringList script;
+    for (const Figure& f : figures)
+        for (const QString& s : f.sql) script << s << s;
+    for (const QString& s : pageSql) script << s << s;
+    QString text;
+    for (const QString& s : script) text += s + ";\n";
+    const std::vector<double> t =
+        bench::PsqlStatementTimes({"-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
+                                   db.Pg().User(), "-d", db.Pg().Name()},
+                                  db.Pg().Password(), text);
+    if (t.size() != size_t(script.size())) {
+        std::fprintf(stderr, "psql gave %zu times for %lld statements\n", t.size(), (long long)script.size());
+        return 1;
+    }
+    size_t k = 0;
+    for (Figure& f : figures) {
+        for (qsizetype i = 0; i < f.sql.size(); ++i, k += 2) f.psql += t[k + 1];
+    }
+    double psqlPage = 0;
+    for (qsizetype i = 0; i < pageSql.size(); ++i, k += 2) psqlPage += t[k + 1];
+
+    std::printf("  %lld endorsements (load average %s)\n", static_cast<long long>(rows), qPrintable(LoadAverage()));
+    for (const Figure& f : figures) Print(f);
+    std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
+    std::printf("    %-40s row %lld, \"%s\"\n", "", static_cast<long long>(found), qPrintable(foundText));
+    std::printf("    page-down from the middle, 300 presses: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
+                "(psql, a block's last range: %.2f ms)\n",
+                Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
+    std::printf("    full read by blocks of 100: %lld rows read, %lld distinct, %lld expected, %lld rows in key pairs; "
+                "%.0f ms\n",
+                static_cast<long long>(read), static_cast<long long>(seen.size()), static_cast<long long>(rows),
+                static_cast<long long>(pairs), fullMs);
+    std::printf("    rows held by the grid: %d; peak memory of this size's process: %ld KiB\n", held, peakKb);
+    std::printf("    statements:\n");
+    for (const Figure& f : figures)
+        for (const QString& s : f.sql) std::printf("      [%s] %s\n", qPrintable(f.name.trimmed()), qPrintable(s.left(400)));
+    std::fflush(stdout);
     w.Unload();
-    return m;
-}
-
-std::vector<double> Psql(const dbtest::PgTestDatabase& pg, const QStringList& statements) {
-    QString script;
-    for (const QString& s : statements) script += s + ";\n";
-    return bench::PsqlStatementTimes({"-h", dbtest::PgHost(), "-p", QString::number(dbtest::PgPort()), "-U",
-                                      pg.User(), "-d", pg.Name()},
-                                     pg.Password(), script);
-}
-
-void Print(const char* name, double ms, double psqlMs) {
-    if (psqlMs > 0) std::printf("    %-34s window %8.2f ms   psql %8.2f ms   ratio %6.2f x\n", name, ms, psqlMs, ms / psqlMs);
-    else std::printf("    %-34s window %8.2f ms\n", name, ms);
+    MainConnection.Close();
+    return 0;
 }
 
 } // namespace
@@ -125,7 +303,6 @@ void Print(const char* name, double ms, double psqlMs) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const qint64 rows = argc > 1 ? std::max<qint64>(20000, QString(argv[1]).toLongLong()) : 1000000;
     if (!dbtest::HavePgServer()) {
         std::fprintf(stderr, "no PostgreSQL server: run bench/endorsement_grid/run\n");
         return 1;
@@ -134,45 +311,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
         return platform::vbOK;
     });
-    return bench::Guarded([&] {
-        dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
-        db::Connection& cn = db.Connection();
-        cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
-                           {"Agro Sul", kBox, kCgc});
-        MainConnection.Open(db.ConnectionString());
-        SearchCondition = "segurados.sg_cxpostal = averbacao.av_cxpostal and segurados.sg_cgc_averbacao = "
-                          "averbacao.av_cgc and averbacao.av_cxpostal = '" + kBox + "'";
-        const QString count = "select count(*) from segurados, averbacao where " + SearchCondition;
-        std::printf("Endorsement grid window on PostgreSQL, offscreen: one national search, blocks of 100 rows, 20 in "
-                    "view (best of one run each)\n");
-        Fill(cn, 1, 10000);
-        const Measures small = Measure(10000);
-        Fill(cn, 10001, rows);
-        const Measures large = Measure(rows);
-        const std::vector<double> p = Psql(db.Pg(), QStringList{count, large.firstSql, count, large.firstSql}
-                                                        << large.jumpSql << large.jumpSql);
-        const double psqlCount = std::min(p.at(0), p.at(2)), psqlFirst = std::min(p.at(1), p.at(3));
-        // The same statements as the window ran for the random row's block, best of two passes.
-        double psqlJump[2] = {0, 0};
-        for (int pass = 0; pass < 2; ++pass)
-            for (qsizetype i = 0; i < large.jumpSql.size(); ++i) psqlJump[pass] += p.at(4 + pass * large.jumpSql.size() + i);
-        const double psqlSameBlock = std::min(psqlJump[0], psqlJump[1]);
-        std::printf("  %lld endorsements\n", static_cast<long long>(rows));
-        Print("opening (count + first screen)", large.open, psqlCount + psqlFirst);
-        std::printf("    %-34s psql count %8.2f ms   psql first block %8.2f ms\n", "", psqlCount, psqlFirst);
-        Print("jump to the last row", large.last, psqlFirst);
-        Print("jump to a random row", large.random, psqlFirst);
-        Print("  (psql: the same block's statements)", large.random, psqlSameBlock);
-        Print("re-sort by Embarque (Desc)", large.resort, psqlCount + psqlFirst);
-        std::printf("  rows held by the grid: %d at 10000 rows, %d at %lld rows\n", small.held, large.held,
-                    static_cast<long long>(rows));
-        std::printf("  peak memory: %ld KiB at 10000 rows, %ld KiB at %lld rows (%.2f x)\n", small.peakKb,
-                    large.peakKb, static_cast<long long>(rows), double(large.peakKb) / double(small.peakKb));
-        std::printf("  opening at 10000 rows: %.2f ms\n", small.open);
-        std::printf("  first-screen statement:\n    %s\n", qPrintable(large.firstSql));
-        std::printf("  random row's statements:\n");
-        for (const QString& s : large.jumpSql) std::printf("    %s\n", qPrintable(s));
-        MainConnection.Close();
-        return 0;
-    });
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == "--size") return bench::Guarded([&] { return Child(args[1].toLongLong()); });
+    QList<qint64> sizes;
+    for (const QString& a : args) sizes << std::max<qint64>(1000, a.toLongLong());
+    if (sizes.isEmpty()) sizes = {100000, 1000000};
+    std::printf("Endorsement grid window on PostgreSQL, offscreen: one national search, blocks of 100 rows, 20 in view; "
+                "each size in a process of its own (aims at 1,000,000 rows: first screen under 50 ms, find under 1 s, "
+                "page-down p95 under 20 ms and max under 100 ms)\n");
+    std::fflush(stdout);
+    int rc = 0;
+    for (qint64 n : sizes) {
+        const bench::Timed t = bench::RunMeasured(QCoreApplication::applicationFilePath(), {"--size", QString::number(n)});
+        std::printf("  %lld rows: child process %.1f s, peak memory %ld KiB, exit %d\n", static_cast<long long>(n),
+                    t.ms / 1000, t.maxRssKb, t.exitCode);
+        std::fflush(stdout);
+        if (t.exitCode != 0) rc = 1;
+    }
+    return rc;
 }

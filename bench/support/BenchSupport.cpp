@@ -84,6 +84,7 @@ std::vector<double> PsqlStatementTimes(const QStringList& connectionArgs, const 
     QProcess psql;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGPASSWORD", password);
+    env.insert("LC_NUMERIC", "C");  // "Time: 0.404 ms" whatever the regional settings
     psql.setProcessEnvironment(env);
     psql.start(Psql(), QStringList{"-X", "-q", "-v", "ON_ERROR_STOP=1"} + connectionArgs + QStringList{"-f", script.fileName()});
     psql.waitForFinished(-1);

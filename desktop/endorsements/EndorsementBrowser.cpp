@@ -29,8 +29,9 @@ void SetOpenSearchWindow(frmProcura* window) { g_search = window; }
 bool SearchIsNational() { return !g_search || g_search->optAvNac->isChecked(); }
 bool SearchIsImporter() { return g_search && g_search->optImportador->isChecked(); }
 
-EndorsementQueryOutcome RunQueryEndorsements(const std::optional<EndorsementFilter>& filter) {
+EndorsementQueryOutcome RunQueryEndorsements(const std::optional<EndorsementFilter>& filter, bool countApart) {
     EndorsementQueryInput in;
+    in.countApart = countApart;
     in.national = SearchIsNational();
     in.condition = SearchCondition;
     in.filter = filter;

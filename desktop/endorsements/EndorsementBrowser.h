@@ -34,7 +34,9 @@ bool SearchIsImporter();
 // The grid window's query: QueryEndorsements on MainConnection with the open search's mode,
 // SearchCondition and PendingOrderClause (emptied afterwards), into BrowseRecordset; its
 // one message shown. The outcome for the window (count, refused filter).
-EndorsementQueryOutcome RunQueryEndorsements(const std::optional<EndorsementFilter>& filter = std::nullopt);
+// With countApart, a result larger than its first block comes back uncounted (count -1).
+EndorsementQueryOutcome RunQueryEndorsements(const std::optional<EndorsementFilter>& filter = std::nullopt,
+                                             bool countApart = false);
 
 // The window the search opens above itself (modally, no owner).
 using SearchResultOpener = std::function<void(frmProcura& search)>;

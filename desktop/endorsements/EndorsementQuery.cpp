@@ -86,10 +86,13 @@ EndorsementResult::EndorsementResult(db::Connection& connection, db::RowQuery qu
 
 qint64 EndorsementResult::RecordCount() { return rows_.Count(); }
 
+qint64 EndorsementResult::KnownCount() const { return rows_.KnownCount(); }
+
 db::RowBlock EndorsementResult::Block(qint64 first, int count) {
-    const qint64 n = rows_.Count();
+    // Checked against the count only when it is known: a block never waits for a count.
+    const qint64 n = rows_.KnownCount();
     db::RowBlock block = rows_.Block(first, count);
-    const qint64 expected = std::max<qint64>(0, std::min<qint64>(count, n - std::max<qint64>(first, 1) + 1));
+    const qint64 expected = n < 0 ? 0 : std::max<qint64>(0, std::min<qint64>(count, n - std::max<qint64>(first, 1) + 1));
     if (block.rows.size() < expected) {
         // Rows went away since the count: count again and read the block anew.
         rows_.Refresh();
@@ -106,12 +109,18 @@ bool EndorsementResult::TakeCountChanged() {
 }
 
 bool EndorsementResult::SetAbsolutePosition(qint64 n) {
-    if (n < 1 || n > RecordCount()) return false;
+    // Before the count is known, any record from the first: a block past the end is empty.
+    const qint64 known = rows_.KnownCount();
+    if (n < 1 || (known >= 0 && n > known)) return false;
     position_ = n;
     return true;
 }
 
-bool EndorsementResult::Eof() { return position_ > RecordCount() || RecordCount() == 0; }
+bool EndorsementResult::Eof() {
+    const qint64 known = rows_.KnownCount();
+    if (known < 0) return false;  // not counted yet: the block read tells where the rows end
+    return position_ > known || known == 0;
+}
 
 void EndorsementResult::MoveFirst() { position_ = 1; }
 void EndorsementResult::MoveLast() { position_ = RecordCount(); }
@@ -255,7 +264,7 @@ EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kin
         filter = EndorsementColumnCondition(kind, input.national, columns, *input.filter);
         if (filter.refused) {
             out.ok = result != nullptr;
-            out.count = result ? result->RecordCount() : 0;
+            out.count = !result ? 0 : input.countApart ? result->KnownCount() : result->RecordCount();
             out.filterRefused = true;
             out.message = QueryErrorMessage(13, QString::fromUtf8("Tipos incompatíveis"));
             return out;
@@ -271,7 +280,7 @@ EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kin
             result->SetStatement(statement);
             result->MoveFirst();
             out.ok = true;
-            out.count = result->RecordCount();
+            out.count = input.countApart ? result->KnownCount() : result->RecordCount();
             return out;
         }
         result.reset();
@@ -291,7 +300,14 @@ EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kin
         q.params = filter.params;
         if (ReadOrderClause(input.orderClause, field, descending)) q.order = {{field, descending}};
         auto opened = std::make_unique<EndorsementResult>(connection, q, statement);
-        out.count = opened->RecordCount();
+        // The first block, not the count: a result smaller than a block is counted by it,
+        // a larger one is counted apart while its first rows show (count -1).
+        if (input.countApart) {
+            opened->Block(1, opened->Rows().Cache().BlockRows());
+            out.count = opened->KnownCount();
+        } else {
+            out.count = opened->RecordCount();
+        }
         opened->MoveFirst();
         result = std::move(opened);
         out.ok = true;

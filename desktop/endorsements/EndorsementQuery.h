@@ -31,6 +31,8 @@ public:
     // The rows, counted by the database when the query ran (again after Refresh, or when
     // a block came back shorter than expected).
     qint64 RecordCount();
+    // The count when it is known without asking the database (-1 before it is counted).
+    qint64 KnownCount() const;
     // The rows first .. first + count - 1 (1-based), fewer past the end.
     db::RowBlock Block(qint64 first, int count);
     // True once since the count changed (the grid's virtual row count is then to be set
@@ -84,11 +86,14 @@ struct EndorsementQueryInput {
     QString condition;        // SearchCondition
     std::optional<EndorsementFilter> filter;
     QString orderClause;      // PendingOrderClause: empty, or " order by <field>[ desc]"
+    // The count left to the caller where the result is larger than its first block
+    // (the outcome's count is then -1); else counted here.
+    bool countApart = false;
 };
 
 struct EndorsementQueryOutcome {
     bool ok = false;            // the result is open (possibly empty)
-    qint64 count = 0;
+    qint64 count = 0;           // -1: more rows than the first block, not counted yet
     QString message;            // the one message to show, empty for none
     QString title;              // its title ("Aviso"), empty for the program's
     bool filterRefused = false; // the filter value does not read: the filter is not applied
@@ -112,7 +117,9 @@ QString EndorsementStatement(bool national, const QString& condition, const QStr
 // The text of a message for a failure: "Erro: <number>:<description>".
 QString QueryErrorMessage(long number, const QString& description);
 
-// Runs the query into `result`. With an order clause and a result open, only re-sorts it
+// Runs the query into `result`, reading its first block (with countApart, the count of a
+// larger result is left to the caller: EndorsementResult::Rows().CountStatement()). With an
+// order clause and a result open, only re-sorts it
 // (the filter stays in force). Otherwise opens a new result (the old one is closed first):
 // none found gives "Nenhum registro encontrado." (title "Aviso"); a refused statement one
 // "Erro: n:desc" and the result stays closed; a filter value that does not read refuses

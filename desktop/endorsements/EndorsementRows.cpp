@@ -282,6 +282,70 @@ QueryDataOutcome EndorsementQueryData(platform::Grid& grid, EndorsementResult& r
     return out;
 }
 
+namespace {
+
+// Date and time-stamp columns (the server's own types): their day and time written by it.
+bool IsDateColumn(const QString& field) {
+    static const QStringList dates = {"av_data_emissao", "av_dt_emb", "av_data_envio", "av_data_inc",
+                                      "av_data_can_kvl", "av_data_can_sefaz"};
+    return dates.contains(field.toLower());
+}
+
+// The cell text of a column as the server writes it, or empty where it cannot exactly.
+QString CellSql(Form form, const QString& f, db::Dialect d) {
+    const bool pg = d == db::Dialect::PostgreSql;
+    if (!pg && d != db::Dialect::Sqlite) return {};
+    switch (form) {
+    case Form::Text:
+    case Form::Party: return "coalesce(" + f + ", '')";
+    case Form::Trimmed: return "coalesce(trim(" + f + "), '')";
+    case Form::Date:
+        if (!IsDateColumn(f)) return {};
+        return pg ? "coalesce(to_char(" + f + ", 'DD/MM/YYYY'), '')" : "coalesce(strftime('%d/%m/%Y', " + f + "), '')";
+    case Form::Time:
+        if (!IsDateColumn(f)) return {};
+        return pg ? "coalesce(to_char(" + f + ", 'HH24:MI:SS'), '')" : "coalesce(strftime('%H:%M:%S', " + f + "), '')";
+    case Form::WebFlag: return "case when " + f + " = 'W' then 'S' else 'N' end";
+    case Form::CargoKind: return "case when " + f + " = '1' then 'Ger.' else 'Esp.' end";
+    default: return {};
+    }
+}
+
+// Upper case as the program's own text routines make it: on PostgreSQL the accented
+// letters are turned explicitly (upper() leaves them to the database's locale); the
+// SQLite file's ucase() is the program's own.
+QString UpperSql(const QString& e, db::Dialect d) {
+    if (d == db::Dialect::Sqlite) return "ucase(" + e + ")";
+    return "upper(translate(" + e + ", " +
+           db::Connection::Quote(QString::fromUtf8("áàâãäåæçéèêëíìîïðñóòôõöøúùûüý")) + ", " +
+           db::Connection::Quote(QString::fromUtf8("ÁÀÂÃÄÅÆÇÉÈÊËÍÌÎÏÐÑÓÒÔÕÖØÚÙÛÜÝ")) + "))";
+}
+
+} // namespace
+
+std::optional<FindCondition> EndorsementFindCondition(const EndorsementRowContext& context, int column,
+                                                      const QString& text, bool ignoreCase, bool wholeCells,
+                                                      db::Dialect dialect) {
+    const Position* first = context.national ? kNational : kInternational;
+    const int count = context.national ? int(std::size(kNational)) : int(std::size(kInternational));
+    if (column < 1 || column > count) return std::nullopt;
+    const Position& p = first[column - 1];
+    QString field = QString::fromLatin1(p.field);
+    if (p.form == Form::Party) field = (column == 2) == context.importer ? "imp_nome" : "des_fantasia";
+    QString cell = CellSql(p.form, field, dialect);
+    if (cell.isEmpty()) return std::nullopt;
+    QString sought = text;
+    if (ignoreCase) {
+        cell = UpperSql(cell, dialect);
+        sought = sought.toUpper();
+    }
+    FindCondition c;
+    c.params << Value(sought);
+    if (wholeCells) c.text = cell + " = ?";
+    else c.text = (dialect == db::Dialect::Sqlite ? "instr(" : "strpos(") + cell + ", ?) > 0";
+    return c;
+}
+
 QString SortOrderClause(const EndorsementColumnSet& columns, int nCol, int nOrdem) {
     const QString field = columns.Field(nCol);
     if (field.isEmpty()) return {};

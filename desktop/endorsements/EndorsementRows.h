@@ -51,6 +51,20 @@ struct QueryDataOutcome {
 QueryDataOutcome EndorsementQueryData(platform::Grid& grid, EndorsementResult& result,
                                       const EndorsementRowContext& context, int Row, int RowsNeeded, int& RowsLoaded);
 
+// The find of the grid run in the database: the condition that grid column `column`'s
+// cell text (what FillEndorsementRow writes there) matches `text` as the find dialog
+// compares them: upper-cased both when `ignoreCase` ("Coincidir maiúsc/minúsc." ticked,
+// accented letters included), equal with `wholeCells`, else containing it. std::nullopt
+// where the server cannot write the cell's text exactly as the grid shows it (amounts,
+// code labels, dates kept as text): the dialog then reads the grid's cells.
+struct FindCondition {
+    QString text;
+    QList<platform::Value> params;
+};
+std::optional<FindCondition> EndorsementFindCondition(const EndorsementRowContext& context, int column,
+                                                      const QString& text, bool ignoreCase, bool wholeCells,
+                                                      db::Dialect dialect);
+
 // The order clause of a sort by grid column nCol: " order by <field>", " desc" added when
 // nOrdem is not 1; empty for a column outside the set.
 QString SortOrderClause(const EndorsementColumnSet& columns, int nCol, int nOrdem);

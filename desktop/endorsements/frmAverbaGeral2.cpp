@@ -12,9 +12,15 @@
 #include "frmLocalizar2.h"
 #include "frmPrincipal.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <mutex>
 
 using platform::Grid;
 using platform::MsgBox;
@@ -110,6 +116,7 @@ void frmAverbaGeral2::Form_Activate() {
 }
 
 void frmAverbaGeral2::Form_Unload(int&) {
+    side_.reset();  // a count or search still running is cancelled
     try {
         BrowseRecordset.reset();
     } catch (...) {
@@ -122,7 +129,7 @@ void frmAverbaGeral2::RunQuery(const std::optional<EndorsementFilter>& filter) {
     SSPanel1->show();
     SSPanel1->raise();
     SSPanel1->repaint();
-    const EndorsementQueryOutcome out = RunQueryEndorsements(filter);
+    const EndorsementQueryOutcome out = RunQueryEndorsements(filter, true);
     SSPanel1->hide();
     if (out.filterRefused) {
         if (ToolbarButton* b = Toolbar1->Button("Filtro")) b->SetValue(platform::tbrUnpressed);
@@ -138,7 +145,165 @@ void frmAverbaGeral2::RunQuery(const std::optional<EndorsementFilter>& filter) {
     } catch (const std::exception&) {
         context_.codes = {};  // the codes show as they are stored
     }
-    ApplyCount(out.ok && BrowseRecordset ? out.count : 0);
+    if (out.ok && BrowseRecordset && out.count < 0) {
+        // More rows than the first block: it shows now (the grid one row longer, so it
+        // scrolls on), the count follows.
+        ApplyCount(BrowseRecordset->Rows().Cache().BlockRows() + 1);
+        StartCount();
+    } else {
+        ApplyCount(out.ok && BrowseRecordset ? out.count : 0);
+    }
+}
+
+db::SideConnection& frmAverbaGeral2::Side() {
+    if (!side_) side_ = std::make_unique<db::SideConnection>(MainConnection.ConnectionString());
+    return *side_;
+}
+
+void frmAverbaGeral2::StartCount() {
+    if (!BrowseRecordset || BrowseRecordset->KnownCount() >= 0) return;
+    db::PagedRows& rows = BrowseRecordset->Rows();
+    const quint64 generation = rows.FilterGeneration();
+    if (countingFor_ == generation) return;
+    countingFor_ = generation;
+    const db::PagedStatement st = rows.CountStatement();
+    QPointer<frmAverbaGeral2> self(this);
+    Side().Post([st, generation, self](db::Connection& cn) {
+        db::Recordset rs = cn.Execute(st.sql, st.params, db::CursorKind::Static);
+        const qint64 n = rs.Eof() ? 0 : rs.Field(0).ToInt64();
+        QMetaObject::invokeMethod(qApp, [self, generation, n] {
+            if (self) self->CountArrived(generation, n);
+        }, Qt::QueuedConnection);
+    }, [self, generation](const std::exception&) {
+        // No count from the side: the main connection counts when it is asked for.
+        QMetaObject::invokeMethod(qApp, [self, generation] {
+            if (self && self->countingFor_ == generation) self->countingFor_ = 0;
+        }, Qt::QueuedConnection);
+    });
+}
+
+void frmAverbaGeral2::CountArrived(quint64 filterGeneration, qint64 count) {
+    if (!BrowseRecordset) return;
+    db::PagedRows& rows = BrowseRecordset->Rows();
+    if (rows.FilterGeneration() != filterGeneration) return;  // counted for an earlier filter
+    rows.SetCount(filterGeneration, count);
+    GrowTo(count);
+}
+
+// The grid to the counted rows, keeping what it shows.
+void frmAverbaGeral2::GrowTo(qint64 count) {
+    const int before = VS->MaxRows();
+    VS->ExtendVirtualRows(int(std::min<qint64>(count, std::numeric_limits<int>::max())));
+    if (VS->MaxRows() > before) platform::LockRows(*VS, before + 1, VS->MaxRows());
+    if (VS->ColsFrozen() > 0 && FrozenColumn() >= 1 && count > 0)
+        platform::SetBorder(*VS, FrozenColumn(), 1, FrozenColumn(), VS->MaxRows(), Grid::BorderRight, QColor(0, 0, 255), 15);
+}
+
+std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o, int column, qint64 startRow) {
+    if (!BrowseRecordset) return 0;
+    db::PagedRows& rows = BrowseRecordset->Rows();
+    // The dialog upper-cases both texts when its box is clear (see LocalizarScan).
+    const std::optional<FindCondition> match =
+        EndorsementFindCondition(context_, column, o.text, !o.matchCase, o.wholeCells, rows.SqlDialect());
+    if (!match) return std::nullopt;
+    db::ValueRow after;
+    try {
+        if (startRow > 1) {
+            after = rows.KeyOf(startRow - 1);
+            if (after.isEmpty()) return 0;  // past the last row: nothing after it
+        }
+    } catch (const platform::NumberedError& e) {
+        MsgBox(QueryErrorMessage(e.Number(), e.Text()));
+        return 0;
+    }
+    const db::PagedStatement find = rows.FirstAfterStatement(after, match->text, match->params);
+    const int keys = rows.KeyCount();
+    struct Shared {
+        std::mutex mutex;
+        bool started = false, done = false, dropped = false;
+        qint64 row = 0;
+        db::ValueRow key;
+        std::optional<platform::NumberedError> error;
+    };
+    auto shared = std::make_shared<Shared>();
+    const db::PagedRows* source = &rows;  // its order and filter stay while the dialog waits
+    Side().Post(
+        [shared, find, keys, source](db::Connection& cn) {
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->dropped) return;
+                shared->started = true;
+            }
+            qint64 row = 0;
+            db::ValueRow key;
+            db::Recordset rs = cn.Execute(find.sql, find.params, db::CursorKind::Static);
+            if (!rs.Eof()) {
+                key = rs.Row().mid(0, keys);
+                const db::PagedStatement before = source->CountBeforeStatement(key);
+                db::Recordset n = cn.Execute(before.sql, before.params, db::CursorKind::Static);
+                row = (n.Eof() ? 0 : n.Field(0).ToInt64()) + 1;
+            }
+            std::lock_guard lock(shared->mutex);
+            shared->row = row;
+            shared->key = key;
+            shared->done = true;
+        },
+        [shared](const std::exception& e) {
+            std::lock_guard lock(shared->mutex);
+            if (const auto* n = dynamic_cast<const platform::NumberedError*>(&e)) shared->error = *n;
+            else shared->error = platform::NumberedError(0, QString::fromUtf8(e.what()));
+            shared->done = true;
+        });
+    QProgressDialog progress(QString::fromUtf8("Localizando..."), "Cancelar", 0, 0, QApplication::activeModalWidget()
+                                                                                   ? QApplication::activeModalWidget()
+                                                                                   : this);
+    progress.setObjectName("FindProgress");
+    progress.setWindowTitle("Localizar");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    progress.reset();  // shown by the timer below only
+    QEventLoop loop;
+    QTimer moment;  // a quick find shows nothing
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &progress, [&] { progress.show(); });
+    moment.start(400);
+    QTimer poll;
+    bool cancelled = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        std::lock_guard lock(shared->mutex);
+        if (shared->done) loop.quit();
+    });
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        std::lock_guard lock(shared->mutex);
+        shared->dropped = true;
+        if (shared->started && !shared->done) side_->Cancel();  // reaches the server
+        loop.quit();
+    });
+    poll.start(10);
+    bool done = false;
+    {
+        std::lock_guard lock(shared->mutex);
+        done = shared->done;
+    }
+    if (!done) loop.exec();  // the poll ends it once the side connection answered
+    poll.stop();
+    moment.stop();
+    progress.hide();
+    if (cancelled) return -1;
+    std::lock_guard lock(shared->mutex);
+    if (shared->error) {
+        MsgBox(QueryErrorMessage(shared->error->Number(), shared->error->Text()));
+        return 0;
+    }
+    // Its block is read by key when the grid comes to it.
+    if (shared->row > 0) {
+        try {
+            rows.Note(shared->row, shared->key);
+        } catch (const std::exception&) {
+        }
+    }
+    return shared->row;
 }
 
 void frmAverbaGeral2::ApplyCount(qint64 count) {
@@ -184,7 +349,9 @@ void frmAverbaGeral2::GridBrowserToolbar(ToolbarButton* Button) {
     } else if (key == "Filtro") {
         FilterKey(Button);
     } else if (key == "Find") {
-        frmLocalizar2 find(VS, cboFields, this);
+        frmLocalizar2 find(VS, cboFields, this, [this](const LocalizarOptions& o, int column, qint64 startRow) {
+            return FindInDatabase(o, column, startRow);
+        });
         find.exec();
         Reactivate();
     } else if (key == "Asc" || key == "Desc") {

@@ -8,6 +8,8 @@
 
 #include "EndorsementRows.h"
 #include "GridBrowser.h"
+#include "SideConnection.h"
+#include "frmLocalizar.h"
 
 #include <QLabel>
 #include <functional>
@@ -38,6 +40,12 @@ public:
     // its order, filter, frozen and hidden columns.
     void RefreshCount();
 
+    // The find of "Localizar" for one column, run in the database on the window's own
+    // connection (see LocalizarInDatabase): the first row from startRow on whose cell
+    // matches, placed by the count of the rows before it; shows "Localizando..." with a
+    // cancel button while it takes longer than a moment.
+    std::optional<qint64> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
+
     // The record views: national and international; none opens nothing.
     using RecordViewOpener = std::function<void(QWidget* owner)>;
     static void SetRecordViewOpener(bool national, RecordViewOpener opener);
@@ -56,8 +64,16 @@ private:
     void FilterKey(platform::ToolbarButton* button);
     void SortKey(int order);
     void QueryData(int Row, int RowsNeeded, int& RowsLoaded);
+    db::SideConnection& Side();
+    // The count of a result larger than its first block, made on the window's own
+    // connection while the first screen shows; the grid grows to it when it comes.
+    void StartCount();
+    void CountArrived(quint64 filterGeneration, qint64 count);
+    void GrowTo(qint64 count);
 
     EndorsementColumnSet set_;
     EndorsementRowContext context_;
     std::optional<EndorsementFilter> filter_;
+    std::unique_ptr<db::SideConnection> side_;
+    quint64 countingFor_ = 0;  // the filter generation a count was asked for
 };

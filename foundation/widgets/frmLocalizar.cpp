@@ -23,7 +23,8 @@ void FetchRows(Grid& grid, qint64 first, qint64 count) {
 
 } // namespace
 
-bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, bool pageVirtualRows) {
+bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, bool pageVirtualRows,
+                   const LocalizarInDatabase& inDatabase, bool* cancelled) {
     const QString sought = o.matchCase ? o.text : o.text.toUpper();
     const int firstCol = o.thisColumnOnly ? o.column : 1;
     const int lastCol = o.thisColumnOnly ? o.column : grid.MaxCols();
@@ -32,6 +33,22 @@ bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, 
     const qint64 block = std::max(1, grid.VirtualRows());
     bool found = false;
     for (int c = std::max(1, firstCol); c <= lastCol && c <= grid.MaxCols(); ++c) {
+        if (inDatabase) {
+            if (const std::optional<qint64> row = inDatabase(o, c, start)) {
+                if (*row < 0) {
+                    if (cancelled) *cancelled = true;
+                    return false;
+                }
+                if (*row > 0) {
+                    grid.SetCol(c);
+                    grid.SetRow(int(*row));
+                    grid.SetAction(Grid::ActionActiveCell);
+                    nextStartRow = *row + 1;
+                    found = true;
+                }
+                continue;
+            }
+        }
         grid.SetCol(c);
         if (pageVirtualRows && start <= virtualRows) {
             // The block that holds the start row, so that every row the pass reads is held.
@@ -58,12 +75,17 @@ bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, 
     return found;
 }
 
-bool LocalizarNext(Grid& grid, const LocalizarOptions& options, qint64& nextStartRow, bool pageVirtualRows) {
+bool LocalizarNext(Grid& grid, const LocalizarOptions& options, qint64& nextStartRow, bool pageVirtualRows,
+                   const LocalizarInDatabase& inDatabase, bool* cancelled) {
     platform::HourglassScope hourglass;
-    if (LocalizarScan(grid, options, nextStartRow, pageVirtualRows)) return true;
-    if (nextStartRow == 0) return false;
-    nextStartRow = 0;
-    return LocalizarScan(grid, options, nextStartRow, pageVirtualRows);
+    bool stopped = false;
+    if (LocalizarScan(grid, options, nextStartRow, pageVirtualRows, inDatabase, &stopped)) return true;
+    if (!stopped && nextStartRow != 0) {
+        nextStartRow = 0;
+        if (LocalizarScan(grid, options, nextStartRow, pageVirtualRows, inDatabase, &stopped)) return true;
+    }
+    if (cancelled) *cancelled = stopped;
+    return false;
 }
 
 frmLocalizar::frmLocalizar(Grid* VS, QComboBox* cboFields, QWidget* owner)
@@ -74,8 +96,9 @@ frmLocalizar::frmLocalizar(Grid* VS, QComboBox* cboFields, QWidget* owner)
     setFixedSize(sizeHint());
 }
 
-frmLocalizar::frmLocalizar(Grid* VS, QComboBox* cboFields, QWidget* owner, bool pageVirtualRows)
-    : QDialog(owner), VS_(VS), pageVirtualRows_(pageVirtualRows) {
+frmLocalizar::frmLocalizar(Grid* VS, QComboBox* cboFields, QWidget* owner, bool pageVirtualRows,
+                           LocalizarInDatabase inDatabase)
+    : QDialog(owner), VS_(VS), pageVirtualRows_(pageVirtualRows), inDatabase_(std::move(inDatabase)) {
     BuildLayout();
     Form_Load(cboFields);
 }
@@ -167,7 +190,8 @@ void frmLocalizar::cmdLocP_Click() {
 
 void frmLocalizar::cmdLocalizar_Click() {
     if (!VS_) return;
-    if (!LocalizarNext(*VS_, Options(), nextStartRow_, pageVirtualRows_))
+    bool cancelled = false;
+    if (!LocalizarNext(*VS_, Options(), nextStartRow_, pageVirtualRows_, inDatabase_, &cancelled) && !cancelled)
         platform::MsgBox("Não é possivel localizar os dados correspondentes.", platform::MsgButtons::OK,
                          platform::MsgIcon::Exclamation, "Localizar");
 }

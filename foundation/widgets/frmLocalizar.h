@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <functional>
+#include <optional>
 
 // What one search looks for.
 struct LocalizarOptions {
@@ -24,18 +26,27 @@ struct LocalizarOptions {
     bool wholeCells = false;     // "Somente células interias": the cell must equal the text
 };
 
+// A search of one column in the owner's database in place of reading the grid's cells (a
+// virtual grid over a large result): the row of the first match from `startRow` on, 0 for
+// none, -1 when the user cancelled it; std::nullopt where the column cannot be searched
+// so (its cells are then read from the grid).
+using LocalizarInDatabase =
+    std::function<std::optional<qint64>(const LocalizarOptions& options, int column, qint64 startRow)>;
+
 // One pass over the columns from the next start row (0: from row 1). Each column with a
 // match moves the active cell to its first match from the start row and sets the next start
 // row past it; true when some column matched. With pageVirtualRows, the rows of a virtual
 // grid are fetched through its QueryData handler as the pass reaches them, a block of
 // VirtualRows rows at a time.
+// With `inDatabase`, each column it can search is searched there; a cancelled search ends
+// the pass (`cancelled` set, where given) with the active cell where it was.
 bool LocalizarScan(platform::Grid& grid, const LocalizarOptions& options, qint64& nextStartRow,
-                   bool pageVirtualRows);
+                   bool pageVirtualRows, const LocalizarInDatabase& inDatabase = {}, bool* cancelled = nullptr);
 
 // "Locali&zar próxima": a pass, and when it found nothing after an earlier match, a second
 // pass from row 1 (the wrap-around). True when something was found.
 bool LocalizarNext(platform::Grid& grid, const LocalizarOptions& options, qint64& nextStartRow,
-                   bool pageVirtualRows);
+                   bool pageVirtualRows, const LocalizarInDatabase& inDatabase = {}, bool* cancelled = nullptr);
 
 class frmLocalizar : public QDialog {
     Q_OBJECT
@@ -63,7 +74,8 @@ public:
     qint64 NextStartRow() const { return nextStartRow_; }
 
 protected:
-    frmLocalizar(platform::Grid* VS, QComboBox* cboFields, QWidget* owner, bool pageVirtualRows);
+    frmLocalizar(platform::Grid* VS, QComboBox* cboFields, QWidget* owner, bool pageVirtualRows,
+                 LocalizarInDatabase inDatabase = {});
 
 private:
     void BuildLayout();
@@ -71,5 +83,6 @@ private:
 
     platform::Grid* VS_;
     bool pageVirtualRows_;
+    LocalizarInDatabase inDatabase_;
     qint64 nextStartRow_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "frmLocalizar2.h"
 
-frmLocalizar2::frmLocalizar2(platform::Grid* VS, QComboBox* cboFields, QWidget* owner)
-    : frmLocalizar(VS, cboFields, owner, true) {}
+frmLocalizar2::frmLocalizar2(platform::Grid* VS, QComboBox* cboFields, QWidget* owner,
+                             LocalizarInDatabase inDatabase)
+    : frmLocalizar(VS, cboFields, owner, true, std::move(inDatabase)) {}

@@ -47,6 +47,10 @@ public:
                                                     int commandTimeout) {
         return Execute(sql, params, commandTimeout);
     }
+    // A callable that cancels the statement this session runs, safe to call from any
+    // thread while the session's own thread waits on it (an empty one where the backend
+    // cannot: the recorder).
+    virtual std::function<void()> Canceller() { return {}; }
     virtual void Begin() = 0;
     // A transaction that holds the right to write from its start (see
     // Connection::BeginWriteTrans); by default a plain one.

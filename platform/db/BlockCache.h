@@ -24,6 +24,7 @@ struct CachedBlock {
     QList<ValueRow> rows;
     ValueRow firstKey;  // the order's values of the first row
     ValueRow lastKey;   // and of the last
+    QList<ValueRow> rowKeys;  // of every row, in order (where a search starts from a row)
 };
 
 class BlockCache {

@@ -337,6 +337,13 @@ void Connection::Open(const QString& connectionString) {
 
 bool Connection::IsOpen() const { return session_ && session_->IsOpen(); }
 
+std::function<void()> Connection::Canceller() const {
+    if (!session_) return [] {};
+    std::function<void()> cancel = session_->Canceller();
+    if (!cancel) return [] {};
+    return cancel;
+}
+
 void Connection::Close() {
     inTransaction_ = false;
     if (!session_) return;

@@ -142,6 +142,13 @@ public:
     qint64 WriteRows(const QString& table, const QStringList& columns,
                      const QList<QList<platform::Value>>& rows);
 
+    // A callable that cancels the statement running on this connection, for another
+    // thread (a window's Cancel while a long search runs on a connection of its own): on
+    // PostgreSQL through libpq's cancel request, on ODBC by SQLCancel on the statement
+    // executing, on the SQLite file by interrupting it; the statement then fails with the
+    // server's error. Does nothing on the recorder, or once the connection is closed.
+    std::function<void()> Canceller() const;
+
     // Transactions (ADO's BeginTrans / CommitTrans / RollbackTrans); without one, every
     // statement commits by itself.
     void BeginTrans();

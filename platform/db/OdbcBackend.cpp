@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -312,7 +313,32 @@ public:
 
     void Exec(const QString& sql) { Execute(sql, {}, 30); }
 
+    // SQLCancel on the statement while it executes (ODBC lets another thread call it).
+    std::function<void()> Canceller() override {
+        std::shared_ptr<RunningStatement> running = running_;
+        return [running] {
+            std::lock_guard lock(running->mutex);
+            if (running->stmt != SQL_NULL_HSTMT) SQLCancel(running->stmt);
+        };
+    }
+
 private:
+    struct RunningStatement {
+        std::mutex mutex;
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+    };
+    template <typename F> SQLRETURN Running(SQLHSTMT stmt, F&& execute) {
+        {
+            std::lock_guard lock(running_->mutex);
+            running_->stmt = stmt;
+        }
+        const SQLRETURN rc = execute();
+        std::lock_guard lock(running_->mutex);
+        running_->stmt = SQL_NULL_HSTMT;
+        return rc;
+    }
+    std::shared_ptr<RunningStatement> running_ = std::make_shared<RunningStatement>();
+
     std::unique_ptr<RowSource> Run(const QString& sql, const QList<platform::Value>& params,
                                    int commandTimeout) {
         const bool prepare = !params.isEmpty();
@@ -328,13 +354,14 @@ private:
         std::deque<ParamBuffer> buffers;
         for (int i = 0; i < params.size(); ++i) Bind(stmt, i + 1, params[i], buffers.emplace_back());
         if (!prepare) {
-            Check(SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
-                  "ODBC: falha ao executar o comando.");
+            const SQLRETURN rc = Running(stmt, [&] { return SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS); });
+            Check(rc, SQL_HANDLE_STMT, stmt, "ODBC: falha ao executar o comando.");
         } else {
             if (!prepared)
                 Check(SQLPrepareW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS), SQL_HANDLE_STMT, stmt,
                       "ODBC: falha ao executar o comando.");
-            Check(SQLExecute(stmt), SQL_HANDLE_STMT, stmt, "ODBC: falha ao executar o comando.");
+            Check(Running(stmt, [&] { return SQLExecute(stmt); }), SQL_HANDLE_STMT, stmt,
+                  "ODBC: falha ao executar o comando.");
         }
         rows->Start(prepare);
         if (const SQLHSTMT kept = rows->Release()) KeepPrepared(sql, kept);

@@ -1,6 +1,7 @@
 #include "PagedRows.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace db {
 
@@ -31,11 +32,18 @@ bool HasNull(const ValueRow& key) {
 
 QString Name(const SortKey& k) { return k.expression.simplified().toLower(); }
 
+// Filter generations are unique in the process: a count made for one row source is never
+// taken by another.
+quint64 NextFilterGeneration() {
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
 } // namespace
 
 PagedRows::PagedRows(Connection& connection, RowQuery query, int blockRows, int cachedBlocks)
     : cn_(connection), query_(std::move(query)), dialect_(DialectOf(connection)),
-      cache_(blockRows, cachedBlocks) {
+      cache_(blockRows, cachedBlocks), filterGeneration_(NextFilterGeneration()) {
     Reorder(query_.order);
 }
 
@@ -61,6 +69,7 @@ bool PagedRows::Segmented() const {
 
 void PagedRows::SetOrder(const QList<SortKey>& order) {
     Reorder(order);
+    known_.clear();
     cache_.Reset();  // the same rows: the count stays
 }
 
@@ -72,8 +81,28 @@ void PagedRows::SetFilter(const QString& where, const QList<Value>& params) {
 
 void PagedRows::Refresh() {
     count_ = -1;
-    ++filterGeneration_;
+    filterGeneration_ = NextFilterGeneration();
+    known_.clear();
     cache_.Reset();
+}
+
+void PagedRows::Note(qint64 row, const ValueRow& key) {
+    if (!Segmented() || row < 1 || key.size() != keys_.size()) return;
+    const int B = cache_.BlockRows();
+    const qint64 start = (row - 1) / B * B + 1;  // the first row of its block
+    known_[row] = key;
+    if (start == 1 || known_.count(start - 1)) return;
+    // The keys of rows row - 1 back to start - 1 (start - 1 the anchor of the block).
+    const qint64 want = row - start + 1;
+    QList<ValueRow> keys;
+    for (const Cond& range : Segments(key, true)) {
+        const PagedStatement st = StatementWith(&range, Plan{true, {}, 0}, want - keys.size(), true);
+        for (Recordset rs = cn_.Execute(st.sql, st.params, CursorKind::Static); !rs.Eof(); rs.MoveNext())
+            keys.append(rs.Row().mid(0, keys_.size()));
+        if (keys.size() >= want) break;
+    }
+    if (start > 1 && keys.size() == want) known_[start - 1] = keys.last();
+    if (known_.size() > 8) known_.erase(known_.begin());
 }
 
 void PagedRows::SetCount(quint64 filterGeneration, qint64 count) {
@@ -347,6 +376,10 @@ PagedRows::Plan PagedRows::Choose(qint64 from, qint64 to) {
         if (segmented && !anchor.isEmpty() && skip > B) return;
         if (skip < best.offset) best = {backwards, anchor, skip};
     };
+    for (const auto& [row, key] : known_) {
+        if (row < from) consider(false, key, from - row - 1);
+        if (row > to) consider(true, key, row - to - 1);
+    }
     for (const auto& [b, blk] : cache_.Held()) {
         if (blk.rows.isEmpty()) continue;
         const qint64 first = b * B + 1, last = b * B + blk.rows.size();
@@ -433,9 +466,18 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
         for (; i < rows.size() && (from + i - 1) / B == b; ++i) blk.rows.append(std::move(rows[i]));
         blk.firstKey = keys[start];
         blk.lastKey = keys[i - 1];
+        blk.rowKeys = keys.mid(start, i - start);
         got[b] = blk;
         cache_.Put(cache_.Generation(), b, std::move(blk));
     }
+}
+
+ValueRow PagedRows::KeyOf(qint64 row) {
+    if (row < 1 || Block(row, 1).rows.isEmpty()) return {};
+    const int B = cache_.BlockRows();
+    const CachedBlock* held = cache_.Find((row - 1) / B);
+    const qsizetype at = (row - 1) % B;
+    return held && at < held->rowKeys.size() ? held->rowKeys[at] : ValueRow{};
 }
 
 RowBlock PagedRows::Block(qint64 first, int count) {

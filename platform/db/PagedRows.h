@@ -114,6 +114,12 @@ public:
     // also meet `condition` (with its values): the keys of the first of them, one statement.
     PagedStatement FirstAfterStatement(const ValueRow& key, const QString& condition,
                                        const QList<platform::Value>& params) const;
+    // The order's key values of row `row` (read when not held); empty past the end.
+    ValueRow KeyOf(qint64 row);
+    // Row `row` has the key `key` (a search found it, and counted the rows before it): the
+    // keys of the rows before it up to the start of its block are read (a few, by key), so
+    // that its block, far from every block held, is then read by key (read by ranges only).
+    void Note(qint64 row, const ValueRow& key);
     // The number of key values a block keeps per row (the order with the keys appended).
     int KeyCount() const { return static_cast<int>(keys_.size()); }
 
@@ -167,10 +173,11 @@ private:
     Dialect dialect_;
     BlockCache cache_;
     qint64 count_ = -1;
-    quint64 filterGeneration_ = 1;
+    quint64 filterGeneration_;
     PagedStatement last_;
     PagedStatement seek_;
     QStringList names_;
+    std::map<qint64, ValueRow> known_;  // keys of single rows (Note), this generation
 };
 
 } // namespace db

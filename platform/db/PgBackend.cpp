@@ -344,8 +344,20 @@ private:
 
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
 public:
-    explicit PgSession(PGconn* conn) : conn_(conn) {}
+    explicit PgSession(PGconn* conn)
+        : conn_(conn), cancel_(PQgetCancel(conn), [](PGcancel* c) { if (c) PQfreeCancel(c); }) {}
     ~PgSession() override { Close(); }
+
+    // The cancel request's object is made once, at the start: PQcancel on it touches
+    // nothing of the connection, so any thread may send it.
+    std::function<void()> Canceller() override {
+        std::shared_ptr<PGcancel> c = cancel_;
+        return [c] {
+            if (!c) return;
+            char err[256];
+            PQcancel(c.get(), err, sizeof err);
+        };
+    }
 
     Backend Kind() const override { return Backend::Libpq; }
     QString DbmsName() const override { return QStringLiteral("PostgreSQL"); }
@@ -673,6 +685,7 @@ private:
     }
 
     PGconn* conn_;
+    std::shared_ptr<PGcancel> cancel_;
     unsigned generation_ = 1;
     unsigned epoch_ = 1;          // changes whenever a transaction holding cursors ends
     bool ownTx_ = false;          // the layer's transaction for forward row sets

@@ -132,6 +132,13 @@ class SqliteSession : public Session, public std::enable_shared_from_this<Sqlite
 public:
     explicit SqliteSession(sqlite3* db) : db_(db) {}
     ~SqliteSession() override { Close(); }
+    // sqlite3_interrupt may be called from any thread while the database is open.
+    std::function<void()> Canceller() override {
+        std::weak_ptr<SqliteSession> self = shared_from_this();
+        return [self] {
+            if (auto s = self.lock(); s && s->db_) sqlite3_interrupt(s->db_);
+        };
+    }
     Backend Kind() const override { return Backend::Sqlite; }
     QString DbmsName() const override { return QStringLiteral("SQLite"); }
     bool IsOpen() const override { return db_ != nullptr; }

@@ -1356,6 +1356,12 @@ void Grid::SetVirtualMaxRows(int rows) {
     model_->vmax_ = std::max(0, rows);
     if (model_->virtual_) model_->ResetVirtual();
 }
+void Grid::ExtendVirtualRows(int rows) {
+    const int top = TopRow();
+    model_->vmax_ = std::max(0, rows);
+    model_->SetRowCount(rows);
+    if (top >= 1 && top <= MaxRows()) SetTopRow(top);
+}
 int Grid::VirtualRows() const { return model_->block_; }
 void Grid::SetVirtualRows(int rows) {
     model_->block_ = std::max(1, rows);

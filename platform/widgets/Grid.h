@@ -257,6 +257,10 @@ public:
     void SetVirtualMode(bool on);
     int VirtualMaxRows() const;
     void SetVirtualMaxRows(int rows);
+    // A virtual grid whose row count becomes known after its first rows show: the row
+    // count and the virtual row count to `rows`, the rows held kept (those past the new
+    // end go), the view where it was.
+    void ExtendVirtualRows(int rows);
     int VirtualRows() const;             // rows asked for and held at a time
     void SetVirtualRows(int rows);
     int VirtualOverlap() const { return virtualOverlap_; }

@@ -12,9 +12,16 @@
 #include "ProgramState.h"
 #include "TestSupport.h"
 #include "frmAverbaGeral2.h"
+#include "frmLocalizar2.h"
 #include "frmVerAverbacao.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
 #include <gtest/gtest.h>
 
 using platform::Grid;
@@ -88,9 +95,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w_.get()));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !w_->VS->CellText(1, 1).isEmpty(); }, 3000))
             << boxes_.Texts().join("|").toStdString();
+        Counted();
         return *w_;
     }
-    void Press(const QString& key) { w_->GridBrowserToolbar(w_->Toolbar1->Button(key)); }
+    // The count of a result larger than a block comes after the first screen: waits for it.
+    void Counted() {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !BrowseRecordset || (BrowseRecordset->KnownCount() >= 0 && w_->VS->MaxRows() == BrowseRecordset->KnownCount());
+        }, 5000));
+    }
+    void Press(const QString& key) {
+        w_->GridBrowserToolbar(w_->Toolbar1->Button(key));
+        Counted();
+    }
     void Toggle(const QString& key, bool pressed) {
         w_->Toolbar1->Button(key)->SetValue(pressed ? platform::tbrPressed : platform::tbrUnpressed);
         Press(key);
@@ -257,6 +274,143 @@ TEST_P(frmAverbaGeral2Test, OpeningARecordByPositionWithItsKeyGuard) {
     EXPECT_TRUE(opened_.isEmpty());
     EXPECT_EQ(boxes_.Texts(), QStringList{QString::fromUtf8("Registro não encontrado")});
     EXPECT_EQ(boxes_.Shown().last().title, "Erro");
+}
+
+namespace {
+
+// Holds the jobs of the window's own connection back until opened (a count or a search
+// that takes long), so a test sees the window while they wait.
+class HeldJobs {
+public:
+    HeldJobs() : state_(std::make_shared<State>()) {
+        db::SideConnection::SetJobGateForTests([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->waiting = true;
+            state->open.wait_for(lock, std::chrono::seconds(20), [&] { return state->opened; });
+        });
+    }
+    ~HeldJobs() {
+        Open();
+        db::SideConnection::SetJobGateForTests({});
+    }
+    void Open() {
+        std::lock_guard lock(state_->mutex);
+        state_->opened = true;
+        state_->open.notify_all();
+    }
+    bool Waiting() {
+        std::lock_guard lock(state_->mutex);
+        return state_->waiting;
+    }
+
+private:
+    // Shared with the gate, which the side thread may still be leaving.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable open;
+        bool opened = false, waiting = false;
+    };
+    std::shared_ptr<State> state_;
+};
+
+} // namespace
+
+TEST_P(frmAverbaGeral2Test, TheFirstScreenShowsBeforeTheCount) {
+    Search("BASE");
+    HeldJobs held;
+    w_ = std::make_unique<frmAverbaGeral2>();
+    w_->ShowForm();
+    Grid& vs = *w_->VS;
+    // The first block is on screen while the count waits on the window's own connection.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vs.CellText(5, 20).isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Waiting(); }, 3000));
+    EXPECT_EQ(BrowseRecordset->KnownCount(), -1);
+    EXPECT_EQ(vs.MaxRows(), 101);  // one row past the block: the grid scrolls on
+    const QString first = vs.CellText(5, 1);
+    vs.SetActiveCell(5, 20);
+    held.Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vs.MaxRows() == kRowsA; }, 5000));
+    EXPECT_EQ(BrowseRecordset->KnownCount(), kRowsA);
+    EXPECT_EQ(vs.CellText(5, 1), first);  // the rows shown stay
+    vs.SetActiveCell(5, kRowsA);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !vs.CellText(5, kRowsA).isEmpty(); }, 3000));
+}
+
+// "Localizar" over the grid runs in the database: a text beyond the blocks the grid holds
+// (accents and letter case compared as the dialog compares them) lands on its row, the
+// next search goes on after it, and a search that waits can be cancelled.
+TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
+    MainConnection.ExecuteNonQuery("update averbacao set av_transportadora = ? where av_numero in (?, ?)",
+                                   {QString::fromUtf8("Rápido Sul"), "000113", "000117"});
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    vs.SetActiveCell(1, 1);
+    ASSERT_EQ(vs.HeldRowCount(), 100);  // the first block only
+    const int transport = 28;
+    ASSERT_EQ(w.ColumnSet().Field(transport).toLower(), "av_transportadora");
+    // Drives the modal dialog that "Find" opens: each search's text, case box, and the
+    // active row after it (0 where a message came instead).
+    struct Search { QString text; bool matchCase; int row; };
+    const Search searches[] = {
+        {QString::fromUtf8("RÁPIDO"), false, 113},   // upper-cased both: found
+        {QString::fromUtf8("rápido"), false, 117},   // next after the last match
+        {QString::fromUtf8("RÁPIDO"), false, 113},   // wraps round
+        {QString::fromUtf8("RÁPIDO"), true, 0},      // as typed: nowhere
+        {"000119", true, 119},
+    };
+    QList<int> rows;
+    QStringList messages;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        for (const Search& s : searches) {
+            if (s.text == "000119") dlg->CboColunas->setCurrentIndex(4);
+            else dlg->CboColunas->setCurrentIndex(transport - 1);
+            dlg->tLocalizar->setText(s.text);
+            dlg->ChLetras->setChecked(s.matchCase);
+            boxes_.Clear();
+            QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+            rows << (boxes_.Texts().isEmpty() ? vs.ActiveRow() : 0);
+            messages << boxes_.Texts().join("|");
+        }
+        QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+    });
+    Press("Find");
+    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 119}));
+    EXPECT_EQ(messages[3], QString::fromUtf8("Não é possivel localizar os dados correspondentes."));
+    EXPECT_EQ(vs.ActiveCol(), 5);
+    EXPECT_EQ(vs.CellText(5, 119), "000119");  // its block read when the grid came to it
+
+    // A search held back on the window's own connection: its progress shows, Cancelar
+    // stops it, the active cell stays and no message comes.
+    HeldJobs held;
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->CboColunas->setCurrentIndex(transport - 1);
+        dlg->tLocalizar->setText("Sul");
+        QTimer cancel;
+        cancel.setInterval(20);
+        QObject::connect(&cancel, &QTimer::timeout, [&] {
+            auto* progress = w.findChild<QProgressDialog*>("FindProgress");
+            if (!progress) progress = dlg->findChild<QProgressDialog*>("FindProgress");
+            if (!progress || !progress->isVisible()) return;
+            progressShown = true;
+            cancel.stop();
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
+        });
+        cancel.start();
+        boxes_.Clear();
+        QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+        QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+    });
+    Press("Find");
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+    EXPECT_EQ(vs.ActiveRow(), 119);
 }
 
 TEST_P(frmAverbaGeral2Test, ARestrictedUserSeesOnlyTheirPartiesInGridAndRecordView) {

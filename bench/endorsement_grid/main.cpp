@@ -7,7 +7,7 @@
 //    a carrier near the end from the top ("Localizar" in the database) and the grid placed
 //    at it, each beside psql running the very statements the window ran for it (the
 //    count and first block of the new order for the re-sort);
-//  - page-down from the middle: 300 presses, p50 / p95 / max;
+//  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
 // Usage: bench_endorsement_grid [rows...]   (default 100000 1000000)
@@ -180,14 +180,19 @@ int Child(qint64 rows) {
     vs.setFocus();
     std::vector<double> presses;
     QStringList pageSql;
+    // At the keyboard's repeat rate (a press every 33 ms, a key held down); the window
+    // answers its events between presses, as it does for a person.
     for (int i = 0; i < 300; ++i) {
         const int before = vs.ActiveRow();
+        QElapsedTimer pace;
+        pace.start();
         const double ms = Ms([&] {
             QTest::keyClick(&vs, Qt::Key_PageDown);
             if (vs.ActiveRow() == before) vs.SetActiveCell(5, before + 19);
             WaitRow(vs, vs.ActiveRow());
         });
         presses.push_back(ms);
+        while (pace.elapsed() < 33) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     pageSql = Inline({source->LastStatement()});
 
@@ -281,7 +286,7 @@ int Child(qint64 rows) {
     for (const Figure& f : figures) Print(f);
     std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
     std::printf("    %-40s row %lld, \"%s\"\n", "", static_cast<long long>(found), qPrintable(foundText));
-    std::printf("    page-down from the middle, 300 presses: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
+    std::printf("    page-down from the middle, 300 presses 33 ms apart: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
                 "(psql, a block's last range: %.2f ms)\n",
                 Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
     std::printf("    full read by blocks of 100: %lld rows read, %lld distinct, %lld expected, %lld rows in key pairs; "

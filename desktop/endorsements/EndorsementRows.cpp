@@ -231,11 +231,10 @@ EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList&
 void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row, const QStringList& fieldNames,
                         const EndorsementRowContext& context) {
     const int columns = grid.MaxCols();
-    for (int c = 1; c <= columns; ++c) grid.SetCellText(c, gridRow, QString());
-    if (!row) return;
-    const EndorsementCells cells = EndorsementRowCells(*row, fieldNames, context);
-    for (int c = 1; c <= columns && c <= cells.size(); ++c)
-        if (cells[c - 1]) grid.SetCellText(c, gridRow, *cells[c - 1]);
+    const EndorsementCells cells = row ? EndorsementRowCells(*row, fieldNames, context) : EndorsementCells();
+    // Each cell written once: its text, or empty where it is not written.
+    for (int c = 1; c <= columns; ++c)
+        grid.SetCellText(c, gridRow, c <= cells.size() && cells[c - 1] ? *cells[c - 1] : QString());
 }
 
 void PrepareVirtualGrid(platform::Grid& grid) {

@@ -199,6 +199,42 @@ void frmAverbaGeral2::GrowTo(qint64 count) {
         platform::SetBorder(*VS, FrozenColumn(), 1, FrozenColumn(), VS->MaxRows(), Grid::BorderRight, QColor(0, 0, 255), 15);
 }
 
+void frmAverbaGeral2::ReadAhead(int Row) {
+    if (!BrowseRecordset) return;
+    db::PagedRows& rows = BrowseRecordset->Rows();
+    if (!rows.ByKeys()) return;
+    const int B = rows.Cache().BlockRows();
+    const qint64 b = (Row - 1) / B;
+    const std::optional<db::CachedBlock> from = rows.HeldBlock(b);
+    if (!from || from->rows.isEmpty()) return;
+    const quint64 generation = rows.Generation();
+    if (generation != aheadGeneration_) {
+        aheadGeneration_ = generation;
+        aheadBlocks_.clear();
+    }
+    const qint64 known = rows.KnownCount();
+    const quint64 filter = rows.FilterGeneration();  // unique: tells this result from a later one
+    const db::RowQuery query = rows.Query();
+    QPointer<frmAverbaGeral2> self(this);
+    for (const qint64 next : {b + 1, b - 1}) {
+        if (next < 0 || (known >= 0 && next * B >= known) || (next > b && from->rows.size() < B)) continue;
+        if (rows.HeldBlock(next) || aheadBlocks_.contains(next)) continue;
+        aheadBlocks_.insert(next);
+        Side().Post([self, query, B, b, next, generation, filter, seed = *from](db::Connection& cn) {
+            // A row source of the same query here, started from the block the grid holds.
+            db::PagedRows reader(cn, query, B, 4);
+            reader.Seed(b, seed);
+            reader.Block(next * B + 1, B);
+            const std::optional<db::CachedBlock> got = reader.HeldBlock(next);
+            if (!got) return;
+            QMetaObject::invokeMethod(qApp, [self, generation, filter, next, block = *got] {
+                if (self && BrowseRecordset && BrowseRecordset->Rows().FilterGeneration() == filter)
+                    BrowseRecordset->Rows().Adopt(generation, next, block);
+            }, Qt::QueuedConnection);
+        });
+    }
+}
+
 std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o, int column, qint64 startRow) {
     if (!BrowseRecordset) return 0;
     db::PagedRows& rows = BrowseRecordset->Rows();
@@ -331,6 +367,7 @@ void frmAverbaGeral2::QueryData(int Row, int RowsNeeded, int& RowsLoaded) {
     if (!BrowseRecordset) return;
     const QueryDataOutcome out = EndorsementQueryData(*VS, *BrowseRecordset, context_, Row, RowsNeeded, RowsLoaded);
     if (!out.message.isEmpty()) MsgBox(out.message);
+    else if (RowsNeeded > 0) ReadAhead(Row);
     // A block came back short: rows went away; the grid takes the new count afterwards.
     if (BrowseRecordset && BrowseRecordset->TakeCountChanged())
         QTimer::singleShot(0, this, [this] {

@@ -12,6 +12,7 @@
 #include "frmLocalizar.h"
 
 #include <QLabel>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -70,10 +71,15 @@ private:
     void StartCount();
     void CountArrived(quint64 filterGeneration, qint64 count);
     void GrowTo(qint64 count);
+    // The blocks after and before the one the grid just took, read ahead on the window's
+    // own connection into the result's cache, so that a page-down rarely waits for a read.
+    void ReadAhead(int Row);
 
     EndorsementColumnSet set_;
     EndorsementRowContext context_;
     std::optional<EndorsementFilter> filter_;
     std::unique_ptr<db::SideConnection> side_;
     quint64 countingFor_ = 0;  // the filter generation a count was asked for
+    quint64 aheadGeneration_ = 0;
+    QSet<qint64> aheadBlocks_;  // asked for in aheadGeneration_
 };

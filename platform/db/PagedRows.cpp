@@ -264,10 +264,14 @@ bool PagedRows::After(const ValueRow& key, bool backwards, int from, Cond& out) 
 // the nulls): a range the server finds in an index of the order's columns and walks from
 // its start. The deepest range comes first. Past the order's own columns (where the
 // rows are sorted by a column the user chose), the rows equal in those columns are one
-// range with the rest of the key compared inside it.
+// range with the rest of the key compared inside it; so are the rows equal in the unique
+// key's first two columns.
 QList<PagedRows::Cond> PagedRows::Segments(const ValueRow& key, bool backwards) const {
     const int m = static_cast<int>(keys_.size());
-    const int levels = query_.order.isEmpty() ? m : std::min<int>(m, static_cast<int>(query_.order.size()));
+    // The columns with ranges of their own: the sort column the user chose, or else the
+    // unique key's first two (a document's series and number leave a handful of rows
+    // each); every range costs a statement, and the deeper keys' one range is small.
+    const int levels = std::min<int>(m, query_.order.isEmpty() ? 2 : static_cast<int>(query_.order.size()));
     QList<Cond> out;
     const auto prefix = [&](int n, QList<Value>& params) {
         QStringList parts;
@@ -470,6 +474,19 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
         got[b] = blk;
         cache_.Put(cache_.Generation(), b, std::move(blk));
     }
+}
+
+std::optional<CachedBlock> PagedRows::HeldBlock(qint64 block) const {
+    const auto it = cache_.Held().find(block);
+    if (it == cache_.Held().end()) return std::nullopt;
+    return it->second;
+}
+
+void PagedRows::Seed(qint64 block, const CachedBlock& rows) { cache_.Put(cache_.Generation(), block, rows); }
+
+bool PagedRows::Adopt(quint64 generation, qint64 block, const CachedBlock& rows) {
+    if (generation != cache_.Generation() || rows.rows.isEmpty() || cache_.Held().count(block)) return false;
+    return cache_.Put(generation, block, rows);
 }
 
 ValueRow PagedRows::KeyOf(qint64 row) {

@@ -48,6 +48,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace db {
 
@@ -120,6 +121,12 @@ public:
     // keys of the rows before it up to the start of its block are read (a few, by key), so
     // that its block, far from every block held, is then read by key (read by ranges only).
     void Note(qint64 row, const ValueRow& key);
+    // Read ahead elsewhere (a row source of the same query on a connection of its own): the
+    // block held here, copied, to start from; and the block read there taken in, when it
+    // was read for the current generation and is not held already.
+    std::optional<CachedBlock> HeldBlock(qint64 block) const;
+    void Seed(qint64 block, const CachedBlock& rows);
+    bool Adopt(quint64 generation, qint64 block, const CachedBlock& rows);
     // The number of key values a block keeps per row (the order with the keys appended).
     int KeyCount() const { return static_cast<int>(keys_.size()); }
 

@@ -19,9 +19,11 @@
 #include "ReceivedNames.h"
 #include "SafeFiles.h"
 #include "SchedulerState.h"
+#include "Unpack.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 
 #include <array>
@@ -231,7 +233,12 @@ void TrataRecebidosTR(int mode) {
         QString text;
         QString why;
         if (!platform::ReadCp1252File(report, &text, &why)) throw platform::NumberedError(75, why);
-        for (const QString& raw : platform::SplitLines(text)) {
+        const QStringList lines = platform::SplitLines(text);
+        // The pick-up receipts that the connection program wrote beside REL_OUT.OK (one
+        // line each, the line of the report) go once their lines are handled; one whose
+        // line failed stays with it for the retry.
+        QSet<QString> receiptsRead, receiptsKept;
+        for (const QString& raw : lines) {
             QCoreApplication::processEvents();
             bool handled = true;
             ReceivedLine line;
@@ -241,6 +248,11 @@ void TrataRecebidosTR(int mode) {
             if (head == QLatin1String("ORIGEM") || head == QLatin1String("FROM")) continue;
             if (raw.mid(53, 7) == QLatin1String("REL_OUT")) continue;
             const QString file = InboxFileOf(line.receivedName);
+            if (file.isEmpty() && inboxReport && PackageSettled(line.receivedName)) {
+                // Stored and out of INBOX before a crash ended the pass that read the line.
+                EndUnpacking();
+                continue;
+            }
             if (file.isEmpty()) {
                 WriteProcessLog(QString::fromUtf8("Arquivo não localizado na INBOX. Arquivo:") + line.receivedName);
                 WriteProcessLog("Linha rel_in.ok:" + raw);
@@ -263,8 +275,17 @@ void TrataRecebidosTR(int mode) {
             if (!handled) {
                 AppendReportErrorLine(raw);
             }
+            if (!inboxReport) (handled ? receiptsRead : receiptsKept).insert(file);
         }
         QFile::remove(report);
+        for (const QString& receipt : receiptsRead) {
+            if (receiptsKept.contains(receipt)) continue;
+            // Only a receipt: a file of the same name that holds anything else stays.
+            QString held;
+            if (!platform::ReadCp1252File(receipt, &held)) continue;
+            const QStringList heldLines = platform::SplitLines(held);
+            if (heldLines.size() == 1 && lines.contains(heldLines[0])) QFile::remove(receipt);
+        }
         platform::SyncFolder(Inbox());
     } catch (const std::exception& e) {
         ReportDbError(platform::ErrorText(e));

@@ -3,6 +3,7 @@
 #include "AdminBulletin.h"
 #include "AppError.h"
 #include "Counters.h"
+#include "CrashPoint.h"
 #include "Dates.h"
 #include "FuncUtils.h"
 #include "Globals.h"
@@ -115,6 +116,7 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
     }
     const QString inboxFile = Folder("INBOX") + '/' + line.receivedName;
     const UnpackResult unpacked = UnpackReceivedPackage(line.receivedName, line.sentName, line.sender, line.subject);
+    if (unpacked.outcome == UnpackOutcome::Settled) return true;
     if (unpacked.outcome == UnpackOutcome::Failed || unpacked.outcome == UnpackOutcome::Stopped) {
         WriteProcessLog(QString::fromUtf8("Erro na descompactação do arquivo"));
         return false;
@@ -179,15 +181,22 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
         EndUnpacking();
         throw;
     }
+    // The package leaves INBOX before the marker goes: a crash in between leaves a marker
+    // that says "stored", and the next pass takes the package out instead of storing it
+    // again. (Without that marker line, the next pass learns the same from the rows.)
     try {
         MarkStored();
     } catch (...) {
     }
-    EndUnpacking();
+    platform::CrashPoint("guardado");
     if (QFileInfo::exists(inboxFile) && !QFile::remove(inboxFile)) {
         QFile f(inboxFile);
         WriteProcessLog(QStringLiteral("Erro : 75-") + f.errorString());
+        return true;  // the marker stays: the next pass takes the package out
     }
+    platform::SyncFolder(Folder("INBOX"));
+    platform::CrashPoint("retirado");
+    EndUnpacking();
     return true;
 }
 

@@ -97,13 +97,19 @@ bool PlacedRowsCommitted(const Marker& m) {
 // What a storing that a crash cut short left: a package whose rows were committed leaves
 // INBOX now; files placed for rows that were never committed are taken back (the package,
 // still in INBOX, is stored again whole).
-void FinishInterrupted(const Marker& m) {
+// Returns the package that it took out of INBOX, stored already (empty when none).
+QString FinishInterrupted(const Marker& m) {
     const QString inbox = platform::AppPath(QStringLiteral("INBOX"));
     const bool stored = m.state == QLatin1String("guardado") ||
                         (m.state == QLatin1String("colocado") && PlacedRowsCommitted(m));
     if (stored && IsPlainFileName(m.package) && QFile::exists(inbox + '/' + m.package)) {
-        QFile::remove(inbox + '/' + m.package);
+        if (!QFile::remove(inbox + '/' + m.package)) {
+            WriteProcessLog(QStringLiteral("Erro : 75-Path/File access error: ") + m.package);
+            return {};
+        }
+        platform::SyncFolder(inbox);
         WriteProcessLog(QString::fromUtf8("Pacote já armazenado retirado da INBOX: ") + m.package);
+        return m.package;
     } else if (!stored && m.state == QLatin1String("colocado")) {
         const QString home = platform::AppFolder() + '/';
         int removed = 0;
@@ -113,12 +119,14 @@ void FinishInterrupted(const Marker& m) {
                             .arg(removed) +
                         m.package);
     }
+    return {};
 }
 
-// Step 1: what a crash left, under the sender of the marker.
-bool MoveLeftovers(QStringList& moved) {
+// Step 1: what a crash left, under the sender of the marker; *settled names the package
+// that a storing cut short had stored.
+bool MoveLeftovers(QStringList& moved, QString* settled) {
     const Marker m = ReadMarker();
-    if (m.present) FinishInterrupted(m);
+    if (m.present) *settled = FinishInterrupted(m);
     if (!HasDataFiles()) return true;
     if (!m.present)
         WriteProcessLog(QString::fromUtf8("Arquivos de averbação deixados em TEMP sem remetente conhecido."));
@@ -138,6 +146,12 @@ void EmptyTemp() {
 
 void EndUnpacking() { QFile::remove(MarkerPath()); }
 
+bool PackageSettled(const QString& name) {
+    const Marker m = ReadMarker();
+    return m.present && m.package == name &&
+           (m.state == QLatin1String("guardado") || (m.state == QLatin1String("colocado") && PlacedRowsCommitted(m)));
+}
+
 void MarkStoring(const QStringList& placed) {
     const Marker m = ReadMarker();
     WriteMarkerLines(QStringList{m.sender, m.subject, m.package, QStringLiteral("colocado")} + placed);
@@ -153,11 +167,18 @@ UnpackResult UnpackReceivedPackage(const QString& file, const QString& /*sentNam
     UnpackResult result;
     QStringList extracted;
     try {
-        if (!MoveLeftovers(result.recAvFiles)) {
+        QString settled;
+        if (!MoveLeftovers(result.recAvFiles, &settled)) {
             result.outcome = UnpackOutcome::Stopped;
             return result;
         }
         result.recAvFiles.clear();  // the leftovers are an earlier package's
+        if (!settled.isEmpty() && settled == file) {
+            // This very package was stored before the crash: it is done.
+            EmptyTemp();
+            result.outcome = UnpackOutcome::Settled;
+            return result;
+        }
         WriteProcessLog("Descompactando o arquivo : " + file);
         EmptyTemp();
         if (file.toUpper().contains(QLatin1String("CR")) && !DecipherReceivedFile(file)) {
@@ -219,5 +240,5 @@ UnpackResult UnpackReceivedPackage(const QString& file, const QString& /*sentNam
 
 bool UnpackReceivedFiles(const QString& file, const QString& sentName, const QString& sender, const QString& subject) {
     const UnpackOutcome o = UnpackReceivedPackage(file, sentName, sender, subject).outcome;
-    return o == UnpackOutcome::Unpacked || o == UnpackOutcome::Damaged;
+    return o == UnpackOutcome::Unpacked || o == UnpackOutcome::Damaged || o == UnpackOutcome::Settled;
 }

@@ -24,6 +24,8 @@ enum class UnpackOutcome {
     Damaged,   // the first test failed; TEMP is empty
     Failed,    // deciphering, the second test, the extraction or an unexpected error
     Stopped,   // a move into RecAv ended in the emergency stop
+    Settled,   // an earlier storing of this package, cut short, was finished: it is stored
+               // and out of INBOX, nothing to do
 };
 
 struct UnpackResult {
@@ -34,13 +36,17 @@ struct UnpackResult {
 UnpackResult UnpackReceivedPackage(const QString& file, const QString& sentName, const QString& sender,
                                    const QString& subject = QString());
 
-// The Boolean form: true when unpacked, and when the first test failed (the callers go on
-// with an empty TEMP); false on the other failures.
+// The Boolean form: true when unpacked, when the first test failed (the callers go on
+// with an empty TEMP) and when the package was settled; false on the other failures.
 bool UnpackReceivedFiles(const QString& file, const QString& sentName, const QString& sender,
                          const QString& subject = QString());
 
 // Removes the marker of the last unpacking from TEMP.
 void EndUnpacking();
+
+// Whether the marker says that the package of that name was stored (a pass that a crash
+// cut short after its storing): its line has nothing left to do.
+bool PackageSettled(const QString& name);
 
 // The storing's steps in the marker, so that the next unpacking finishes or undoes a
 // storing that a crash cut short: the files placed (in RecAv and RECEBE) before their rows

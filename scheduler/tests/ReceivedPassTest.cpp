@@ -7,6 +7,9 @@
 #include "ReceivedReport.h"
 #include "Unpack.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 
 namespace {
 
@@ -145,6 +148,39 @@ TEST_P(ReceivedPass, ACrashAfterTheCommitKeepsTheStoredFilesAndTakesThePackageOu
     EXPECT_EQ(Rows("re_referencia = 'NOTFIS0009'").size(), 1);
 }
 
+TEST_P(ReceivedPass, AKillAtAnyMomentAfterTheCommitStoresThePackageOnce) {
+    for (const char* point : {"guardado", "retirado"}) {
+        SCOPED_TRACE(point);
+        Db().ExecuteNonQuery("delete from recebidos");
+        for (const char* folder : {"INBOX", "TEMP", "RecAv", "RECEBE"}) {
+            QDir(Home().File(folder)).removeRecursively();
+            QDir(Home().Path()).mkdir(folder);
+        }
+        MakeZip(Home().File("INBOX/P1.ZIP"), {{"avt0001.txt", "e"}, {"a.txt", "a"}});
+        Report({ReportLine("12345678", "P1.ZIP", "NOTFIS0001")});
+        // The pass in a child process, killed at the point.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MERVAN_TEST_PASS_HOME", Home().Path());
+        env.insert("MERVAN_TEST_PASS_DB", db_->ConnectionString());
+        env.insert("MERVAN_TEST_PASS_KIND", GetParam() == Kind::PostgreSql ? "PostgreSql" : "Access");
+        env.insert("MERVAN_TEST_CRASH_AT", point);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceivedPassChild.OnePass"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.readAllStandardError().contains(QByteArray("MERVAN_TEST_CRASH_AT ") + point));
+        // The next pass finishes what the killed one did, without a word of error.
+        Trata_Arquivos_RecebidosTR();
+        EXPECT_EQ(Rows("re_referencia = 'NOTFIS0001'"), QStringList({"a.txt|a.txt|000|PARCEIRO|12345678|N"}));
+        EXPECT_EQ(Files("RECEBE"), QStringList({"a.txt"}));
+        EXPECT_EQ(Files("RecAv"), QStringList({"avt0001_12345678_L.txt"}));
+        EXPECT_EQ(Files("INBOX"), QStringList());
+        EXPECT_EQ(Files("TEMP"), QStringList());
+        EXPECT_FALSE(Logged().contains("ERRO")) << Logged().toStdString();
+        EXPECT_FALSE(Logged().contains(QString::fromUtf8("não localizado"))) << Logged().toStdString();
+    }
+}
+
 TEST_P(ReceivedPass, FailedLinesAreKeptAndBadLinesDoNotBlockTheOthers) {
     Home().Write("INBOX/DEST.TXT", "partners");
     MakeZip(Home().File("INBOX/P1.ZIP"), {{"a.txt", "a"}});
@@ -182,15 +218,15 @@ TEST_P(ReceivedPass, AdministratorLogsAndPickUpNotices) {
     Db().ExecuteNonQuery("insert into selecionados (sl_referencia, sl_arquivo) values ('REF@1', 'nota.txt')");
     Db().ExecuteNonQuery("insert into destinos_selecionados (se_referencia, se_cxpostal) values ('REF@1', '12345678')");
     // The connection program's pick-up lines: the reference from column 56, its receipt
-    // file in INBOX under the name that columns 54-65 then show.
-    Home().Write("INBOX/REF@1", "receipt");
-    Home().Write("INBOX/REF@9", "receipt");
+    // file in INBOX (holding the line) under the name that columns 54-65 then show.
     auto notice = [](const QString& partner, const QString& at, const QString& ref) {
         return partner + " " + at + " 07/03/26 14:00 nota.txt        " + ref.leftJustified(25);
     };
     const QString pickUp = notice("12345678", "05/03/26 10:20", "REF@1");
     const QString stranger = notice("55554444", "05/03/26 11:20", "REF@1");
     const QString unknown = notice("55554444", "05/03/26 11:20", "REF@9");
+    Home().Write("INBOX/REF@1", platform::ToCp1252(pickUp + "\r\n"));
+    Home().Write("INBOX/REF@9", "a file of that name that is no receipt");
     Report({pickUp, stranger, unknown}, "INBOX/REL_OUT.OK");
     Trata_Arquivos_RecebidosTR();
     EXPECT_EQ(Home().Read("RECEBE/ADM1220.002"), "log");
@@ -205,8 +241,27 @@ TEST_P(ReceivedPass, AdministratorLogsAndPickUpNotices) {
     EXPECT_TRUE(Logged().contains(QString::fromUtf8("CxPostal não encontrado na tabela de destinos.")));
     EXPECT_TRUE(Logged().contains(QString::fromUtf8("Mensagem original não encontrada.")));
     EXPECT_TRUE(Logged().contains("Confirmando retirada do arquivo : nota.txt por 12345678"));
-    EXPECT_TRUE(QFile::exists(Home().File("INBOX/REF@1")));
+    // The receipt is consumed with its lines; a file that is no receipt stays.
+    EXPECT_FALSE(QFile::exists(Home().File("INBOX/REF@1")));
+    EXPECT_TRUE(QFile::exists(Home().File("INBOX/REF@9")));
     EXPECT_FALSE(QFile::exists(Home().File("INBOX/REL_OUT.OK")));
+}
+
+// Not a test of its own: the received pass of the crash test above, in its child process,
+// on the program folder and database that the test names.
+TEST(ReceivedPassChild, OnePass) {
+    const QString home = qEnvironmentVariable("MERVAN_TEST_PASS_HOME");
+    if (home.isEmpty()) GTEST_SKIP() << "run by AKillAtAnyMomentAfterTheCommitStoresThePackageOnce";
+    qputenv("MERVAN_HOME", home.toLocal8Bit());
+    ResetSchedulerState();
+    ResetGlobals();
+    ExecutableName = "iniciar";
+    IsPostgreSql = qEnvironmentVariable("MERVAN_TEST_PASS_KIND") == "PostgreSql";
+    IsAccess = !IsPostgreSql;
+    MainConnection.Open(qEnvironmentVariable("MERVAN_TEST_PASS_DB"));
+    OpenErrorLog();
+    OpenProcessLog("");
+    Trata_Arquivos_RecebidosTR();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReceivedPass, ::testing::Values(Kind::PostgreSql, Kind::Access),

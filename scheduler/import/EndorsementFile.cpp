@@ -266,12 +266,44 @@ QString Refusal::Text() const {
     return t + QStringLiteral(": ") + reason;
 }
 
+namespace {
+
+// The most of a value that a refusal quotes: a longer one is cut there and marked, with
+// its length, so that a huge line does not fill the logs.
+constexpr qsizetype kQuoted = 80;
+
+QString Quoted(QStringView value) {
+    if (value.size() <= kQuoted) return value.toString();
+    return value.left(kQuoted).toString() + QStringLiteral("...");
+}
+
+// The lines of a text (CR LF or LF) as views into it, the last one without an end kept.
+QList<QStringView> LinesOf(const QString& text) {
+    QList<QStringView> lines;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf('\n', from);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        if (end < 0) end = text.size();
+        QStringView line = QStringView(text).mid(from, end - from);
+        if (line.endsWith('\r')) line.chop(1);
+        lines.append(line);
+        from = next;
+    }
+    return lines;
+}
+
+} // namespace
+
 ReadResult ReadFile(FileKind kind, const QString& text) {
     ReadResult result;
-    const auto refuse = [&](int line, const QString& type, const QString& field, const QString& value, const QString& why) {
-        result.refusals.append({line, type, field, value, why});
+    const auto refuse = [&](int line, const QString& type, const QString& field, QStringView value, const QString& why) {
+        result.refusals.append({line, type, field, Quoted(value),
+                                value.size() > kQuoted ? why + QStringLiteral(" (valor de ") + QString::number(value.size()) +
+                                                             QStringLiteral(" caracteres)")
+                                                       : why});
     };
-    QStringList lines = platform::SplitLines(text);
+    QList<QStringView> lines = LinesOf(text);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     if (lines.isEmpty()) {
         refuse(0, {}, {}, {}, QStringLiteral("arquivo vazio"));
@@ -284,8 +316,8 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
     qint64 count = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
-        const QString& line = lines[i];
-        const QString type = line.left(2);
+        const QStringView line = lines[i];
+        const QString type = line.left(2).toString();
         if (trailer) {
             refuse(number, type, {}, {}, QStringLiteral("registro após o trailer"));
             continue;
@@ -299,7 +331,20 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
             refuse(number, type, {}, line.mid(layout->length), QStringLiteral("linha mais longa que o registro"));
             continue;
         }
-        const QString padded = line.leftJustified(layout->length, ' ');
+        // A line may end before its last fields (the writer leaves out the blanks at the
+        // end), but not inside a date, time or number, which the writer always writes whole:
+        // such a record was cut short.
+        if (line.size() < layout->length) {
+            const Field* cut = nullptr;
+            for (const Field& f : layout->fields)
+                if (f.kind != FieldKind::Text && line.size() > f.start - 1 && line.size() < f.start - 1 + f.width) cut = &f;
+            if (cut) {
+                refuse(number, type, cut->name, line.mid(cut->start - 1),
+                       QStringLiteral("registro incompleto: a linha termina dentro do campo"));
+                continue;
+            }
+        }
+        const QString padded = line.toString().leftJustified(layout->length, ' ');
         Record record;
         record.layout = layout;
         record.fields.reserve(layout->fields.size());
@@ -311,7 +356,7 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
             platform::Value v;
             QString why;
             if (!ParseField(f, raw, &v, &why)) {
-                refuse(number, type, f.name, raw.toString(), why);
+                refuse(number, type, f.name, raw, why);
                 ok = false;
             }
             record.fields.append(std::move(v));
@@ -341,7 +386,7 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
             trailer = true;
             const platform::Value n = record.Get(QStringLiteral("quantidade"));
             if (ok && (n.IsNull() || n.ToInt64() != count))
-                refuse(number, type, QStringLiteral("quantidade"), padded.mid(2, 11).trimmed(),
+                refuse(number, type, QStringLiteral("quantidade"), QStringView(padded).mid(2, 11).trimmed(),
                        QStringLiteral("quantidade diferente dos registros lidos (") + QString::number(count) + ')');
             continue;
         }

@@ -23,6 +23,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QRegularExpression>
 
 namespace {
@@ -183,6 +184,27 @@ constexpr int kRefusalsWritten = 1000;
 
 QString FileError(const std::exception& e) { return platform::ErrorText(e); }
 
+// A received file's text: UTF-8 when its bytes are valid UTF-8 and hold a multi-byte
+// sequence, else Windows-1252.
+QString ReceivedText(const QByteArray& bytes, bool* utf8) {
+    *utf8 = false;
+    bool high = false;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            high = true;
+            break;
+        }
+    if (high) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (!decoder.hasError()) {
+            *utf8 = true;
+            return text;
+        }
+    }
+    return platform::FromCp1252(bytes);
+}
+
 void EnsureStagingTable() {
     const DbKind kind = CurrentDbKind();
     const QStringList statements = StagingTableStatements(kind);
@@ -237,8 +259,14 @@ FileImportResult ImportEndorsementFile(const QString& file) {
     avfile::FileKind kind;
     if (!avfile::KindOfFileName(name, &kind))
         return refused({{0, {}, {}, name, QString::fromUtf8("nome de arquivo de averbação desconhecido")}});
-    QString text, why;
-    if (!platform::ReadCp1252File(file, &text, &why)) throw platform::NumberedError(75, why);
+    QString text;
+    {
+        QFile f(platform::ResolveAppPath(file));
+        if (!f.open(QIODevice::ReadOnly)) throw platform::NumberedError(75, f.errorString());
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) throw platform::NumberedError(75, f.errorString());
+        text = ReceivedText(bytes, &result.readAsUtf8);
+    }
     const avfile::ReadResult read = avfile::ReadFile(kind, text);
     QList<avfile::Refusal> refusals = read.refusals;
     if (context.sender.isEmpty())
@@ -302,6 +330,7 @@ void SendToTable(const QString& pattern) {
             r.outcome = ImportOutcome::Refused;
             r.refusals = {{0, {}, {}, {}, QStringLiteral("erro ao ler o arquivo: ") + FileError(e)}};
         }
+        if (r.readAsUtf8) WriteProcessLog(QStringLiteral("Arquivo ") + files[i] + QStringLiteral(" lido como UTF-8."));
         if (r.outcome == ImportOutcome::Imported) {
             if (!QFile::remove(path)) throw AppError(75, QStringLiteral("Path/File access error: ") + files[i]);
             WriteProcessLog(QStringLiteral("Arquivo ") + files[i] + " importado: " + r.summary);

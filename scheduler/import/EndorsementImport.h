@@ -62,12 +62,15 @@ struct FileImportResult {
     QList<avfile::Refusal> refusals;  // Refused: every refusal, in line order
     QString summary;                  // Imported: the counts
     QString error;                    // Unreachable: the database's error
+    bool readAsUtf8 = false;          // the file was valid UTF-8 with multi-byte sequences
 };
 
 // Imports one received endorsement file of RecAv in one transaction: all its rows or
 // none. The sender and kind come from the RecAv name (ReadRecAvName); national files
 // (avc*, avt*) go to averbacao and averbacao2 with their insured parties registered,
-// international files (AVI*) to the five avi_ tables. A file that cannot be read raises.
+// international files (AVI*) to the five avi_ tables. The text is Windows-1252, unless the
+// bytes are valid UTF-8 holding multi-byte sequences (which Windows-1252 text almost never
+// forms): then it is read as UTF-8. A file that cannot be read raises.
 FileImportResult ImportEndorsementFile(const QString& file);
 
 // The text of a refusal report: one line per refusal, the first 1,000, then a count.

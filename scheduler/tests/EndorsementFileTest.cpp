@@ -111,6 +111,25 @@ QString Field(const QString& line, const QString& name, const QString& raw) {
     return line;
 }
 
+// The line cut 3 characters into the field.
+QString CutInside(const QString& line, const QString& name) {
+    for (const avfile::Field& f : avfile::FindLayout(FileKind::National, line.left(2))->fields)
+        if (f.name == name) return line.left(f.start - 1 + 3);
+    return line;
+}
+
+TEST(EndorsementFile, AHugeValueIsQuotedShortInItsRefusal) {
+    const QStringList good = NationalLines();
+    const QString huge = good[1].leftJustified(good[1].size() + 4'000'000, 'x');
+    const avfile::ReadResult r = avfile::ReadFile(FileKind::National, (QStringList{good[0], huge, good[2]}).join("\r\n"));
+    ASSERT_FALSE(r.refusals.isEmpty());
+    const QString text = r.refusals.first().Text();
+    EXPECT_LT(text.size(), 300) << text.left(300).toStdString();
+    EXPECT_TRUE(text.contains(QString(80, 'x') + "...\"")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::number(huge.size() - avfile::FindLayout(FileKind::National, "02")->length) +
+                              " caracteres")) << text.toStdString();
+}
+
 TEST(EndorsementFile, EachFaultOfAFileIsRefusedWithItsLineAndField) {
     const QStringList good = NationalLines();  // 01, 02, 99
     struct Case {
@@ -136,6 +155,8 @@ TEST(EndorsementFile, EachFaultOfAFileIsRefusedWithItsLineAndField) {
         {"bad time", (QStringList{Field(good[0], "av_hora_envio", "25:00:00"), good[1], good[2]}).join("\r\n"), 1, "01",
          "av_hora_envio"},
         {"record after the trailer", (QStringList{good[0], good[1], good[2], good[1]}).join("\r\n"), 4, "02", ""},
+        {"record cut inside a date", (QStringList{good[0], CutInside(Field(good[1], "av_dt_emb", "2026/03/05"), "av_dt_emb"), good[2]}).join("\r\n"),
+         2, "02", "av_dt_emb"},
     };
     for (const Case& c : cases) {
         const avfile::ReadResult r = avfile::ReadFile(FileKind::National, c.text);

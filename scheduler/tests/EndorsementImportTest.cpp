@@ -105,6 +105,23 @@ TEST_P(EndorsementImportDb, ANationalFileIsStoredWithItsInsuredParty) {
         << Logged().toStdString();
 }
 
+TEST_P(EndorsementImportDb, AFileOfValidUtf8IsReadAsUtf8AndTheLogSaysSo) {
+    const QString path = Put("avc0002_12345678_W.txt", {Header(), Doc("79", {{"av_obs", QString::fromUtf8("Demonstração ç")}})});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cp1252 = f.readAll();
+    f.close();
+    Home().Write("RecAv/avc0002_12345678_W.txt", platform::FromCp1252(cp1252).toUtf8());
+    // A Windows-1252 file beside it: its "ç" is no UTF-8.
+    Put("avc0003_12345678_W.txt", {Header(), Doc("80", {{"av_obs", QString::fromUtf8("Operação")}})});
+    SendToTable("avc*.*");
+    EXPECT_TRUE(ImportRun.success);
+    EXPECT_EQ(Column("select av_obs from averbacao order by av_numero"),
+              (QStringList{QString::fromUtf8("Demonstração ç"), QString::fromUtf8("Operação")}));
+    EXPECT_TRUE(Logged().contains("Arquivo avc0002_12345678_W.txt lido como UTF-8.")) << Logged().toStdString();
+    EXPECT_FALSE(Logged().contains("avc0003_12345678_W.txt lido como UTF-8."));
+}
+
 TEST_P(EndorsementImportDb, RepeatsAreComparedWithTheStoredRow) {
     ASSERT_EQ(ImportEndorsementFile(Put("avc0001_12345678_L.txt", {Header(), Doc("1"), Doc("2", {{"av_valor", Value::Decimal("200.00")}})}))
                   .outcome,

@@ -23,7 +23,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QRegularExpression>
 
 namespace {
@@ -184,25 +183,44 @@ constexpr int kRefusalsWritten = 1000;
 
 QString FileError(const std::exception& e) { return platform::ErrorText(e); }
 
+// Whether the bytes are valid UTF-8 holding at least one multi-byte sequence; stops at the
+// first byte that cannot be UTF-8 (in Windows-1252 text, mostly its first accent).
+bool IsMultiByteUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    bool multi = false;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        char32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) { more = 1; code = c & 0x1F; }
+        else if (c >= 0xE0 && c <= 0xEF) { more = 2; code = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { more = 3; code = c & 0x07; }
+        else return false;
+        if (end - p <= more) return false;
+        for (int i = 1; i <= more; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+            (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        multi = true;
+        p += more + 1;
+    }
+    return multi;
+}
+
 // A received file's text: UTF-8 when its bytes are valid UTF-8 and hold a multi-byte
 // sequence, else Windows-1252.
 QString ReceivedText(const QByteArray& bytes, bool* utf8) {
-    *utf8 = false;
-    bool high = false;
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            high = true;
-            break;
-        }
-    if (high) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(bytes);
-        if (!decoder.hasError()) {
-            *utf8 = true;
-            return text;
-        }
-    }
-    return platform::FromCp1252(bytes);
+    *utf8 = IsMultiByteUtf8(bytes);
+    return *utf8 ? QString::fromUtf8(bytes) : platform::FromCp1252(bytes);
 }
 
 void EnsureStagingTable() {

@@ -1,6 +1,7 @@
 #include "BridgeDb.h"
 
 #include "Cp1252.h"
+#include "AverbacaoRows.h"
 #include "ErpMovement.h"
 
 #include <QDir>
@@ -54,13 +55,17 @@ QByteArray BridgeDb::ErpIni() const {
 }
 
 void BridgeDb::Insert(const Doc& d) {
-    Local().ExecuteNonQuery(
-        "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, av_data_emissao, "
-        "av_dt_emb, av_status, av_tipo_docto, av_tipo_movto, av_valor, av_tipo_transp, av_ramo, av_tipo_merc, "
-        "av_origem, av_destino, av_data_chancela, av_hora_chancela, av_cpf) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', 100.5, '1', '54', '1', 'SP', 'RJ', '10/03/24', '08:30:00', '')",
-        {d.cxpostal, d.cgc, d.cxpostal + d.cgc, d.serie, d.numero, d.filial, d.emissao, Value(d.embarque), d.status,
-         d.tipoDocto});
+    dbtest::EndorsementColumns row = dbtest::RoadDocument(d.cxpostal, d.cgc, d.numero);
+    row["av_serie"] = d.serie;
+    row["av_filial"] = d.filial;
+    row["av_data_emissao"] = d.emissao;
+    row["av_dt_emb"] = Value(d.embarque);
+    row["av_status"] = d.status;
+    row["av_tipo_docto"] = d.tipoDocto;
+    row["av_valor"] = Value::Decimal("100.5");
+    row["av_tipo_merc"] = "1";
+    row["av_cpf"] = "";
+    dbtest::InsertEndorsement(Local(), row);
 }
 
 void BridgeDb::InsertParty(const QString& cxpostal, const QString& cgc, const QString& fantasy,

@@ -2,6 +2,7 @@
 // dates on both sides of each limit, the statement texts as every kind runs them, the
 // error paths with their log, bulletin and box texts.
 #include "AdminBulletin.h"
+#include "AverbacaoRows.h"
 #include "ConnectionChecks.h"
 #include "Cp1252.h"
 #include "InstalledDb.h"
@@ -109,8 +110,9 @@ TEST_P(PurgesOnEachKind, OldEndorsementsGoOnceADayFromTheFirstOfTheCutOffMonth) 
     now_ = QDateTime(QDate(2025, 7, 15), QTime(18, 30));  // 180 days back is 16 January
     OpenProcessLog("");
     for (const char* shipped : {"2024-12-31 23:00:00", "2025-01-01 00:00:00", "2025-01-20 00:00:00"})
-        Db().ExecuteNonQuery("insert into averbacao (av_cxpostal, av_numero, av_dt_emb) values ('40001234', ?, ?)",
-                             {QString(shipped).left(10), QDateTime::fromString(shipped, "yyyy-MM-dd hh:mm:ss")});
+        dbtest::InsertEndorsement(Db(), {{"av_cxpostal", "40001234"},
+                                         {"av_numero", QString(shipped).left(10)},
+                                         {"av_dt_emb", QDateTime::fromString(shipped, "yyyy-MM-dd hh:mm:ss")}});
     const struct { const char* on; const char* last; bool deletes; } cases[] = {
         {"N", nullptr, false}, {"S", "2025-07-15", false}, {"S", "2025-07-16", false}, {"S", "2025-07-14", true}, {"S", nullptr, true}};
     for (const auto& c : cases) {
@@ -123,8 +125,9 @@ TEST_P(PurgesOnEachKind, OldEndorsementsGoOnceADayFromTheFirstOfTheCutOffMonth) 
         if (c.deletes) {
             EXPECT_EQ(Db().Execute("select pa_dt_ult_limpeza from parametros").Field(0).ToDateTime().date(), now_.date());
             // A second run of the day deletes nothing again.
-            Db().ExecuteNonQuery("insert into averbacao (av_cxpostal, av_numero, av_dt_emb) values ('40001234', 'x', ?)",
-                                 {QDateTime(QDate(2024, 6, 1), QTime(0, 0))});
+            dbtest::InsertEndorsement(Db(), {{"av_cxpostal", "40001234"},
+                                             {"av_numero", "x"},
+                                             {"av_dt_emb", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}});
             PurgeOldEndorsements();
             EXPECT_EQ(Db().Execute("select count(*) from averbacao where av_numero='x'").Field(0).ToInt64(), 1);
             Db().ExecuteNonQuery("delete from averbacao where av_numero='x'");

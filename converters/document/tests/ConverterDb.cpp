@@ -3,6 +3,7 @@
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "Cp1252.h"
+#include "AverbacaoRows.h"
 #include "ExportLog.h"
 #include "TestSupport.h"
 #include "Globals.h"
@@ -19,13 +20,18 @@ namespace cnvtest {
 using platform::Value;
 
 void ConverterDb::Insert(const Doc& d) {
-    Db().ExecuteNonQuery(
-        "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, "
-        "av_data_emissao, av_dt_emb, av_status, av_status_auto, av_tipo_docto, av_tipo_movto, av_valor, "
-        "av_tipo_transp, av_ramo, av_origem, av_destino, av_data_chancela, av_hora_chancela, av_rr) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', '54', 'SP', 'RJ', '10/03/24', '08:30:00', 'RR1')",
-        {d.cxpostal, d.cgc, d.cxpostal + d.cgc, d.serie, d.numero, d.filial, Value(d.emissao), Value(d.embarque),
-         d.status, d.statusAuto, d.tipoDocto, d.tipoMovto, d.valor});
+    dbtest::EndorsementColumns row = dbtest::RoadDocument(d.cxpostal, d.cgc, d.numero);
+    row["av_serie"] = d.serie;
+    row["av_filial"] = d.filial;
+    row["av_data_emissao"] = Value(d.emissao);
+    row["av_dt_emb"] = Value(d.embarque);
+    row["av_status"] = d.status;
+    row["av_status_auto"] = d.statusAuto;
+    row["av_tipo_docto"] = d.tipoDocto;
+    row["av_tipo_movto"] = d.tipoMovto;
+    row["av_valor"] = d.valor;
+    row["av_rr"] = "RR1";
+    dbtest::InsertEndorsement(Db(), row);
 }
 
 QString ConverterDb::Status(const QString& numero) {

@@ -4,6 +4,7 @@
 // file database, the international tables on PostgreSQL, SQL Server and Oracle texts
 // through the recorder.
 #include "EndorsementQuery.h"
+#include "AverbacaoRows.h"
 #include "EndorsementSearch.h"
 #include "InstalledDb.h"
 #include "Recorder.h"
@@ -163,10 +164,13 @@ TEST_P(EndorsementQueryTest, RestrictedUserNeverSeesAnotherPartysEndorsement) {
 }
 
 TEST_P(EndorsementQueryTest, TypedQuotesSelectExactlyTheirRows) {
-    db_->Connection().ExecuteNonQuery(
-        "insert into averbacao (av_serie, av_numero, av_cgc, av_cxpostal, av_cxpostalcgc, av_filial, av_tipo_docto) "
-        "values (?, ?, ?, ?, ?, ?, ?)",
-        {"'--;\\", "000000000999", kCgcA, kBoxA, kBoxA + kCgcA, "01", "C"});
+    dbtest::InsertEndorsement(db_->Connection(), {{"av_serie", "'--;\\"},
+                                                  {"av_numero", "000000000999"},
+                                                  {"av_cgc", kCgcA},
+                                                  {"av_cxpostal", kBoxA},
+                                                  {"av_cxpostalcgc", kBoxA + kCgcA},
+                                                  {"av_filial", "01"},
+                                                  {"av_tipo_docto", "C"}});
     SearchInput in = Period();
     in.number = "999";
     for (const char* series : {"'--;\\", "1' or '1'='1", "';--"}) {

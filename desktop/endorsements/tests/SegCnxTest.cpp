@@ -3,6 +3,7 @@
 // question and its date check, the large-result question and the editor's round trip; on
 // PostgreSQL and the file database.
 #include "Clicks.h"
+#include "AverbacaoRows.h"
 #include "BrowserGlobals.h"
 #include "InstalledDb.h"
 #include "ProgramState.h"
@@ -48,10 +49,15 @@ protected:
     }
     void Endorsement(const QString& box, const QString& cgc, const QDate& day) {
         static int n = 0;
-        MainConnection.ExecuteNonQuery("insert into averbacao (av_serie, av_numero, av_cgc, av_cxpostal, av_cxpostalcgc, "
-                                       "av_data_emissao, av_filial, av_tipo_docto, av_data_envio) values "
-                                       "('1', ?, ?, ?, ?, ?, '01', '1', ?)",
-                                       {QString::number(++n), cgc, box, box + cgc, day, day});
+        dbtest::InsertEndorsement(MainConnection, {{"av_serie", "1"},
+                                                   {"av_numero", QString::number(++n)},
+                                                   {"av_cgc", cgc},
+                                                   {"av_cxpostal", box},
+                                                   {"av_cxpostalcgc", box + cgc},
+                                                   {"av_data_emissao", day},
+                                                   {"av_filial", "01"},
+                                                   {"av_tipo_docto", "1"},
+                                                   {"av_data_envio", day}});
     }
     QStringList Listed(const SegCnxQuery& q) {
         QStringList out;

@@ -1,5 +1,6 @@
 // The log-on sequence on both kinds of database, step by step.
 #include "MervanWinFixture.h"
+#include "AverbacaoRows.h"
 
 #include "Database.h"
 #include "IniFile.h"
@@ -154,7 +155,7 @@ TEST_P(Logon, LaterStepsOnTheDatabase)
                          "('11111111', '22222222000122')");
     cn().ExecuteNonQuery("insert into segurados (sg_cxpostal, sg_cgc_averbacao) values "
                          "('33333333', '111111111111111')");
-    cn().ExecuteNonQuery("insert into averbacao (av_status_tarvine) values ('S')");
+    dbtest::InsertEndorsement(cn(), {{"av_status_tarvine", "S"}});
     Params("pa_comp_cnx = ?, pa_averba = 'N'", {platform::ComputerName()});
     ASSERT_TRUE(Run("ANA", "a").ok);
     MainConnection.Close();

@@ -1,6 +1,7 @@
 // The insured-party deletes, the editor's checks and update, and the report, on both kinds;
 // failures injected on PostgreSQL.
 #include "InsuredLogic.h"
+#include "AverbacaoRows.h"
 #include "PartiesFixture.h"
 
 #include "Globals.h"
@@ -22,8 +23,7 @@ protected:
         AddParty("40000001", "112", "ALFA2");
         AddParty("40000002", "222", "BETA");
         for (const char* key : {"40000001111", "40000001111", "40000001112", "40000002222"})
-            Db().ExecuteNonQuery("insert into averbacao (av_cxpostalcgc, av_cxpostal) values (?, ?)",
-                                 {key, QString(key).left(8)});
+            dbtest::InsertEndorsement(Db(), {{"av_cxpostalcgc", key}, {"av_cxpostal", QString(key).left(8)}});
         for (const char* box : {"40000001", "40000002"})
             Db().ExecuteNonQuery("insert into tabapolices (apo_cxpostal) values (?)", {box});
     }

@@ -2,6 +2,7 @@
 // may see, the settings kept in the parameters row, the clean-up's deletes with their
 // audit row, the risk-management summary and the export requests.
 #include "CleanupLogic.h"
+#include "AverbacaoRows.h"
 #include "ExportLogic.h"
 #include "ExportRequests.h"
 #include "Globals.h"
@@ -58,9 +59,10 @@ TEST_P(LogicDbTest, DeletesDocumentsByPeriodPartyAndLineWithOneAuditRow) {
     InsertDocument("40011111", "11111111000111", "3", {2024, 4, 1}, inc);           // after
     InsertDocument("40011111", "11111111000111", "4", {2024, 3, 10}, inc, "21");    // another line
     InsertDocument("40022222", "22222222000122", "5", {2024, 3, 10}, inc);          // another party
-    Db().ExecuteNonQuery("insert into averbacao2 (av_serie, av_numero, av_cgc, av_cxpostal, av_dt_emb, av_ramo) "
-                         "values ('1', '1', '11111111000111', '40011111', ?, '54')",
-                         {QDate(2024, 3, 1)});
+    dbtest::InsertEndorsement(Db(),
+                              {{"av_serie", "1"}, {"av_numero", "1"}, {"av_cgc", "11111111000111"},
+                               {"av_cxpostal", "40011111"}, {"av_dt_emb", QDate(2024, 3, 1)}, {"av_ramo", "54"}},
+                              "averbacao2");
     const QDateTime now(QDate(2024, 4, 2), QTime(9, 41, 37));
 
     DocumentCleanup c{{2024, 3, 1}, {2024, 3, 31}, "11111111000111", "40011111", "54"};
@@ -113,9 +115,10 @@ TEST_P(LogicDbTest, DeletesAPartyWithItsDocumentsAndLeavesItsRights) {
 TEST_P(LogicDbTest, AFailingDeleteLeavesBothTablesAndTheLogUnchanged) {
     const QDateTime inc(QDate(2024, 3, 1), QTime(10, 0));
     InsertDocument("40011111", "11111111000111", "1", {2024, 3, 1}, inc);
-    Db().ExecuteNonQuery("insert into averbacao2 (av_serie, av_numero, av_cgc, av_cxpostal, av_dt_emb) "
-                         "values ('1', '1', '11111111000111', '40011111', ?)",
-                         {QDate(2024, 3, 1)});
+    dbtest::InsertEndorsement(Db(),
+                              {{"av_serie", "1"}, {"av_numero", "1"}, {"av_cgc", "11111111000111"},
+                               {"av_cxpostal", "40011111"}, {"av_dt_emb", QDate(2024, 3, 1)}},
+                              "averbacao2");
     // The audit row cannot be written: an occurrence longer than its column, made so by a
     // user name that a too narrow column refuses.
     const QString user(40, 'U');
@@ -126,9 +129,10 @@ TEST_P(LogicDbTest, AFailingDeleteLeavesBothTablesAndTheLogUnchanged) {
         EXPECT_EQ(failure, "");
         Db().ExecuteNonQuery("drop table logdelecao");
         InsertDocument("40011111", "11111111000111", "1", {2024, 3, 1}, inc);
-        Db().ExecuteNonQuery("insert into averbacao2 (av_serie, av_numero, av_cgc, av_cxpostal, av_dt_emb) "
-                             "values ('1', '1', '11111111000111', '40011111', ?)",
-                             {QDate(2024, 3, 1)});
+        dbtest::InsertEndorsement(Db(),
+                                  {{"av_serie", "1"}, {"av_numero", "1"}, {"av_cgc", "11111111000111"},
+                                   {"av_cxpostal", "40011111"}, {"av_dt_emb", QDate(2024, 3, 1)}},
+                                  "averbacao2");
         const QString again =
             DeleteDocuments(Db(), "BASE", {{2024, 3, 1}, {2024, 3, 31}, "", "", ""}, QDateTime::currentDateTime());
         EXPECT_TRUE(again.startsWith("Erro: ")) << again.toStdString();

@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "AverbacaoRows.h"
 
 #include "Globals.h"
 #include "ProgramState.h"
@@ -45,14 +46,14 @@ void ReportsTest::LogOn(const QString& user, bool restricted) {
 void ReportsTest::InsertDocument(const QString& mailbox, const QString& company, const QString& number,
                                  const QDate& shipped, const QDateTime& included, const QString& ramo,
                                  const QString& riskFlag) {
-    Db().ExecuteNonQuery(
-        "insert into averbacao (av_serie, av_numero, av_cgc, av_cxpostal, av_cxpostalcgc, av_data_emissao, av_dt_emb, "
-        "av_data_inc, av_ramo, av_status, av_tipo_docto, av_tipo_movto, av_filial, av_valor, av_status_tarvine, "
-        "av_tipo_transp, av_origem, av_destino, av_data_chancela, av_hora_chancela, av_rr) "
-        "values ('1', ?, ?, ?, ?, ?, ?, ?, ?, 'N', '1', '1', 'N.Inf', 100, ?, '1', 'SP', 'RJ', '10/03/24', "
-        "'08:30:00', 'RR1')",
-        {number, company, mailbox, mailbox + company, shipped, shipped, included, ramo,
-         riskFlag.isEmpty() ? platform::Value::Null() : platform::Value(riskFlag)});
+    dbtest::EndorsementColumns row = dbtest::RoadDocument(mailbox, company, number);
+    row["av_data_emissao"] = shipped;
+    row["av_dt_emb"] = shipped;
+    row["av_data_inc"] = included;
+    row["av_ramo"] = ramo;
+    row["av_status_tarvine"] = riskFlag.isEmpty() ? platform::Value::Null() : platform::Value(riskFlag);
+    row["av_rr"] = "RR1";
+    dbtest::InsertEndorsement(Db(), row);
 }
 
 db::Connection& ReportsTest::Db() { return MainConnection; }

@@ -1,6 +1,7 @@
 // The two PDF summaries: their variable files byte for byte, the PDFs' lines, the shell's
 // open, and the runs without rows.
 #include "ReportRunFixture.h"
+#include "AverbacaoRows.h"
 
 #include "Cp1252.h"
 #include "ShellOpen.h"
@@ -45,9 +46,13 @@ TEST_P(Summaries, ByBranchFileAndPdf) {
     Add({"40011111", "11111111000111", "1", "3", QDate(2026, 12, 9), 1200.5, "X", "02"});
     Add({"40011111", "11111111000111", "1", "4", QDate(2026, 12, 9), 7, "X", "02", "5"});  // a test movement
     Add({"40011111", "22222222000122", "1", "5", QDate(2026, 12, 9), 7});                  // another company
-    Db().ExecuteNonQuery("insert into averbacao (av_cxpostal, av_cgc, av_serie, av_numero, av_filial, av_dt_emb, "
-                         "av_tipo_movto) values ('40011111', '11111111000111', '1', '6', '03', ?, '1')",
-                         {QDate(2026, 12, 5)});
+    dbtest::InsertEndorsement(Db(), {{"av_cxpostal", "40011111"},
+                                     {"av_cgc", "11111111000111"},
+                                     {"av_serie", "1"},
+                                     {"av_numero", "6"},
+                                     {"av_filial", "03"},
+                                     {"av_dt_emb", QDate(2026, 12, 5)},
+                                     {"av_tipo_movto", "1"}});
     ASSERT_TRUE(reports::CriaRelFi(Db(), December(), "111111110"));
     // No site script in phprpt: said, and the summary drawn by the program.
     EXPECT_EQ(boxes_.Texts(), QStringList{reports::kNoSummaryScript.arg(Php("gera_rel_fi.php"))});

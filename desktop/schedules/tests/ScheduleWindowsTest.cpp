@@ -6,6 +6,7 @@
 // next-run computation.
 
 #include "Clicks.h"
+#include "AverbacaoRows.h"
 #include "AutomaticoFrm.h"
 #include "Clock.h"
 #include "EditorConnection.h"
@@ -341,7 +342,7 @@ TEST_P(ScheduleWindows, EditorLoadsAnExistingSchedule) {
 }
 
 TEST_P(ScheduleWindows, EditorCleanupPeriodTypingAndPreview) {
-    cn().ExecuteNonQuery("insert into averbacao (av_data_envio) values (?)", {QDateTime(QDate(2024, 3, 31), QTime(12, 0))});
+    dbtest::InsertEndorsement(cn(), {{"av_data_envio", QDateTime(QDate(2024, 3, 31), QTime(12, 0))}});
     frmCadProg w;
     w.ShowForm();
     // nothing registered: the activation says so for both kinds of operation

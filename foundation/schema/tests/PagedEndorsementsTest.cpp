@@ -3,6 +3,7 @@
 // re-sort and a re-filter give the rows of the whole result read at once.
 
 #include "InstalledDb.h"
+#include "AverbacaoRows.h"
 #include "PagedRows.h"
 #include "TestSupport.h"
 
@@ -24,13 +25,16 @@ protected:
         db::Connection& cn = db_->Connection();
         cn.BeginTrans();
         for (int i = 0; i < kEndorsements; ++i)
-            cn.ExecuteNonQuery(
-                "insert into averbacao (av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_filial, "
-                "av_tipo_docto, av_dt_emb, av_valor) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {QString::number(i % 3), QStringLiteral("%1").arg(i * 37 % 1000, 6, 10, QChar('0')), "12345678000199",
-                 i % 4 == 0 ? "00000001" : "00000002", QDateTime(QDate(2024, 1, 1 + i % 28), QTime()),
-                 i % 5 == 0 ? "N.Inf" : "SP", "2", QDateTime(QDate(2024, 2, 1 + i % 20), QTime()),
-                 Value::Decimal(QStringLiteral("%1.%2").arg(i).arg(i % 100, 2, 10, QChar('0')))});
+            dbtest::InsertEndorsement(
+                cn, {{"av_serie", QString::number(i % 3)},
+                     {"av_numero", QStringLiteral("%1").arg(i * 37 % 1000, 6, 10, QChar('0'))},
+                     {"av_cgc", "12345678000199"},
+                     {"av_cxpostal", i % 4 == 0 ? "00000001" : "00000002"},
+                     {"av_data_emissao", QDateTime(QDate(2024, 1, 1 + i % 28), QTime())},
+                     {"av_filial", i % 5 == 0 ? "N.Inf" : "SP"},
+                     {"av_tipo_docto", "2"},
+                     {"av_dt_emb", QDateTime(QDate(2024, 2, 1 + i % 20), QTime())},
+                     {"av_valor", Value::Decimal(QStringLiteral("%1.%2").arg(i).arg(i % 100, 2, 10, QChar('0')))}});
         cn.CommitTrans();
     }
     db::Connection& cn() { return db_->Connection(); }

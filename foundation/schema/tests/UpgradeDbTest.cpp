@@ -5,6 +5,7 @@
 // on the SQLite file database.
 
 #include "DbTestSupport.h"
+#include "AverbacaoRows.h"
 #include "Globals.h"
 #include "InstalledDb.h"
 #include "SchemaColumns.h"
@@ -279,12 +280,19 @@ TEST_F(PgUpgrade, SideTableKeysRefuseDuplicates) {
     cn().ExecuteNonQuery(rejected);
     EXPECT_THROW(cn().ExecuteNonQuery(rejected), db::Error);
     // The document key: another branch office or document type is another document.
-    const QString doc = "insert into averbacao (av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_filial, "
-                        "av_tipo_docto) values ('1', '000000000001', '11222333000144', '00001234', '2026-01-02', ?, ?)";
-    cn().ExecuteNonQuery(doc, {"N.Inf", "2"});
-    cn().ExecuteNonQuery(doc, {"001", "2"});
-    cn().ExecuteNonQuery(doc, {"N.Inf", "3"});
-    EXPECT_THROW(cn().ExecuteNonQuery(doc, {"N.Inf", "2"}), db::Error);
+    const auto doc = [&](const QString& filial, const QString& tipoDocto) {
+        dbtest::InsertEndorsement(cn(), {{"av_serie", "1"},
+                                         {"av_numero", "000000000001"},
+                                         {"av_cgc", "11222333000144"},
+                                         {"av_cxpostal", "00001234"},
+                                         {"av_data_emissao", "2026-01-02"},
+                                         {"av_filial", filial},
+                                         {"av_tipo_docto", tipoDocto}});
+    };
+    doc("N.Inf", "2");
+    doc("001", "2");
+    doc("N.Inf", "3");
+    EXPECT_THROW(doc("N.Inf", "2"), db::Error);
 }
 
 TEST(PgUpgradeFailures, AFailingStatementDoesNotStopTheList) {

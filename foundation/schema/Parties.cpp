@@ -24,9 +24,14 @@ QString PartyKey(const QString& mailbox, const QString& companyNumber)
 
 void SaveTomadorRule(db::Connection& cn, const TomadorRule& rule, const QString& user)
 {
+    // The look at the rule in force and its replacement under the rule's lock: a second
+    // workstation saving the same rule waits here, then retires this one.
+    const QString key = QStringLiteral("TabTomador:") + rule.companyNumber + QChar(0x1f) + rule.field;
     const bool own = !cn.InTransaction();
     if (own)
-        cn.BeginTrans();
+        cn.BeginLockedTrans(key);
+    else
+        cn.LockKey(key);
     try {
         const QString now = SqlNowFunction();
         const qint64 current = cn.Execute(QStringLiteral("select count(*) from TabTomador where tom_cnpj_cpf = ? "

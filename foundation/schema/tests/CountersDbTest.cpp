@@ -8,6 +8,7 @@
 #include "Scramble.h"
 #include "UserPassword.h"
 #include "UserRights.h"
+#include "TwoWorkstations.h"
 
 #include <QSet>
 #include <barrier>
@@ -290,6 +291,25 @@ TEST_P(TwoWorkstations, OneOfTwoSimultaneousStatisticsClaimsWins)
     tb.join();
     for (int i = 0; i < rounds; ++i)
         EXPECT_NE(won[0][i], won[1][i]) << "round " << i;
+}
+
+TEST_P(TwoWorkstations, OneTomadorRuleSavedOnBothAtOnceLeavesOneInForce)
+{
+    const int rounds = 100;
+    dbtest::RaceOnTwoConnections(*db_, rounds, [](db::Connection& c, int round, int side) {
+        SaveTomadorRule(c, {"Alfa", QStringLiteral("0123456780%1").arg(round, 5, 10, QChar('0')), "AV_SERIE",
+                            side ? "2" : "1"},
+                        side ? "BOB" : "ANA");
+        return QString();
+    });
+    for (int round = 0; round < rounds; ++round)
+        EXPECT_EQ(db_->Connection()
+                      .Execute("select count(*) from TabTomador where tom_cnpj_cpf = ? and tom_status = 'S'",
+                               {QStringLiteral("0123456780%1").arg(round, 5, 10, QChar('0'))})
+                      .Field(0)
+                      .ToInt64(),
+                  1)
+            << round;
 }
 
 TEST_P(OnEachKind, RestrictedUsersSeeOnlyGrantedPartiesAndOwnGroups)

@@ -371,6 +371,14 @@ void ReceivedHandOverColumns(ListWriter& w) {
                                                       "varchar(40)"))});
 }
 
+// The scheduler's record of the programme run in progress: its programme and operation
+// codes, its due time and the last step it finished, so that a start after a kill resumes
+// the run from the next step, once.
+void RunRecordColumns(ListWriter& w) {
+    const ColumnType ts = Kinds("timestamp without time zone", "datetime", "timestamp", "date");
+    w.Add("parametros", Columns{C("pa_exec_prog", Text(9)), C("pa_exec_horario", ts), C("pa_exec_passo", Same("int"))});
+}
+
 void Insurers(ListWriter& w) {
     const QString now = w.Is(DbKind::PostgreSql) ? "now()" : "getdate()";
     w.CreateTable("TabSeguradora", {C("seg_fantasia", Same("varchar(20) NOT NULL")), C("seg_us_inc", Text(30)),
@@ -484,6 +492,7 @@ UpgradeList ServerList(DbKind kind) {
     CodeTables(w);                                 // 21
     WidenUserPasswords(w);
     WidenMailPassword(w);
+    RunRecordColumns(w);
     return w.Take();
 }
 
@@ -503,6 +512,7 @@ UpgradeList BuildOracleList() {
     WidenReceivedNames(w);
     WidenUserPasswords(w);
     WidenMailPassword(w);
+    RunRecordColumns(w);
     return w.Take();
 }
 
@@ -518,6 +528,7 @@ UpgradeList BuildAccessList() {
                               C("de_sucursal", Text(3))});
     w.Add("parametros", "pa_dt_email_cnx", EmailCnxType(DbKind::Access));
     ReceivedHandOverColumns(w);
+    RunRecordColumns(w);
     return w.Take();
 }
 

@@ -403,7 +403,7 @@ TEST(AccessUpgrade, ListAddsItsColumnsOnTheFileDatabase) {
     auto columns = [&cn](const QString& table) { return Texts(cn, "select name from pragma_table_info('" + table + "')"); };
     EXPECT_EQ(columns("parametros").join(' '),
               "pa_versao pa_averba pa_email_usu pa_email_senha pa_LimpEnvia_Ativo pa_LimpEnvia_tempo pa_limpeza "
-              "pa_periodo_limpeza pa_dt_ult_limpeza pa_dt_email_cnx");
+              "pa_periodo_limpeza pa_dt_ult_limpeza pa_dt_email_cnx pa_exec_prog pa_exec_horario pa_exec_passo");
     EXPECT_EQ(columns("usuarios").join(' '), "us_usuario us_acertaPermi");
     EXPECT_EQ(columns("destinos").join(' '), "de_cxpostal de_altera_apo de_codseguradora de_sucursal");
     EXPECT_EQ(columns("recebidos").join(' '), "re_referencia re_dt_exportado re_dt_erro re_erro_dsc");

@@ -174,6 +174,8 @@ private:
     // The warning after three tries that did not finish the exchange. The carriers'
     // edition's two texts stand as that edition has always sent them.
     void Warn() {
+        // A warning of its own: no statement of the tries and no earlier database error in it.
+        BeginStep();
         AlertSwitch = QStringLiteral("S");
         if (!carriers_) {
             ReportError(QString::fromUtf8("Erro nas 3 tentativas de conectar o servidor KV&L.") + AccessAdvice());

@@ -19,9 +19,10 @@ bool HasLostMarker(const QString& text, bool timeoutToo) {
     return timeoutToo && upper.contains(QLatin1String("TIMEOUT"));
 }
 
-// Steps 3 to 5 of a report: the composed text, the two log lines and the alert.
+// Steps 3 to 5 of a report: the composed text (with the statement in progress, when there
+// is one), the two log lines and the alert.
 void WriteReport(const QString& text) {
-    ErrorText = WithoutSecrets(text + "- " + LastSqlText);
+    ErrorText = WithoutSecrets(LastSqlText.isEmpty() ? text : text + "- " + LastSqlText);
     const QString line = "ERRO: " + CurrentRoutineName + "-" + ErrorText;
     WriteProcessLog(line);
     WriteErrorLog(line);
@@ -84,6 +85,14 @@ void ReportDbError(const QString& text) {
     } catch (...) {
     }
     LastSqlText.clear();
+}
+
+void BeginStep() {
+    LastSqlText.clear();
+    try {
+        MainConnection.ClearErrors();
+    } catch (...) {
+    }
 }
 
 QString WithoutSecrets(const QString& text) {

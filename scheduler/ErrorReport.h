@@ -3,8 +3,11 @@
 // to. A reporter first recognises a lost connection to the database and re-connects
 // (ReconnectDatabase) instead of reporting; otherwise it writes one line
 //   "ERRO: " + CurrentRoutineName + "-" + text + "- " + LastSqlText
-// to the processing and the error log, passes the text on to the alert mail and empties
-// LastSqlText. The reporters never raise.
+// ("- " and the statement only while one is in progress) to the processing and the error
+// log, passes the text on to the alert mail and empties LastSqlText. The reporters never
+// raise. A report names its own error only: the tick and every step of a programme run
+// begin with no statement and no kept connection error (BeginStep), and the start-up's
+// schema upgrade leaves none behind.
 //
 // A lost connection is told by the texts the scheduler has always looked for in the
 // upper-cased error text ("NO RESPONSE FROM THE BACK", "COULD NOT SEND QUERY",
@@ -30,6 +33,10 @@ void ReportError(const QString& text, const db::Error& cause);
 // lost-connection texts or a lost-connection error; after a report, when pa_log_geral is
 // "S", the line "ERRO. 0 - " + the composed text goes to the administrator bulletin.
 void ReportDbError(const QString& text);
+
+// A new step of the scheduler (a tick, a step of a programme run): no statement in
+// progress and no kept error of the connection from an earlier one.
+void BeginStep();
 
 // The text with the secrets the scheduler holds (the database password, the connection
 // string, the mail passwords) replaced by "****", for everything that goes to a log, a

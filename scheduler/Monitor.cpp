@@ -174,6 +174,11 @@ StartupResult RunStartup(MonitorModel& m, const QString& commandLine, const Moni
         const QDate vacuumDate = VacuumDate(vacuum);
         m.lastVacuum = vacuumDate;
         SetSchedulerState(SchedulerStatus::Waiting);
+        try {
+            m.interrupted = ReadRunRecord(MainConnection);
+        } catch (const db::Error& e) {
+            WriteErrorLog(QString::fromUtf8("Registro da programação em andamento ilegível: ") + e.Text());
+        }
         WriteMailSettings(smtp, from);
         CreateSchedulerWorkFolders();
         WriteJexClientConfig(MailboxId);

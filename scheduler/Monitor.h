@@ -6,6 +6,7 @@
 
 #include "NextRun.h"
 #include "PagedLog.h"
+#include "RunRecord.h"
 
 #include <QDate>
 
@@ -31,6 +32,10 @@ struct MonitorModel {
     // The run in progress answers a connection request: it is no regular run, so it records
     // no last run and leaves the next run to the tick, which shows the regular one again.
     bool requestRun = false;
+    // A run a kill or a stop left unfinished (read at start): the first tick resumes it.
+    std::optional<RunRecord> interrupted;
+    // The run in progress resumes an interrupted one: the steps up to this one are done.
+    int resumeAfterStep = 0;
     QDate lastVacuum;         // the day of the last vacuum (pa_vacuum at start)
     QString lastReportedHour; // the hour of lblHora in which the versions were last reported
     bool averbaAlertSent = false;  // the tick's alert for an unreadable pa_averba went out

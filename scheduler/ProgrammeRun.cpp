@@ -4,13 +4,16 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Entry.h"
+#include "CrashPoint.h"
 #include "ErrorReport.h"
 #include "Globals.h"
 #include "NumberedError.h"
 #include "OperationSteps.h"
 #include "PagedLog.h"
+#include "RunRecord.h"
 #include "Paths.h"
 #include "SchedulerState.h"
+#include "Statements.h"
 #include "Services.h"
 #include "StatusChannel.h"
 #include "Tick.h"
@@ -38,7 +41,7 @@ class Runner {
 public:
     Runner(MonitorModel& m, const MonitorHooks& hooks)
         : m_(m), start_(m.nextRun), startOperation_(m.lblCd_Operacao),
-          run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)} {}
+          run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)}, resumeAfter_(m.resumeAfterStep) {}
 
     void Run() {
         OpenSchedulerLog();
@@ -54,15 +57,24 @@ public:
             const QString format = CheckDateFormat();
             if (!format.isEmpty()) WriteSchedulerLog(QStringLiteral("Formato de data: ") + format + " .");
             ResetAlertFlags();
+            StartRecord();
             FirstPhase();
             SecondPhase();
+            if (stopped_) {
+                CloseStopped();
+                return;
+            }
             CloseOperations();
         }
         Finish();
     }
 
-    // The closing of a run that an error ended.
+    // The closing of a run that an error ended: it is not resumed.
     void FinishAfterError() {
+        try {
+            if (recording_) RecordRunEnd(MainConnection, std::nullopt);
+        } catch (...) {
+        }
         try {
             SetSchedulerState(SchedulerStatus::Waiting);
             RefreshNextRun();
@@ -72,20 +84,61 @@ public:
     }
 
 private:
+    // The run's record: a regular run records its start, a resumed one goes on with the
+    // record it found. A record that cannot be written is logged and the run goes on
+    // without it.
+    void StartRecord() {
+        if (m_.requestRun || !start_.HasRun()) return;
+        recording_ = true;
+        if (resumeAfter_ > 0) {
+            const QString line = QString::fromUtf8("Retomando a Programação/Operação ") + run_.program + '/' +
+                                 startOperation_ + '-' + run_.due + QString::fromUtf8(" interrompida, após o passo ") +
+                                 QString::number(resumeAfter_) + '.';
+            WriteSchedulerLog(line);
+            WriteProcessLog(line);
+            return;
+        }
+        Record([&] { RecordRunStart(MainConnection, {run_.program, startOperation_, start_.run.when, 0}); });
+    }
+    template <class F> void Record(F&& write) {
+        if (!recording_) return;
+        try {
+            write();
+        } catch (const db::Error& e) {
+            recording_ = false;
+            WriteErrorLog(QString::fromUtf8("Registro da programação em andamento não gravado: ") + e.Text());
+        }
+    }
+    // One step of the run: passed over when the run it resumes had finished it, its end
+    // recorded once done; after it a stop request ends the run.
+    template <class F> void Step(F&& act) {
+        if (stopped_) return;
+        ++step_;
+        if (step_ <= resumeAfter_) return;
+        BeginStep();
+        act();
+        Record([&] { RecordStepEnd(MainConnection, step_); });
+        platform::CrashPoint(QByteArray("programme-step-" + QByteArray::number(step_)).constData());
+        if (StopRequested()) stopped_ = true;
+    }
+
     void FirstPhase() {
-        const QString sql = QStringLiteral(
-            "select o.* from taboperacao o inner join tabprogramacao p on p.pg_cd_operacao = o.oe_cd_operacao"
-            " where p.pg_cd_prog = ? and o.oe_antes_cnx = ? and o.oe_ativo = ? order by o.oe_tipo");
-        LastSqlText = sql;
-        db::Recordset rs = MainConnection.Execute(sql, {run_.program, QStringLiteral("S"), QStringLiteral("S")},
-                                                  db::CursorKind::Static);
-        if (rs.Eof())
-            WriteProcessLog(QString::fromUtf8("Nenhuma programação de envio: SQL:") + sql + " (pg_cd_prog=" + run_.program +
-                            ')');
-        for (; !rs.Eof(); rs.MoveNext()) {
+        BoundStatement st;
+        st.Text(QStringLiteral("select o.* from taboperacao o inner join tabprogramacao p on p.pg_cd_operacao = "
+                               "o.oe_cd_operacao where p.pg_cd_prog = "))
+            .Bind(run_.program)
+            .Text(QStringLiteral(" and o.oe_antes_cnx = "))
+            .Bind(QStringLiteral("S"))
+            .Text(QStringLiteral(" and o.oe_ativo = "))
+            .Bind(QStringLiteral("S"))
+            .Text(QStringLiteral(" order by o.oe_tipo"));
+        // The statement as it reads with its values written in, for the log and the reports.
+        db::Recordset rs = st.Open(db::CursorKind::Static);
+        if (rs.Eof()) WriteProcessLog(QString::fromUtf8("Nenhuma programação de envio: SQL:") + st.shown);
+        for (; !rs.Eof() && !stopped_; rs.MoveNext()) {
             const OperationRow op = OperationRow::Read(rs);
-            if (op.kind == "C") ProgramStep(run_, op, false);
-            else if (op.kind == "E") SendStep(run_, op);
+            if (op.kind == "C") Step([&] { ProgramStep(run_, op, false); });
+            else if (op.kind == "E") Step([&] { SendStep(run_, op); });
         }
     }
 
@@ -94,7 +147,7 @@ private:
             "select pg_cd_operacao from tabprogramacao where pg_cd_prog = ? order by pg_cd_operacao");
         LastSqlText = sql;
         db::Recordset rows = MainConnection.Execute(sql, {run_.program}, db::CursorKind::Static);
-        for (; !rows.Eof(); rows.MoveNext()) {
+        for (; !rows.Eof() && !stopped_; rows.MoveNext()) {
             const platform::Value v = rows[0];
             const QString code = v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
             ScheduleRow(code);
@@ -116,31 +169,46 @@ private:
         PumpMessages(run_.hooks);
         if (cursor.Eof()) {
             if (code == "001") {
-                ShowStep(run_, QString::fromUtf8("Conexão com WebServer KV&L."), QString::fromUtf8("Conexão com WebServer KV&L."));
-                Services().Conexao();
+                Step([&] {
+                    ShowStep(run_, QString::fromUtf8("Conexão com WebServer KV&L."),
+                             QString::fromUtf8("Conexão com WebServer KV&L."));
+                    Services().Conexao();
+                });
                 if (!receivedDone_) {
                     receivedDone_ = true;
-                    ReceivedFilesStep(run_);
-                    ListBlankLine();
+                    Step([&] {
+                        ReceivedFilesStep(run_);
+                        ListBlankLine();
+                    });
                 }
             } else if (code == "980") {
-                ShowStep(run_, QString::fromUtf8("Executando Exportação Automática."),
-                         QString::fromUtf8("Executando Exportação Automática."));
-                const QString update = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
-                                       QStringLiteral(", pa_oper_sched=?");
-                LastSqlText = update;
-                MainConnection.ExecuteNonQuery(update, {QStringLiteral("Exportando dados direto para o Ziba. Aguarde...")});
-                Services().RunAutomaticExport();
+                Step([&] {
+                    ShowStep(run_, QString::fromUtf8("Executando Exportação Automática."),
+                             QString::fromUtf8("Executando Exportação Automática."));
+                    const QString update = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
+                                           QStringLiteral(", pa_oper_sched=?");
+                    LastSqlText = update;
+                    MainConnection.ExecuteNonQuery(update,
+                                                   {QStringLiteral("Exportando dados direto para o Ziba. Aguarde...")});
+                    Services().RunAutomaticExport();
+                });
             }
             return;
         }
-        for (; !cursor.Eof(); cursor.MoveNext()) {
+        for (; !cursor.Eof() && !stopped_; cursor.MoveNext()) {
             const OperationRow op = OperationRow::Read(cursor);
             run_.due = due;
-            ShowStep(run_, op.description, op.description);
-            if (op.kind == "C" && op.beforeConnection == "N") ProgramStep(run_, op, true);
-            else if (op.code == "001") Services().Conexao();
-            else if (op.exportFlag == "S") Services().Exporta();
+            const bool program = op.kind == "C" && op.beforeConnection == "N";
+            if (!program && op.code != "001" && op.exportFlag != "S") {
+                ShowStep(run_, op.description, op.description);
+                continue;
+            }
+            Step([&] {
+                ShowStep(run_, op.description, op.description);
+                if (program) ProgramStep(run_, op, true);
+                else if (op.code == "001") Services().Conexao();
+                else Services().Exporta();
+            });
         }
         m_.lbHorarioAtual.clear();
         m_.lbDescAtual.clear();
@@ -158,15 +226,31 @@ private:
         WriteSchedulerLog(end);
         WriteProcessLog(end);
         if (start_.HasRun() && !m_.requestRun) {
-            // The run's own due time as a date-time: four-digit year, never read back from text.
+            // The run's own due time as a date-time: four-digit year, never read back from text;
+            // the run's record cleared by the same statement.
             LastSqlText = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
-            MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
+            if (recording_) RecordRunEnd(MainConnection, start_.run.when);
+            else MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
+            recording_ = false;
         }
         LastSqlText = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
                       QStringLiteral(", pa_oper_sched=?");
         MainConnection.ExecuteNonQuery(LastSqlText, {QString::fromUtf8("Fim dos processos.Aguardando prox. horário")});
         CloseSchedulerLog();
         ListBlankLine();
+    }
+
+    // A stop came during the run: the step in progress has ended; the rest waits in the
+    // run's record for the next start.
+    void CloseStopped() {
+        const QString line = QString::fromUtf8("Programação/Operação ") + run_.program + '/' + startOperation_ +
+                             QString::fromUtf8(" interrompida pela parada do SCHEDULER após o passo ") +
+                             QString::number(step_) + QString::fromUtf8("; continua no próximo início.");
+        WriteSchedulerLog(line);
+        WriteProcessLog(line);
+        CloseSchedulerLog();
+        ListBlankLine();
+        SetSchedulerState(SchedulerStatus::Waiting);
     }
 
     void Finish() {
@@ -194,6 +278,10 @@ private:
     const QString startOperation_;
     ProgrammeRunContext run_;
     bool receivedDone_ = false;
+    const int resumeAfter_;  // the steps a resumed run had finished
+    int step_ = 0;           // the steps reached so far
+    bool recording_ = false; // the run's record is kept
+    bool stopped_ = false;   // a stop request ended the run after a step
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Entry.h"
 #include "MsgBox.h"
 #include "Paths.h"
+#include "RunRecord.h"
 #include "SchedulerState.h"
 #include "ServiceControl.h"
 #include "StatusChannel.h"
@@ -75,6 +76,12 @@ int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const Sch
     platform::RouteTerminationSignals([&](int) {
         if (!g_inLoop) {
             g_stopRequested = true;
+            return;
+        }
+        // During a tick (a programme run above all) the stop waits for the step in
+        // progress: the run closes, then the tick shuts down.
+        if (TickInProgress()) {
+            RequestStop();
             return;
         }
         DesativarClick(window.hooks);

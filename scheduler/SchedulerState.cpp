@@ -1,5 +1,7 @@
 #include "SchedulerState.h"
 
+#include "RunRecord.h"
+
 #include "EndorsementImport.h"
 
 QString CurrentRoutineName;
@@ -59,6 +61,8 @@ bool DirectFetch = false;
 db::Recordset CurrentOperationCursor;
 
 void ResetSchedulerState() {
+    ClearStopRequest();
+    SetTickInProgress(false);
     CurrentRoutineName.clear();
     LastSqlText.clear();
     ErrorText.clear();

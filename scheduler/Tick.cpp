@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "MsgBox.h"
 #include "PagedLog.h"
+#include "RunRecord.h"
 #include "SchedulerDb.h"
 #include "SchedulerState.h"
 #include "Services.h"
@@ -92,6 +93,30 @@ void AnswerConnectionRequest(MonitorModel& m, const MonitorHooks& hooks, const Q
     PublishNextRun(NextRunText(regular.Run()) + "  " + m.sHorarioAtual);
 }
 
+// A run a kill or a stop left unfinished: resumed from the step after the last one it
+// finished, by the full edition's runner (only it keeps a record), once.
+void ResumeInterruptedRun(MonitorModel& m, const MonitorHooks& hooks, const QString& averba) {
+    const RunRecord r = *m.interrupted;
+    m.interrupted.reset();
+    if (averba.toUpper() != "S") {
+        RecordRunEnd(MainConnection, std::nullopt);
+        return;
+    }
+    SetShownNextRun(m, ShownNextRun::From(NextRun{r.due, r.program, r.operation}));
+    m.resumeAfterStep = r.lastStep;
+    struct Reset {
+        MonitorModel& m;
+        ~Reset() { m.resumeAfterStep = 0; }
+    } reset{m};
+    RunProgramme(m, hooks, averba);
+}
+
+// The tick in progress, for the termination signal: it only requests the stop meanwhile.
+struct TickScope {
+    TickScope() { SetTickInProgress(true); }
+    ~TickScope() { SetTickInProgress(false); }
+};
+
 } // namespace
 
 void SetShownNextRun(MonitorModel& m, const ShownNextRun& shown) {
@@ -122,6 +147,8 @@ void ShowNextRun(MonitorModel& m, bool update) {
 }
 
 TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks) {
+    const TickScope tick;
+    BeginStep();
     const QString previousRoutine = CurrentRoutineName;
     CurrentRoutineName = QStringLiteral("Timer1_Timer");
     QString averba;
@@ -144,11 +171,21 @@ TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks) {
         const QDateTime now = platform::Now();
         m.lblHora = now.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         m.timerOn = false;
+        // A stop during a run: the run has closed after its step in progress; now the shut-down.
+        const auto stopped = [&]() {
+            if (!StopRequested()) return false;
+            DesativarClick(hooks);
+            CurrentRoutineName = previousRoutine;
+            return true;
+        };
+        if (m.interrupted) ResumeInterruptedRun(m, hooks, averba);
+        if (stopped()) return {TickEnd::ShutDown, {}};
         if (m.nextRun.HasRun()) {
             const QDateTime minute(now.date(), QTime(now.time().hour(), now.time().minute()));
             if (m.nextRun.run.when <= minute) {
                 CheckDateFormat();
                 RunProgramme(m, hooks, averba);
+                if (stopped()) return {TickEnd::ShutDown, {}};
             }
             const QString hour = m.lblHora.mid(11, 2);
             if (hour == "20" && m.lastVacuum != now.date() && IsPostgreSql) {
@@ -167,6 +204,7 @@ TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks) {
             CloseIfOpen(ProcessLog);
         }
         AnswerConnectionRequest(m, hooks, averba);
+        if (stopped()) return {TickEnd::ShutDown, {}};
         if (m.gTipoExec.toUpper() == "-AUTO") {
             RunProgramme(m, hooks, averba);
             DesativarClick(hooks);
@@ -175,6 +213,7 @@ TickResult Timer1_Timer(MonitorModel& m, const MonitorHooks& hooks) {
         }
         WriteHeartbeat();
         QCoreApplication::processEvents();
+        if (stopped()) return {TickEnd::ShutDown, {}};
         m.timerOn = true;
         CurrentRoutineName = previousRoutine;
         return {};

@@ -157,6 +157,9 @@ void Upgrade(db::Connection& connection, bool always) {
     FixGroupInsurerNames(connection);
     if (always || VersionChanged(connection)) RunUpgradeList(connection, UpgradeListFor(CurrentDbKind()));
     for (const QString& create : ViewCreateStatements()) views.Send(create);
+    // The list's statements that fail on every run (what exists already) are expected: none
+    // of them is the connection's error for whatever runs next.
+    connection.ClearErrors();
 }
 } // namespace
 

@@ -99,7 +99,7 @@ TEST_F(AlertMailTest, OneAlertPerOperationToTheCopyAddressAndTheRecipients) {
     EXPECT_EQ(mail.from, "alerta@x.com");
     EXPECT_EQ(mail.user, "conta");
     EXPECT_EQ(mail.Header("Subject"), "Erro no Mervan Remoto - CxPostal:4ABCDEFG");
-    EXPECT_EQ(mail.Body(), "07/03/2026 14:05 - SRVDB/Mervannew  - Erro exportando- \r\n");
+    EXPECT_EQ(mail.Body(), "07/03/2026 14:05 - SRVDB/Mervannew  - Erro exportando\r\n");
     EXPECT_EQ(AlertSwitch, "N");
     const QStringList lines = ProcessLines();
     EXPECT_EQ(lines.filter("Enviando eMail.").size(), 1);

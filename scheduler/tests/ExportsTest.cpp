@@ -102,8 +102,9 @@ TEST_P(ExportsTest, AnErrorFileIsLoggedAndReportedWithItsLastLine) {
         Exporta();
         const QStringList lines = LoggedLines().mid(before);
         if (!content.isEmpty()) { EXPECT_EQ(lines.mid(1, 3), (QStringList{"um", "dois", "tres"})); }
-        EXPECT_TRUE(LoggedJoined().contains(QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:") + last + "- "))
-            << content.toStdString();
+        // No statement was in progress: the line ends with the error itself.
+        EXPECT_TRUE(lines.contains(QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:") + last))
+            << content.toStdString() << lines.join("\n").toStdString();
         EXPECT_EQ(lines.last(), QString::fromUtf8("Exportação finalizada."));
     }
     EXPECT_EQ(Errors(), 2);
@@ -124,7 +125,7 @@ TEST_P(ExportsTest, RefusedAndMissingProgramsTakeTheErrorPath) {
         Cursor();
         Exporta();
         EXPECT_EQ(LoggedLines().last(),
-                  QString::fromUtf8("ERRO: Exporta-Erro ao exportar dados. Erro: 53-Arquivo não encontrado: ") + name + "-");
+                  (QString::fromUtf8("ERRO: Exporta-Erro ao exportar dados. Erro: 53-Arquivo não encontrado: ") + QString(name)).trimmed());
     }
     EXPECT_FALSE(QFile::exists(Path("ran")));
     EXPECT_FALSE(QFile::exists(Path("conv.args")));
@@ -146,8 +147,8 @@ TEST_P(ExportsTest, TheAutomaticExportWithAndWithoutItsWidth) {
     const QStringList lines = LoggedLines();
     // ok_exp.txt is not read.
     EXPECT_EQ(lines.mid(lines.size() - 4),
-              (QStringList{"falhou", QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:falhou-"),
-                           QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:falhou-"),
+              (QStringList{"falhou", QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:falhou"),
+                           QString::fromUtf8("ERRO: Exporta-Erro na exportação. Erro:falhou"),
                            QString::fromUtf8("Exportação Automatica finalizada.")}));
 
     // No row: an empty width. A null width cannot be written: the error path.
@@ -159,7 +160,7 @@ TEST_P(ExportsTest, TheAutomaticExportWithAndWithoutItsWidth) {
     QFile::remove(Path("P_cnvZiba_Auto.args"));
     RunAutomaticExport();
     EXPECT_FALSE(QFile::exists(Path("P_cnvZiba_Auto.args")));
-    EXPECT_EQ(LoggedLines().last(), QString::fromUtf8("ERRO: Exporta-Erro ao exportar dados. Erro: 94-Uso inválido de Nulo-"));
+    EXPECT_EQ(LoggedLines().last(), QString::fromUtf8("ERRO: Exporta-Erro ao exportar dados. Erro: 94-Uso inválido de Nulo"));
 }
 
 // The real document converter, started as an export operation starts it.
@@ -206,7 +207,7 @@ TEST_P(ExportsTest, TheAutomaticExportsErrorFileIsReportedOnceAndRemoved) {
         VerExisteErrexp();
         // The log shows each CR LF of the report as two blanks; the alert is on.
         EXPECT_TRUE(LoggedJoined().contains(QString::fromUtf8("ERRO: VerExisteErrexp-Ocorreu um erro na exportação de dados.  ") +
-                                            report + "- "))
+                                            report))
             << LoggedJoined().toStdString();
         EXPECT_TRUE(LoggedLines().contains("Enviando eMail."));
         EXPECT_FALSE(QFile::exists(Path("err.txt")));

@@ -87,7 +87,11 @@ TEST_P(ProgrammeRunTest, RunRecordsItsStatesAndRefreshesTheNextRun) {
     EXPECT_TRUE(sc.contains(QString::fromUtf8("Formato de data: dd/MM/yyyy .")));
     EXPECT_TRUE(sc.contains(QString::fromUtf8("Final da Programação/Operação 000001/001.")));
     const QString all = Logged();
-    EXPECT_TRUE(all.contains("Nenhuma programação de envio: SQL:select o.* from taboperacao"));
+    // The statement with its values written in (the log cuts the line at 141 characters).
+    EXPECT_TRUE(all.contains("Nenhuma programação de envio: SQL:select o.* from taboperacao o inner join tabprogramacao p "
+                             "on p.pg_cd_operacao = o.oe_cd_operacao where p.pg"));
+    EXPECT_TRUE(all.contains("_cd_prog = '000001' and o.oe_antes_cnx = 'S' and o.oe_ativo = 'S' order by o.oe_tipo"))
+        << all.toStdString();
     EXPECT_LT(all.indexOf("Eliminando dados antigos.Aguarde..."),
               all.indexOf(QString::fromUtf8("Verificando se houve erro na exportação...")));
 }

@@ -101,7 +101,7 @@ TEST_F(SchedulerDbTest, FailedOpensAreLoggedFourTimesThenReportedWithTheFailureC
         EXPECT_FALSE(ReadDatabaseSettings());
         EXPECT_EQ(rec.Opened().size(), 4);
         EXPECT_EQ(LogLines("LOG_SC_").filter(QString::fromUtf8(c.logged)).size(), 4);
-        EXPECT_TRUE(LogLines("LOG_ER_").contains("ERRO: -Z01-")) << c.kind;
+        EXPECT_TRUE(LogLines("LOG_ER_").contains("ERRO: -Z01")) << c.kind;
         EXPECT_EQ(DatabaseFailureCode, "Z01");
     }
     // The code stays after a later success; the last failure's text is what ErrorText holds.
@@ -116,7 +116,7 @@ TEST_F(SchedulerDbTest, AMissingAccessFileIsReportedByEachTry) {
     EXPECT_FALSE(ReadDatabaseSettings());
     EXPECT_TRUE(rec.Opened().isEmpty());
     const QString line = QString::fromUtf8("ERRO: -Erro: Verifique se o arquivo mervan.mdb esta no diretório: ") +
-                         Home().Path() + "-";
+                         Home().Path();
     EXPECT_EQ(LogLines("LOG_OK_").filter(line).size(), 4);
     EXPECT_TRUE(DatabaseFailureCode.isEmpty());
 }
@@ -131,10 +131,10 @@ TEST_F(SchedulerDbTest, ReportLinesNameTheRoutineTheTextAndTheStatement) {
     EXPECT_TRUE(LastSqlText.isEmpty());
     ReportError("sem comando");
     const QStringList expected = {"ERRO: Executa_ProgramacaoTR-falhou timeout- select 1",
-                                  "ERRO: Executa_ProgramacaoTR-sem comando-"};
+                                  "ERRO: Executa_ProgramacaoTR-sem comando"};
     EXPECT_EQ(LogLines("LOG_OK_").mid(1), expected);
     EXPECT_EQ(LogLines("LOG_ER_").mid(2), expected);
-    EXPECT_EQ(ErrorText, "sem comando- ");
+    EXPECT_EQ(ErrorText, "sem comando");  // no statement in progress: no stray "- "
 
     // The connection's kept error is appended once, then cleared; the password never shows.
     rec.Answer("select x", db::Result::Fail(db::Error(42, "coluna x pwd inexistente")));
@@ -145,7 +145,7 @@ TEST_F(SchedulerDbTest, ReportLinesNameTheRoutineTheTextAndTheStatement) {
     ReportDbError("de novo");
     EXPECT_EQ(LogLines("LOG_OK_").mid(3),
               (QStringList{"ERRO: Executa_ProgramacaoTR-Erro lendo ****. coluna x pwd inexistente- select x",
-                           "ERRO: Executa_ProgramacaoTR-de novo-"}));
+                           "ERRO: Executa_ProgramacaoTR-de novo"}));
     EXPECT_TRUE(waits_.isEmpty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(SchedulerDbTest, TheBulletinGetsTheLineWhenTheInstallationAsksForIt) {
     }
     const QStringList bulletin = platform::SplitLines(platform::FromCp1252(Home().Read("Envia/ADM0307.TXT")));
     ASSERT_EQ(bulletin.size(), 7);
-    EXPECT_EQ(bulletin[4], "14:05:09 ERRO. 0 - falha S- ");
+    EXPECT_EQ(bulletin[4], "14:05:09 ERRO. 0 - falha S");
     EXPECT_EQ(bulletin[0], "4ABCDEFG - MERVAN - KV&L Kavelin Sistemas Integrados - 07/03/2026 - Boletim para o Administrador ");
 }
 

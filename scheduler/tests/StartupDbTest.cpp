@@ -1,6 +1,7 @@
 // The status channel, the start-up, the shut-down and the maintenance on both kinds of
 // database, in this process; and iniciar itself as a child in an installed program folder.
 #include "Cp1252.h"
+#include "ErrorReport.h"
 #include "HostInfo.h"
 #include "InstalledProgramFolder.h"
 #include "Monitor.h"
@@ -9,6 +10,7 @@
 #include "Paths.h"
 #include "SchedulerDb.h"
 #include "SchedulerFixture.h"
+#include "SchemaUpgrade.h"
 #include "StatusChannel.h"
 #include "Upkeep.h"
 
@@ -51,6 +53,34 @@ TEST_P(StartupDbTest, StatusColumnsWithThisComputer) {
     LeaveInactive();
     EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
     EXPECT_EQ(Column("pa_ex_sched"), "");
+}
+
+// A report names its own error: not the start-up upgrade's expected refusals, not the
+// statement or the failure an earlier step left, and no "- " without a statement.
+TEST_P(StartupDbTest, AReportNamesItsOwnErrorOnly) {
+    OpenLogsAndDatabase();
+    // At every start part of the list finds its objects there already and is refused.
+    schema::UpgradeSchemaAlways(MainConnection);
+    EXPECT_FALSE(MainConnection.LastError().has_value()) << MainConnection.LastError()->Text().toStdString();
+    CurrentRoutineName = "VerExisteErrexp";
+    ReportDbError(QString::fromUtf8("Ocorreu um erro na exportação de dados."));
+    ReportError(QString::fromUtf8("Erro na exportação."));
+    // An earlier step's statement and failure stay with it.
+    LastSqlText = "select coluna_ausente from parametros";
+    EXPECT_THROW(MainConnection.Execute(LastSqlText), db::Error);
+    BeginStep();
+    CurrentRoutineName = "Conexao";
+    ReportDbError(QString::fromUtf8("Não conseguiu enviar arquivos após as 3 tentativas de conexão."));
+    const QStringList lines = Logged().split('\n').filter("ERRO: ");
+    for (const QString& expected :
+         {QString::fromUtf8("ERRO: VerExisteErrexp-Ocorreu um erro na exportação de dados."),
+          QString::fromUtf8("ERRO: VerExisteErrexp-Erro na exportação."),
+          QString::fromUtf8("ERRO: Conexao-Não conseguiu enviar arquivos após as 3 tentativas de conexão.")})
+        EXPECT_EQ(lines.filter(expected).size(), 2) << expected.toStdString() << "\n" << lines.join("\n").toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.trimmed().endsWith("-")) << line.toStdString();
+        EXPECT_FALSE(line.contains("already exists") || line.contains("coluna_ausente")) << line.toStdString();
+    }
 }
 
 TEST_P(StartupDbTest, ConnectionRequestAnsweredAndCleared) {

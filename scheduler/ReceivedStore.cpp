@@ -158,8 +158,11 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
             WriteProcessLog("Recebido : " + file + " Ref.:" + line.subject + " CxPostal:" + line.sender + "-" + name);
             // re_redisp holds three digits: a reference takes at most 1000 rows.
             if (redisp > 999) throw AppError::Overflow();
+            // A delivered SQL file may run once, bound to this row (ReceivedSql.h).
+            const bool sql = QFileInfo(target).fileName().endsWith(QLatin1String(".sql"), Qt::CaseInsensitive);
             rows.append({stored, QFileInfo(target).fileName(), QFileInfo(target).size(), name, received, sent,
-                         line.subject, QStringLiteral("N"), Three(redisp), QStringLiteral("N"), line.sender});
+                         line.subject, QStringLiteral("N"), Three(redisp), QStringLiteral("N"), line.sender,
+                         sql ? platform::Value(QStringLiteral("S")) : platform::Value::Null()});
         }
         LastSqlText = QStringLiteral("insert into recebidos");
         if (!rows.isEmpty())
@@ -168,7 +171,7 @@ bool StoreReceivedPackage(const ReceivedLine& line) {
                                       QStringLiteral("re_remetente"), QStringLiteral("re_data_recep"),
                                       QStringLiteral("re_data_envio"), QStringLiteral("re_referencia"),
                                       QStringLiteral("re_averbacao"), QStringLiteral("re_redisp"), QStringLiteral("re_status"),
-                                      QStringLiteral("re_cxpostal_remetente")},
+                                      QStringLiteral("re_cxpostal_remetente"), QStringLiteral("re_sql_pendente")},
                                      rows);
         // The files were flushed as they were unpacked; their new folders now.
         platform::SyncFolder(recebe);

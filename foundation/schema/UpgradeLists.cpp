@@ -369,6 +369,8 @@ void ReceivedHandOverColumns(ListWriter& w) {
     w.Add("recebidos", Columns{C("re_dt_exportado", ts), C("re_dt_erro", ts),
                                C("re_erro_dsc", Kinds("character varying(40)", "varchar(40)", "varchar(40)",
                                                       "varchar(40)"))});
+    // "S" while the SQL file a delivery brought may still run once (ReceivedSql.h).
+    w.Add("recebidos", C("re_sql_pendente", Char(1)));
 }
 
 // The scheduler's record of the programme run in progress: its programme and operation

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -56,8 +57,9 @@ TEST_F(BulletinTest, EachOpeningAppendsAHeaderItsEventsAndTheFooter) {
                      kRule, ""}));
 }
 
-// Received SQL files on both kinds of database: each file runs only when the
-// administrator's mailbox sent it.
+// Received SQL files on both kinds of database: a file runs only when a trusted key signed
+// it under its name and the one unused delivery that stored it came from the
+// administrator's mailbox; that delivery is then used up.
 class ReceivedSqlTest : public BulletinTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
@@ -65,21 +67,32 @@ protected:
         BulletinTest::SetUp();
         db_ = std::make_unique<dbtest::AnyTestDatabase>(GetParam());
         db_->Connection().ExecuteNonQuery(
-            "create table recebidos (re_arquivo varchar(100), re_arq_gerado varchar(100), re_cxpostal_remetente varchar(8))");
+            "create table recebidos (re_referencia varchar(50), re_redisp char(3), re_arquivo varchar(100), "
+            "re_arq_gerado varchar(100), re_cxpostal_remetente varchar(8), re_sql_pendente char(1))");
         db_->Connection().ExecuteNonQuery("create table t (a integer)");
         MainConnection.Open(db_->ConnectionString());
         QDir(home_.Path()).mkdir("Recebe");
         QDir(home_.Path()).mkdir("INBOX");
-        home_.Write("instalacao.ini", "ADMINMAILBOX = 4ADMIN01\r\n");
+        trusted_ = testsupport::NewEd25519KeyPem();
+        home_.Write("instalacao.ini", "ADMINMAILBOX = 4ADMIN01\r\nTRUSTEDKEYS = " +
+                                          testsupport::TrustedKeyOf(trusted_).toLatin1() + "\r\n");
     }
     void TearDown() override {
         MainConnection.Close();
         db_.reset();
         BulletinTest::TearDown();
     }
-    void Received(const QString& name, const QString& sender, bool generated = false) {
-        db_->Connection().ExecuteNonQuery("insert into recebidos values (?, ?, ?)",
-                                          {generated ? QString("X") : name, generated ? name : QString("X"), sender});
+    // A delivery's row, as the received-files pass stores it.
+    void Received(const QString& name, const QString& sender, const char* pending = "S") {
+        db_->Connection().ExecuteNonQuery("insert into recebidos values (?, ?, ?, ?, ?, ?)",
+                                          {QString("REF%1").arg(++deliveries_), QString("000"), name, name, sender,
+                                           QString::fromLatin1(pending)});
+    }
+    // The file and its manifest signed by `key` (the trusted one by default) as `signedAs`.
+    void Place(const QString& path, const QByteArray& sql, const QByteArray* key = nullptr, QString signedAs = {}) {
+        home_.Write(path, sql);
+        if (signedAs.isEmpty()) signedAs = QFileInfo(path).fileName();
+        home_.Write(path + ".sig", testsupport::SignedManifestOf(key ? *key : trusted_, signedAs, sql));
     }
     QList<qint64> Rows() {
         QList<qint64> out;
@@ -87,44 +100,98 @@ protected:
             out << rs[0].ToInt64();
         return out;
     }
+    qint64 Pending() {
+        db::Recordset rs = db_->Connection().Execute("select count(*) from recebidos where re_sql_pendente = 'S'");
+        return rs[0].ToInt64();
+    }
+    QStringList Listed(const char* folder) { return QDir(home_.File(folder)).entryList(QDir::Files, QDir::Name); }
     struct Recorded : platform::Progress {
         QStringList status;
         void Status(const QString& text) override { status << text; }
         void Step(long long, long long) override {}
     };
+    void Run(bool enabled = true) {
+        Recorded progress;
+        RunReceivedSql(progress);
+        EXPECT_EQ(progress.status, enabled ? QStringList({"Aguarde Processando SQLS...", ""}) : QStringList());
+    }
     std::unique_ptr<dbtest::AnyTestDatabase> db_;
+    QByteArray trusted_;
+    int deliveries_ = 0;
 };
 
-TEST_P(ReceivedSqlTest, OnlyTheAdministratorsFilesRunAndEveryFileIsDeleted) {
-    home_.Write("Recebe/a.sql", "insert into t values (1); insert into t values (2)");
-    home_.Write("Recebe/b.SQL", "insert into t values (3)");
-    home_.Write("Recebe/c.sql", "insert into t values (4)");
-    home_.Write("Recebe/d.sql", "insert into t values (5)");
-    home_.Write("INBOX/e.sql", "insert into t values (6)");
-    home_.Write("Recebe/f.txt", "insert into t values (7)");
+TEST_P(ReceivedSqlTest, OnlySignedFilesOfAnUnusedAdministratorDeliveryRun) {
+    const QByteArray stranger = testsupport::NewEd25519KeyPem();
+    Place("Recebe/a.sql", "insert into t values (1); insert into t values (2)");
+    Place("Recebe/b.SQL", "insert into t values (3)");
+    Place("Recebe/c.sql", "insert into t values (4)");
+    Place("Recebe/d.sql", "insert into t values (5)");
+    home_.Write("Recebe/e.sql", "insert into t values (6)");  // no signature
+    Place("Recebe/f.sql", "insert into t values (7)", &stranger);
+    Place("Recebe/g.sql", "insert into t values (8)", nullptr, "outro.sql");  // signed under another name
+    Place("Recebe/h.sql", "insert into t values (9)");
+    Place("INBOX/i.sql", "insert into t values (10)");  // never stored by a delivery
+    home_.Write("Recebe/j.txt", "insert into t values (11)");
     Received("a.sql", "4ADMIN01");
-    Received("b.SQL", "4ADMIN01", true);
-    Received("c.sql", "4OUTRO01");  // another sender
+    Received("b.SQL", "4ADMIN01");
+    Received("c.sql", "40005678");  // a partner's delivery
     Received("D.SQL", "4ADMIN01");  // not exactly its name
-    Received("e.sql", "4ADMIN01");
-    Recorded progress;
-    RunReceivedSql(progress);
-    EXPECT_EQ(Rows(), (QList<qint64>{1, 2, 3, 6}));
-    EXPECT_EQ(QDir(home_.File("Recebe")).entryList(QDir::Files), QStringList{"f.txt"});
-    EXPECT_TRUE(QDir(home_.File("INBOX")).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(progress.status, (QStringList{"Aguarde Processando SQLS...", ""}));
-    EXPECT_FALSE(QFile::exists(home_.File("Envia/ADM0315.TXT")));
+    for (const char* name : {"e.sql", "f.sql", "g.sql", "i.sql"}) Received(name, "4ADMIN01");
+    Received("h.sql", "4ADMIN01", "N");  // already used
+    Run();
+    EXPECT_EQ(Rows(), (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(Listed("Recebe"), QStringList{"j.txt"});
+    EXPECT_TRUE(Listed("INBOX").isEmpty());
+    // Every refused file is kept out of the folders that run, with its manifest.
+    EXPECT_EQ(Listed("ERRLOG"), (QStringList{"c.sql", "c.sql.sig", "d.sql", "d.sql.sig", "e.sql", "f.sql", "f.sql.sig",
+                                             "g.sql", "g.sql.sig", "h.sql", "h.sql.sig", "i.sql", "i.sql.sig"}));
+    const QString bulletin = Bulletin().join('\n');
+    for (const char* name : {"c.sql", "d.sql", "e.sql", "f.sql", "g.sql", "h.sql", "i.sql"})
+        EXPECT_TRUE(bulletin.contains(QString("SQL recebido recusado: ")) && bulletin.contains(QString("Arquivo=") + name))
+            << name;
+    EXPECT_TRUE(bulletin.contains("40005678"));
+    EXPECT_EQ(Pending(), 1);  // D.SQL's row names no file that ran or was refused
+    Run();  // nothing is left to try again
+    EXPECT_EQ(Rows(), (QList<qint64>{1, 2, 3}));
+}
+
+TEST_P(ReceivedSqlTest, AnAuthorisationIsUsedOnceAndAReplayedFileIsRefused) {
+    // The administrator's FIX01.SQL runs once.
+    const QByteArray fix = "update t set a = a + 100";
+    db_->Connection().ExecuteNonQuery("insert into t values (1)");
+    Place("Recebe/FIX01.SQL", fix);
+    Received("FIX01.SQL", "4ADMIN01");
+    Run();
+    EXPECT_EQ(Rows(), QList<qint64>{101});
+    EXPECT_EQ(Pending(), 0);
+    // Its signed bytes come back: in Recebe with no delivery of their own, in Recebe by a
+    // partner's delivery, in inbox.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const char* path = attempt == 2 ? "INBOX/FIX01.SQL" : "Recebe/FIX01.SQL";
+        Place(path, fix);
+        if (attempt == 1) Received("FIX01.SQL", "40005678");
+        Run();
+        EXPECT_EQ(Rows(), QList<qint64>{101});
+        EXPECT_FALSE(QFile::exists(home_.File(path)));
+    }
+    // A new delivery of that name by the administrator, with its own signature, runs.
+    Place("Recebe/FIX01.SQL", "update t set a = a + 1");
+    Received("FIX01.SQL", "4ADMIN01");
+    Run();
+    EXPECT_EQ(Rows(), QList<qint64>{102});
+    EXPECT_EQ(Pending(), 0);
 }
 
 TEST_P(ReceivedSqlTest, AFailingFileIsRolledBackAndNamedInTheBulletin) {
-    home_.Write("Recebe/a.sql", "insert into t values (1);\r\ninsert into naoexiste values (2)");
-    home_.Write("Recebe/b.sql", "insert into t values (3)");
+    Place("Recebe/a.sql", "insert into t values (1);\r\ninsert into naoexiste values (2)");
+    Place("Recebe/b.sql", "insert into t values (3)");
     Received("a.sql", "4ADMIN01");
     Received("b.sql", "4ADMIN01");
-    Recorded progress;
-    RunReceivedSql(progress);
+    Run();
     EXPECT_EQ(Rows(), QList<qint64>{3});
-    EXPECT_TRUE(QDir(home_.File("Recebe")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Listed("Recebe").isEmpty());
+    EXPECT_EQ(Pending(), 0);  // the failed file's delivery is used up too
     const QStringList bulletin = Bulletin();
     ASSERT_EQ(bulletin.size(), 7);
     EXPECT_TRUE(bulletin[4].startsWith("08:01:02 ERRO. Executando SQL. Erro:")) << qPrintable(bulletin[4]);
@@ -134,17 +201,20 @@ TEST_P(ReceivedSqlTest, AFailingFileIsRolledBackAndNamedInTheBulletin) {
 }
 
 TEST_P(ReceivedSqlTest, NothingRunsWithoutTheAdministratorsMailboxOrWithTheFeatureOff) {
-    for (const char* ini : {"ADMINMAILBOX = \r\n", "ADMINMAILBOX = 4ADMIN01\r\nRECEIVEDSQL = n\r\n"}) {
-        home_.Write("instalacao.ini", ini);
-        home_.Write("Recebe/a.sql", "insert into t values (1)");
+    const QByteArray keys = "TRUSTEDKEYS = " + testsupport::TrustedKeyOf(trusted_).toLatin1() + "\r\n";
+    for (const bool enabled : {true, false}) {
+        home_.Write("instalacao.ini", (enabled ? QByteArray("ADMINMAILBOX = \r\n")
+                                               : QByteArray("ADMINMAILBOX = 4ADMIN01\r\nRECEIVEDSQL = n\r\n")) +
+                                          keys);
+        Place("Recebe/a.sql", "insert into t values (1)");
         Received("a.sql", "");
         Received("a.sql", "4ADMIN01");
-        Recorded progress;
-        RunReceivedSql(progress);
+        Run(enabled);
     }
     EXPECT_TRUE(Rows().isEmpty());
-    // With the setting empty the file went unrun; with the feature off it stays.
+    // With the setting empty the file went unrun, into ERRLOG; with the feature off it stays.
     EXPECT_TRUE(QFile::exists(home_.File("Recebe/a.sql")));
+    EXPECT_EQ(Listed("ERRLOG"), (QStringList{"a.sql", "a.sql.sig"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReceivedSqlTest, ::testing::Values(false, true),

@@ -2,9 +2,15 @@
 
 #include "Clock.h"
 #include "CrashPoint.h"
+#include "Digest.h"
+#include "Signature.h"
+#include "SignedManifest.h"
 
 #include <QFile>
 #include <QProcess>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 
 namespace testsupport {
 
@@ -25,6 +31,25 @@ QStringList ScriptedMsgBoxes::Texts() const {
     for (const auto& r : shown_) t << r.text;
     return t;
 }
+
+QByteArray NewEd25519KeyPem() {
+    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    QByteArray pem(data, static_cast<qsizetype>(size));
+    BIO_free(bio);
+    EVP_PKEY_free(key);
+    return pem;
+}
+
+QByteArray SignedManifestOf(const QByteArray& pem, const QString& name, const QByteArray& bytes, const QString& version,
+                            const QString& downgradeOf) {
+    return platform::SignManifest(pem, {name, version, platform::Sha256Hex(bytes), downgradeOf});
+}
+
+QString TrustedKeyOf(const QByteArray& pem) { return QString::fromLatin1(platform::Ed25519PublicKey(pem).toBase64()); }
 
 QString PdfText(const QString& pdf) {
     QProcess p;

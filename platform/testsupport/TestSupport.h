@@ -83,6 +83,15 @@ private:
     std::function<QDateTime()> previous_;
 };
 
+// A new Ed25519 private key in PEM form, for a publisher of signed files.
+QByteArray NewEd25519KeyPem();
+// The "<file>.sig" content that signs `bytes` as `name` at `version` with the key (a
+// downgrade when downgradeOf names the version it may replace).
+QByteArray SignedManifestOf(const QByteArray& pem, const QString& name, const QByteArray& bytes,
+                            const QString& version = QStringLiteral("1"), const QString& downgradeOf = {});
+// TRUSTEDKEYS for the key.
+QString TrustedKeyOf(const QByteArray& pem);
+
 // Sets the regional settings while it lives (pt_BR ones by default).
 class RegionalScope {
 public:

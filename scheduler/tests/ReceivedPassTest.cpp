@@ -5,6 +5,8 @@
 #include "InstalledDb.h"
 #include "ReceivedFixture.h"
 #include "ReceivedReport.h"
+#include "ReceivedSql.h"
+#include "TestSupport.h"
 #include "Unpack.h"
 
 #include <QCoreApplication>
@@ -262,6 +264,35 @@ TEST(ReceivedPassChild, OnePass) {
     OpenErrorLog();
     OpenProcessLog("");
     Trata_Arquivos_RecebidosTR();
+}
+
+// An SQL file from the administrator, stored by the pass, runs once at the next log-on;
+// the same signed bytes delivered again by a partner are refused.
+TEST_P(ReceivedPass, AStoredSqlFileRunsOnceForTheDeliveryThatBroughtIt) {
+    const QByteArray key = testsupport::NewEd25519KeyPem();
+    Setting("ADMINMAILBOX = 4ADMIN01\nTRUSTEDKEYS = " + testsupport::TrustedKeyOf(key) + "\n");
+    Db().ExecuteNonQuery("create table t (a integer)");
+    const QByteArray sql = "insert into t values (1)";
+    const QList<ZipEntry> package = {{"FIX01.SQL", sql}, {"FIX01.SQL.sig", testsupport::SignedManifestOf(key, "FIX01.SQL", sql)}};
+    struct Silent : platform::Progress {
+        void Status(const QString&) override {}
+        void Step(long long, long long) override {}
+    } progress;
+    const auto count = [&] { return Db().Execute("select count(*) from t")[0].ToInt64(); };
+    MakeZip(Home().File("INBOX/A.ZIP"), package);
+    Report({ReportLine("4ADMIN01", "A.ZIP", "ADMSQL0001")});
+    Trata_Arquivos_RecebidosTR();
+    RunReceivedSql(progress);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(Files("RECEBE"), QStringList());
+    MakeZip(Home().File("INBOX/B.ZIP"), package);
+    Report({ReportLine("12345678", "B.ZIP", "NOTFIS0005")});
+    Trata_Arquivos_RecebidosTR();
+    EXPECT_EQ(Files("RECEBE"), QStringList({"FIX01.SQL", "FIX01.SQL.sig"}));
+    RunReceivedSql(progress);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(Files("RECEBE"), QStringList());
+    EXPECT_EQ(Files("ERRLOG"), QStringList({"FIX01.SQL", "FIX01.SQL.sig"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ReceivedPass, ::testing::Values(Kind::PostgreSql, Kind::Access),

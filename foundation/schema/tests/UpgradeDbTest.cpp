@@ -406,7 +406,7 @@ TEST(AccessUpgrade, ListAddsItsColumnsOnTheFileDatabase) {
               "pa_periodo_limpeza pa_dt_ult_limpeza pa_dt_email_cnx pa_exec_prog pa_exec_horario pa_exec_passo");
     EXPECT_EQ(columns("usuarios").join(' '), "us_usuario us_acertaPermi");
     EXPECT_EQ(columns("destinos").join(' '), "de_cxpostal de_altera_apo de_codseguradora de_sucursal");
-    EXPECT_EQ(columns("recebidos").join(' '), "re_referencia re_dt_exportado re_dt_erro re_erro_dsc");
+    EXPECT_EQ(columns("recebidos").join(' '), "re_referencia re_dt_exportado re_dt_erro re_erro_dsc re_sql_pendente");
     EXPECT_EQ(One(cn, "select pa_averba from parametros"), "S");
     // The group-name correction found no segurados table: its message, and the run went on.
     EXPECT_EQ(boxes.Shown().size(), 1);

@@ -68,13 +68,13 @@ TEST_F(UpgradeRecorded, EachKindRunsItsWholeList) {
     // its update; the fill-in sends its query).
     struct Case { DbKind kind; int statements; QString first; QString last; };
     const QList<Case> cases = {
-        {DbKind::PostgreSql, 252, "ALTER TABLE averbacao add column av_tipo varchar(1)",
+        {DbKind::PostgreSql, 253, "ALTER TABLE averbacao add column av_tipo varchar(1)",
          "ALTER TABLE parametros ADD pa_exec_passo int"},
-        {DbKind::SqlServer, 243, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
+        {DbKind::SqlServer, 244, "ALTER TABLE averbacao add av_status_tarvine varchar(1) null",
          "ALTER TABLE parametros add pa_exec_passo int null"},
-        {DbKind::Oracle, 92, "ALTER TABLE averbacao add av_tipo varchar(1) null",
+        {DbKind::Oracle, 93, "ALTER TABLE averbacao add av_tipo varchar(1) null",
          "ALTER TABLE parametros add pa_exec_passo int null"},
-        {DbKind::Access, 20, kEditionQuery, "Alter Table parametros add pa_exec_passo int null"},
+        {DbKind::Access, 21, kEditionQuery, "Alter Table parametros add pa_exec_passo int null"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -213,7 +213,7 @@ TEST_F(UpgradeRecorded, AFailingStatementDoesNotStopTheList) {
         return ++n % 2 ? db::Result::Fail(db::Error(42, "refused")) : db::Result{};
     });
     const QStringList sql = Upgrade(DbKind::SqlServer);
-    EXPECT_EQ(ListPart(sql).size(), 243);
+    EXPECT_EQ(ListPart(sql).size(), 244);
     EXPECT_EQ(sql.mid(sql.size() - 3), ViewCreateStatements());
     EXPECT_TRUE(boxes.Shown().isEmpty());
 }
@@ -226,7 +226,7 @@ TEST_F(UpgradeRecorded, VersionQueryFailureShowsItsMessageAndRunsTheList) {
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].text, "Erro ao verificar versao do sistema : column \"pa_versao\" does not exist");
     EXPECT_EQ(boxes.Shown()[0].icon, platform::MsgIcon::Critical);
-    EXPECT_EQ(ListPart(rec.Sql()).size(), 20);
+    EXPECT_EQ(ListPart(rec.Sql()).size(), 21);
 }
 
 TEST_F(UpgradeRecorded, MissingParametersRowRunsTheList) {

@@ -24,6 +24,11 @@ void CheckInboxLeftovers() {
     for (const char* wildcard : {"*.OK", "*.KVL", "*.KV"})
         for (const QString& name : Listed(QStringLiteral("INBOX\\") + wildcard))
             if (!leftovers.contains(name)) leftovers << name;
+    DeleteMatchingFiles(QStringLiteral("INBOX"), QStringLiteral("JexNet_log.*"));
+    DeleteMatchingFiles(QStringLiteral("INBOX"), QStringLiteral("debug-buffer_dat.*"));
+    // Every other file left is named too: a package no handler took stays unseen otherwise.
+    for (const QString& name : Listed(QStringLiteral("INBOX\\*")))
+        if (!leftovers.contains(name)) leftovers << name;
     if (!leftovers.isEmpty()) {
         WriteProcessLog(QStringLiteral("Encontrados arquivos no inbox."));
         OpenAdminBulletin();
@@ -32,8 +37,6 @@ void CheckInboxLeftovers() {
         WriteAdminBulletin(QString::fromUtf8("Recepção de dados."));
         CloseAdminBulletin();
     }
-    DeleteMatchingFiles(QStringLiteral("INBOX"), QStringLiteral("JexNet_log.*"));
-    DeleteMatchingFiles(QStringLiteral("INBOX"), QStringLiteral("debug-buffer_dat.*"));
 }
 
 void WarnUnsentEnvelopes() {

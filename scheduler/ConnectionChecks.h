@@ -2,10 +2,10 @@
 // The connection operation's checks after its tries (the files-waiting question is
 // FilesWaitingAtService, WebChecks.h).
 
-// Reports the files of INBOX that the received-files handling left there (*.OK, *.KVL,
-// *.KV) to the processing log (each by name) and the bulletin (two fixed lines), and
-// deletes the regular files of INBOX named after the connection program's rotated logs
-// (JexNet_log.*, debug-buffer_dat.*) and nothing else.
+// Deletes the regular files of INBOX named after the connection program's rotated logs
+// (JexNet_log.*, debug-buffer_dat.*) and nothing else, then reports every file that the
+// received-files handling left in INBOX (*.OK, *.KVL and *.KV first, then the others by
+// name) to the processing log (each by name) and the bulletin (two fixed lines).
 void CheckInboxLeftovers();
 
 // "ERRO! Existem arquivos não enviados, conecte novamente." to the processing and the error

@@ -3,17 +3,24 @@
 #include "AdminBulletin.h"
 #include "AppError.h"
 #include "ConnectionRun.h"
+#include "CrashPoint.h"
+#include "Cp1252.h"
+#include "Digest.h"
 #include "ErrorReport.h"
 #include "FuncUtils.h"
-#include "Shell.h"
+#include "IniFile.h"
 #include "InstallSettings.h"
 #include "NumberedError.h"
+#include "NumberedMove.h"
 #include "PagedLog.h"
 #include "Paths.h"
 #include "RunAndWatch.h"
 #include "SafeFiles.h"
 #include "SchedulerState.h"
+#include "SettingsFile.h"
+#include "Shell.h"
 #include "Signature.h"
+#include "SignedFiles.h"
 #include "Unpack.h"
 
 #include <QFile>
@@ -28,11 +35,7 @@ QString SigOf(const QString& path) { return path + QStringLiteral(".sig"); }
 
 bool IsSigName(const QString& name) { return name.endsWith(QLatin1String(".sig"), Qt::CaseInsensitive); }
 
-// The signature file beside a file, whatever its letter case.
-QString FindSig(const QString& path) {
-    const QFileInfo info(path);
-    return platform::FindPathNoCase(info.absolutePath(), info.fileName() + QStringLiteral(".sig"));
-}
+QString FindSig(const QString& path) { return SignatureFileOf(path); }
 
 [[noreturn]] void Raise(const QString& what, const QString& why) { throw AppError(75, what + ": " + why); }
 
@@ -45,7 +48,9 @@ void Move(const QString& from, const QString& to) {
     if (!platform::MoveNoReplace(from, to, &why)) Raise(QFileInfo(from).fileName(), why);
 }
 
-// Puts the verified file in place of `installed`, keeping the installed one as `old`.
+// Puts the verified file in place of `installed`, keeping the installed one as `old`. A
+// step cut short leaves what the next application finishes: while `installed` is missing,
+// the .OLD already holds the file that was there first and is left alone.
 void Install(const QString& from, const QString& installed, const QString& old) {
     const QFile::Permissions mode = platform::IsExecutableImage(from)
                                         ? QFile::Permissions(0x7755)
@@ -60,28 +65,111 @@ void Install(const QString& from, const QString& installed, const QString& old) 
 }
 
 void LogRefused(const QString& name, const QString& why) {
-    WriteProcessLog(QString::fromUtf8("Arquivo ") + name + QString::fromUtf8(" recusado: assinatura não aceita (") + why + ").");
+    WriteProcessLog(QString::fromUtf8("Arquivo ") + name + QString::fromUtf8(" recusado: ") + why + ".");
+}
+
+QString VersionsFile() { return platform::AppPath(QStringLiteral("atualizacoes.ini")); }
+
+QString VersionKey(const QString& name) { return name.trimmed().toUpper(); }
+
+// What to do with a received file meant to be `installed`.
+enum class Verdict { Install, InPlace, Refused };
+struct Decision {
+    Verdict verdict = Verdict::Refused;
+    QString why;
+    platform::Manifest manifest;
+};
+
+// The file `from` arrived as `name`; its installed version is kept under `versionName`.
+Decision Decide(const QString& from, const QString& name, const QString& installed, const QString& versionName) {
+    Decision d;
+    const SignedFileCheck check = CheckSignedFile(from, name);
+    if (!check.manifest) {
+        d.why = QString::fromUtf8("assinatura não aceita (") + check.refusal + ")";
+        return d;
+    }
+    d.manifest = *check.manifest;
+    // Applied already (a pass cut short before its package left INBOX): nothing changes.
+    if (QFileInfo(installed).isFile() && platform::FileSha256Hex(installed) == d.manifest.sha256) {
+        d.verdict = Verdict::InPlace;
+        return d;
+    }
+    const QString current = InstalledVersion(versionName);
+    if (!current.isEmpty() && platform::CompareVersions(d.manifest.version, current) <= 0) {
+        // A downgrade counts only as signed for the version it replaces.
+        const bool downgrade = !d.manifest.downgradeOf.isEmpty() &&
+                               platform::CompareVersions(d.manifest.downgradeOf, current) == 0 &&
+                               platform::CompareVersions(d.manifest.version, current) < 0;
+        if (!downgrade) {
+            d.why = QString::fromUtf8("versão não é mais nova que a instalada (recebida ") + d.manifest.version +
+                    QString::fromUtf8(", instalada ") + current + ")";
+            return d;
+        }
+    }
+    d.verdict = Verdict::Install;
+    return d;
+}
+
+// The version is recorded once the file is in place; an application repeated finds the
+// file in place and records it again.
+void Apply(const Decision& d, const QString& name, const QString& from, const QString& installed, const QString& old,
+           const QString& versionName) {
+    if (d.verdict == Verdict::Install) Install(from, installed, old);
+    else WriteProcessLog(QString::fromUtf8("Arquivo ") + name + QString::fromUtf8(" já instalado na versão ") +
+                         d.manifest.version + ".");
+    const QString current = InstalledVersion(versionName);
+    if (current != d.manifest.version &&
+        (d.verdict == Verdict::Install || current.isEmpty() || platform::CompareVersions(d.manifest.version, current) > 0))
+        RecordInstalledVersion(versionName, d.manifest.version);
+}
+
+// The package out of INBOX into ERRLOG, under a free name.
+void KeepRefusedPackage(const QString& receivedName) {
+    const QString errlog = Folder("ERRLOG");
+    platform::EnsureFolder(errlog);
+    const QString package = Folder("INBOX") + '/' + receivedName;
+    if (!QFileInfo::exists(package)) return;
+    const NumberedMoveResult kept = NumberedMove(package, errlog + '/' + receivedName);
+    if (kept.moved) WriteProcessLog("Arquivo com erro guardado em ERRLOG: " + QFileInfo(kept.target).fileName());
 }
 
 } // namespace
 
-QString SignatureRefusal(const QString& path) {
-    const QString sigPath = FindSig(path);
-    QFile sig(sigPath);
-    if (!sig.exists()) return QString::fromUtf8("sem assinatura");
-    if (!sig.open(QIODevice::ReadOnly)) return QString::fromUtf8("assinatura ilegível");
-    const QByteArray signature = sig.readAll();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QString::fromUtf8("arquivo ilegível");
-    const QByteArray bytes = file.readAll();
-    const QList<QByteArray> keys = platform::ReadPublicKeyList(TrustedKeys());
-    if (keys.isEmpty()) return QString::fromUtf8("nenhuma chave confiável em TRUSTEDKEYS");
-    for (const QByteArray& key : keys)
-        if (platform::VerifyEd25519(bytes, signature, key)) return {};
-    return QString::fromUtf8("assinatura inválida ou de chave não confiável");
+QString InstalledVersion(const QString& name) {
+    platform::FileResult failure;
+    const std::optional<QByteArray> bytes = platform::ReadSettingsFile(VersionsFile(), &failure);
+    if (!failure.ok) throw AppError(failure.number, QStringLiteral("atualizacoes.ini: ") + failure.text);
+    if (!bytes) return {};
+    const QString key = VersionKey(name);
+    for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(*bytes))) {
+        const IniLine line = ParseIniLine(raw);
+        if (line.kind == IniLine::Entry && line.key == key) return line.value.trimmed();
+    }
+    return {};
 }
 
-bool VerifyPublisherSignature(const QString& path) { return SignatureRefusal(path).isEmpty(); }
+void RecordInstalledVersion(const QString& name, const QString& version) {
+    const QString key = VersionKey(name);
+    const platform::FileResult r = platform::UpdateSettingsFile(
+        VersionsFile(),
+        [&](const std::optional<QByteArray>& current) {
+            QStringList lines;
+            if (current)
+                for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(*current))) {
+                    const IniLine line = ParseIniLine(raw);
+                    if ((line.kind == IniLine::Entry && line.key == key) || raw.trimmed().isEmpty()) continue;
+                    lines << raw;
+                }
+            lines << key + QStringLiteral(" = ") + version;
+            return platform::ToCp1252(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        },
+        platform::SettingsFileOptions{0644});
+    if (!r.ok) throw AppError(r.number, QStringLiteral("atualizacoes.ini: ") + r.text);
+}
+
+QString SignatureRefusal(const QString& path) { return CheckSignedFile(path).refusal; }
+
+bool VerifyPublisherSignature(const QString& path) { return CheckSignedFile(path).manifest.has_value(); }
 
 bool ApplySystemUpdate(const ReceivedLine& line) {
     const QString previous = CurrentRoutineName;
@@ -111,18 +199,19 @@ bool ApplySystemUpdate(const ReceivedLine& line) {
                     if (QFileInfo::exists(sig)) Move(sig, recebe + '/' + name + QStringLiteral(".sig"));
                     continue;
                 }
-                const QString why = SignatureRefusal(from);
-                if (!why.isEmpty()) {
-                    LogRefused(name, why);
+                const QString installed = platform::FindPathNoCase(home, name);
+                const Decision d = Decide(from, name, installed, name);
+                if (d.verdict == Verdict::Refused) {
+                    LogRefused(name, d.why);
                     continue;
                 }
-                const QString installed = platform::FindPathNoCase(home, name);
-                Install(from, installed, installed + QStringLiteral(".OLD"));
-                WriteProcessLog(QStringLiteral("Atualizado o arquivo : ") + name);
+                Apply(d, name, from, installed, installed + QStringLiteral(".OLD"), name);
+                if (d.verdict == Verdict::Install) WriteProcessLog(QStringLiteral("Atualizado o arquivo : ") + name);
             }
             result = true;
         }
         EndUnpacking();
+        platform::CrashPoint("update-installed");
         Remove(Folder("INBOX") + '/' + line.receivedName);
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8("Erro na atualização de arquivos do sistema. Erro : ") + platform::ErrorText(e) + ".";
@@ -148,6 +237,8 @@ bool ApplyConnectionModuleUpdate(const ReceivedLine& line) {
         const QString temp = Folder("TEMP");
         const QString package = Folder("INBOX") + '/' + line.receivedName;
         const QStringList files = GetDirList(temp + QStringLiteral("/*.*"));
+        QStringList refused;
+        int placed = 0;
         for (const char* module : {"Jex3_20", "Jex3_50"}) {
             const QString base = QString::fromLatin1(module);
             for (qsizetype i = 1; i < files.size(); ++i) {
@@ -155,20 +246,35 @@ bool ApplyConnectionModuleUpdate(const ReceivedLine& line) {
                 if (name.compare(base, Qt::CaseInsensitive) != 0 && name.compare(base + ".exe", Qt::CaseInsensitive) != 0)
                     continue;
                 const QString from = temp + '/' + name;
-                const QString why = SignatureRefusal(from);
-                if (!why.isEmpty()) {
-                    LogRefused(name, why);
-                    continue;
-                }
                 // Installed as the file the connection run starts.
                 QString installed = FindConnectionProgram(base);
                 if (installed.isEmpty()) installed = platform::AppFolder() + '/' + base;
-                Install(from, installed, platform::AppFolder() + '/' + base + QStringLiteral(".OLD"));
-                if (QFileInfo::exists(package)) Remove(package);
+                const Decision d = Decide(from, name, installed, base);
+                if (d.verdict == Verdict::Refused) {
+                    LogRefused(name, d.why);
+                    refused << name;
+                    continue;
+                }
+                Apply(d, name, from, installed, platform::AppFolder() + '/' + base + QStringLiteral(".OLD"), base);
+                ++placed;
             }
         }
         EndUnpacking();
-        WriteProcessLog(QString::fromUtf8("Módulo de conexão atualizado com sucesso."));
+        if (refused.isEmpty()) {
+            platform::CrashPoint("update-installed");
+            if (placed > 0) Remove(package);
+            WriteProcessLog(QString::fromUtf8("Módulo de conexão atualizado com sucesso."));
+        } else {
+            // Reported as refused, and out of INBOX: it is never applied again.
+            const QString text = QString::fromUtf8("Atualização do módulo de conexão recusada: ") + refused.join(", ") +
+                                 QString::fromUtf8(". Arquivo:") + line.receivedName;
+            WriteProcessLog(text);
+            WriteErrorLog(text);
+            OpenAdminBulletin();
+            WriteAdminBulletin(text);
+            CloseAdminBulletin();
+            KeepRefusedPackage(line.receivedName);
+        }
         result = true;
     } catch (const std::exception& e) {
         const QString text = QString::fromUtf8("Erro na atualização do módulo de conexão. Erro : ") + platform::ErrorText(e) + ".";
@@ -185,18 +291,25 @@ bool ApplyConnectionModuleUpdate(const ReceivedLine& line) {
 
 namespace {
 
-// The updater when it is there and verifies, made executable; otherwise it is logged and
-// deleted with its signature and the result is empty.
+// The updater when it is there, verifies under its name and is newer than the last one of
+// that name that ran, made executable and its version recorded (it runs at most once);
+// otherwise it is logged and deleted with its signature and the result is empty.
 QString AcceptedUpdater(const QString& folder, const char* name) {
     const QString path = platform::FindPathNoCase(folder, QString::fromLatin1(name));
     if (!QFileInfo(path).isFile()) return {};
     const QString sig = FindSig(path);
-    const QString why = SignatureRefusal(path);
-    if (why.isEmpty() && platform::IsExecutableImage(path)) {
+    const QString versionName = QString::fromLatin1(name);
+    Decision d = Decide(path, QFileInfo(path).fileName(), QString(), versionName);
+    if (d.verdict != Verdict::Refused && !platform::IsExecutableImage(path)) {
+        d.verdict = Verdict::Refused;
+        d.why = QString::fromUtf8("não é um programa");
+    }
+    if (d.verdict != Verdict::Refused) {
+        RecordInstalledVersion(versionName, d.manifest.version);
         QFile::setPermissions(path, QFile::Permissions(0x7755));
         return path;
     }
-    LogRefused(QFileInfo(path).fileName(), why.isEmpty() ? QString::fromUtf8("não é um programa") : why);
+    LogRefused(QFileInfo(path).fileName(), d.why);
     Remove(path);
     Remove(sig);
     return {};

@@ -292,7 +292,8 @@ TEST_F(ConnectionChecksTest, InboxLeftoversAreReportedAndOnlyTheRotatedLogsGo) {
     EXPECT_EQ(Names("INBOX"), "A0001.KVL B0002.kv JexNet_log.9 JexNet_log.d REL_OUT.OK debug-buffer.dat outro.txt");
     EXPECT_TRUE(QFile::exists(Home().File("fora.txt")));
     EXPECT_EQ(LogLines("LOG_OK_"), (QStringList{"Encontrados arquivos no inbox.", "Arquivo: REL_OUT.OK", "Arquivo: A0001.KVL",
-                                                 "Arquivo: B0002.kv"}));
+                                                 "Arquivo: B0002.kv", "Arquivo: debug-buffer.dat", "Arquivo: JexNet_log.9",
+                                                 "Arquivo: outro.txt"}));
     EXPECT_EQ(BulletinEvents(), (QStringList{QString::fromUtf8("Erro . Recepção de dados."), QString::fromUtf8("Recepção de dados.")}));
 }
 

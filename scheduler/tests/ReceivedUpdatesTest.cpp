@@ -2,6 +2,8 @@
 // connection-module packages that install only what a trusted key signed, and the
 // received updater programs, checked right before they start.
 #include "AdminBulletin.h"
+#include "ConnectionChecks.h"
+#include "Cp1252.h"
 #include "ReceivedFixture.h"
 #include "ReceivedReport.h"
 #include "ReceivedUpdates.h"
@@ -10,42 +12,32 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <QCoreApplication>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
+#include <QProcess>
 
 namespace {
-
-// A new Ed25519 private key in PEM form.
-QByteArray NewKeyPem() {
-    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, static_cast<qsizetype>(size));
-    BIO_free(bio);
-    EVP_PKEY_free(key);
-    return pem;
-}
 
 class ReceivedUpdatesTest : public ReceivedFolders {
 protected:
     void SetUp() override {
         ReceivedFolders::SetUp();
-        trusted_ = NewKeyPem();
-        stranger_ = NewKeyPem();
-        Setting("ADMINMAILBOX = ADMIN001\nTRUSTEDKEYS = " + QString::fromLatin1(platform::Ed25519PublicKey(trusted_).toBase64()) +
-                "\n");
+        trusted_ = testsupport::NewEd25519KeyPem();
+        stranger_ = testsupport::NewEd25519KeyPem();
+        Setting("ADMINMAILBOX = ADMIN001\nTRUSTEDKEYS = " + testsupport::TrustedKeyOf(trusted_) + "\n");
     }
-    QByteArray Sign(const QByteArray& bytes, const QByteArray& pem) const { return platform::SignEd25519(pem, bytes); }
-    // A package entry and its signature entry.
-    QList<ZipEntry> Signed(const QString& name, const QByteArray& bytes, const QByteArray& pem) const {
-        return {{name, bytes}, {name + ".sig", Sign(bytes, pem)}};
+    QByteArray Sign(const QString& name, const QByteArray& bytes, const QByteArray& pem, const QString& version = "1",
+                    const QString& downgradeOf = {}) const {
+        return testsupport::SignedManifestOf(pem, name, bytes, version, downgradeOf);
     }
-    void Place(const QString& name, const QByteArray& bytes, const QByteArray* pem) {
+    // A package entry and its manifest entry.
+    QList<ZipEntry> Signed(const QString& name, const QByteArray& bytes, const QByteArray& pem, const QString& version = "1",
+                           const QString& downgradeOf = {}) const {
+        return {{name, bytes}, {name + ".sig", Sign(name, bytes, pem, version, downgradeOf)}};
+    }
+    void Place(const QString& name, const QByteArray& bytes, const QByteArray* pem, const QString& version = "1") {
         Home().Write(name, bytes);
-        if (pem) Home().Write(name + ".sig", Sign(bytes, *pem));
+        if (pem) Home().Write(name + ".sig", Sign(QFileInfo(name).fileName(), bytes, *pem, version));
     }
     ReceivedLine Line(const QString& file, const QString& subject, const QString& sender = "ADMIN001") {
         ReceivedLine l;
@@ -62,11 +54,17 @@ TEST_F(ReceivedUpdatesTest, SignaturesAreCheckedAgainstTheTrustedKeys) {
     Place("b.bin", "content", &stranger_);
     Place("c.bin", "content", nullptr);
     Home().Write("d.bin", "changed");
-    Home().Write("d.bin.sig", Sign("content", trusted_));
+    Home().Write("d.bin.sig", Sign("d.bin", "content", trusted_));
     Home().Write("e.bin", "content");
     Home().Write("e.bin.sig", "short");
-    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"})
+    Home().Write("f.bin", "content");
+    Home().Write("f.bin.sig", Sign("a.bin", "content", trusted_));  // signed for another name
+    Home().Write("g.bin", "content");
+    Home().Write("g.bin.sig", platform::SignEd25519(trusted_, "content"));  // the form used before the manifest
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin", "f.bin", "g.bin"})
         EXPECT_EQ(VerifyPublisherSignature(Home().File(name)), QByteArray(name) == "a.bin") << name;
+    EXPECT_TRUE(SignatureRefusal(Home().File("g.bin")).contains("mervan-sign --version"));
+    EXPECT_TRUE(SignatureRefusal(Home().File("f.bin")).contains("a.bin"));
     Setting("TRUSTEDKEYS = \n");
     EXPECT_FALSE(VerifyPublisherSignature(Home().File("a.bin")));  // nothing trusted by default
     // Several keys, commas and blanks; entries that are no key are left out.
@@ -84,7 +82,7 @@ TEST_F(ReceivedUpdatesTest, SystemPackagesInstallOnlySignedFilesAndKeepTheOldOne
     entries += Signed("ATUAL.EXE", "#!/bin/sh\n", trusted_);
     entries += Signed("tool", "#!/bin/sh\necho\n", trusted_);
     entries += Signed("other.txt", "untrusted", stranger_);
-    entries += {{"proxy.ini", "unsigned"}, {"bad.dll", "tampered"}, {"bad.dll.sig", Sign("original", trusted_)}};
+    entries += {{"proxy.ini", "unsigned"}, {"bad.dll", "tampered"}, {"bad.dll.sig", Sign("bad.dll", "original", trusted_)}};
     MakeZip(Home().File("INBOX/UPD.ZIP"), entries);
     EXPECT_TRUE(ApplySystemUpdate(Line("UPD.ZIP", "ADMINATUALIZA")));
     EXPECT_EQ(Home().Read("mervan.cfg"), "new config");
@@ -113,19 +111,153 @@ TEST_F(ReceivedUpdatesTest, ConnectionModulesReplaceTheProgramTheConnectionRuns)
     Place("Jex3_50", "#!/bin/sh\nold\n", nullptr);
     QFile::setPermissions(Home().File("Jex3_50"), QFile::Permissions(0x7755));
     QList<ZipEntry> entries = Signed("JEX3_50.EXE", "#!/bin/sh\nnew\n", trusted_);
-    entries += {{"Jex3_20.EXE", "#!/bin/sh\nunsigned\n"}};
+    entries += Signed("Jex3_20.EXE", "#!/bin/sh\nnew 20\n", trusted_);
     MakeZip(Home().File("INBOX/CNX.ZIP"), entries);
     EXPECT_TRUE(ApplyConnectionModuleUpdate(Line("CNX.ZIP", "ADMINEXECOMUNICACAO")));
     EXPECT_EQ(Home().Read("Jex3_50"), "#!/bin/sh\nnew\n");
     EXPECT_EQ(Home().Read("Jex3_50.OLD"), "#!/bin/sh\nold\n");
-    EXPECT_FALSE(QFileInfo::exists(Home().File("Jex3_20")));
-    EXPECT_TRUE(Logged().contains("Arquivo Jex3_20.EXE recusado"));
+    EXPECT_EQ(Home().Read("Jex3_20"), "#!/bin/sh\nnew 20\n");
+    EXPECT_FALSE(QFileInfo::exists(Home().File("Jex3_20.OLD")));
     EXPECT_TRUE(Logged().contains(QString::fromUtf8("Módulo de conexão atualizado com sucesso.")));
     EXPECT_EQ(Files("INBOX"), QStringList());
+    EXPECT_EQ(InstalledVersion("jex3_50"), "1");
     // Neither module: success logged, the package stays.
     MakeZip(Home().File("INBOX/NONE.ZIP"), {{"readme.txt", "x"}});
     EXPECT_TRUE(ApplyConnectionModuleUpdate(Line("NONE.ZIP", "ADMINEXECOMUNICACAO")));
     EXPECT_EQ(Files("INBOX"), QStringList({"NONE.ZIP"}));
+}
+
+// A refused module is reported as refused, never as a success, and its package leaves
+// INBOX for ERRLOG; the inbox check names every file left in INBOX.
+TEST_F(ReceivedUpdatesTest, ARefusedConnectionModuleIsReportedAndItsPackageKeptOutOfTheInbox) {
+    Place("Jex3_50", "#!/bin/sh\nold\n", nullptr);
+    MakeZip(Home().File("INBOX/CNX.ZIP"), {{"Jex3_50.EXE", "#!/bin/sh\nunsigned\n"}});
+    EXPECT_TRUE(ApplyConnectionModuleUpdate(Line("CNX.ZIP", "ADMINEXECOMUNICACAO")));
+    EXPECT_EQ(Home().Read("Jex3_50"), "#!/bin/sh\nold\n");
+    EXPECT_FALSE(Logged().contains(QString::fromUtf8("atualizado com sucesso")));
+    EXPECT_TRUE(Logged().contains("Arquivo Jex3_50.EXE recusado"));
+    EXPECT_TRUE(Logged().contains(QString::fromUtf8("Atualização do módulo de conexão recusada: Jex3_50.EXE. Arquivo:CNX.ZIP")));
+    EXPECT_EQ(Files("INBOX"), QStringList());
+    EXPECT_EQ(Files("ERRLOG"), QStringList({"CNX.ZIP"}));
+    QString bulletin;
+    platform::ReadCp1252File(AdminBulletinPath(), &bulletin);
+    EXPECT_TRUE(bulletin.contains(QString::fromUtf8("Atualização do módulo de conexão recusada")));
+
+    Home().Write("INBOX/LEFT.ZIP", "x");
+    Home().Write("INBOX/REL_IN.OK", "x");
+    Home().Write("INBOX/JexNet_log.1", "x");
+    CheckInboxLeftovers();
+    EXPECT_TRUE(Logged().contains("Arquivo: LEFT.ZIP"));
+    EXPECT_TRUE(Logged().contains("Arquivo: REL_IN.OK"));
+    EXPECT_FALSE(Logged().contains("Arquivo: JexNet_log.1"));  // deleted, not left
+    EXPECT_EQ(Files("INBOX"), QStringList({"LEFT.ZIP", "REL_IN.OK"}));
+}
+
+// Bytes signed for one name and sent under another, an older version replayed, and the
+// downgrade the administrator signs for exactly the installed version.
+TEST_F(ReceivedUpdatesTest, RenamedAndOlderUpdatesAreRefusedUnlessASignedDowngrade) {
+    const auto apply = [&](const QList<ZipEntry>& entries) {
+        MakeZip(Home().File("INBOX/UPD.ZIP"), entries);
+        EXPECT_TRUE(ApplySystemUpdate(Line("UPD.ZIP", "ADMINATUALIZA")));
+    };
+    Home().Write("iniciar", "#!/bin/sh\nv1\n");
+    apply(Signed("iniciar", "#!/bin/sh\nv3\n", trusted_, "13.00.0003"));
+    EXPECT_EQ(Home().Read("iniciar"), "#!/bin/sh\nv3\n");
+    EXPECT_EQ(InstalledVersion("INICIAR"), "13.00.0003");
+
+    struct Case {
+        const char* what;
+        QList<ZipEntry> entries;
+        const char* refusal;
+    } cases[] = {
+        {"renamed", {{"iniciar", "#!/bin/sh\nother program\n"},
+                     {"iniciar.sig", Sign("Jex3_50", "#!/bin/sh\nother program\n", trusted_, "13.00.0009")}},
+         "o manifesto assinado é do arquivo Jex3_50, não de iniciar"},
+        {"older", Signed("iniciar", "#!/bin/sh\nv2\n", trusted_, "13.00.0002"),
+         "versão não é mais nova que a instalada (recebida 13.00.0002, instalada 13.00.0003)"},
+        {"same version", Signed("iniciar", "#!/bin/sh\nv3 again\n", trusted_, "13.00.0003"),
+         "versão não é mais nova que a instalada"},
+        {"downgrade from another version", Signed("iniciar", "#!/bin/sh\nv2\n", trusted_, "13.00.0002", "13.00.0004"),
+         "versão não é mais nova que a instalada"},
+        {"old signature", {{"iniciar", "#!/bin/sh\nv9\n"}, {"iniciar.sig", platform::SignEd25519(trusted_, "#!/bin/sh\nv9\n")}},
+         "assine de novo com \"mervan-sign --version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        apply(c.entries);
+        EXPECT_EQ(Home().Read("iniciar"), "#!/bin/sh\nv3\n");
+        EXPECT_EQ(Home().Read("iniciar.OLD"), "#!/bin/sh\nv1\n");
+        EXPECT_TRUE(Logged().contains(QString::fromUtf8("Arquivo iniciar recusado: ")));
+        EXPECT_TRUE(Logged().contains(QString::fromUtf8(c.refusal))) << qPrintable(Logged());
+        EXPECT_EQ(InstalledVersion("iniciar"), "13.00.0003");
+    }
+    // The administrator signs the downgrade from the installed version.
+    apply(Signed("iniciar", "#!/bin/sh\nv2\n", trusted_, "13.00.0002", "13.00.0003"));
+    EXPECT_EQ(Home().Read("iniciar"), "#!/bin/sh\nv2\n");
+    EXPECT_EQ(Home().Read("iniciar.OLD"), "#!/bin/sh\nv3\n");
+    EXPECT_EQ(InstalledVersion("iniciar"), "13.00.0002");
+
+    // The connection module keeps its version too.
+    Home().Write("Jex3_50", "#!/bin/sh\nnew\n");
+    RecordInstalledVersion("Jex3_50", "7");
+    MakeZip(Home().File("INBOX/CNX.ZIP"), Signed("Jex3_50.EXE", "#!/bin/sh\nreplayed\n", trusted_, "6"));
+    EXPECT_TRUE(ApplyConnectionModuleUpdate(Line("CNX.ZIP", "ADMINEXECOMUNICACAO")));
+    EXPECT_EQ(Home().Read("Jex3_50"), "#!/bin/sh\nnew\n");
+    EXPECT_EQ(Files("ERRLOG"), QStringList({"CNX.ZIP"}));
+}
+
+// The child process of the next test: applies the package the environment names in the
+// program folder MERVAN_HOME names; the parent kills it at a crash point.
+TEST(UpdateChild, DISABLED_AppliesThePackageOfTheEnvironment) {
+    OpenErrorLog();
+    OpenProcessLog("");
+    ReceivedLine line;
+    line.sender = "ADMIN001";
+    line.receivedName = line.sentName = qEnvironmentVariable("MERVAN_TEST_UPDATE_PACKAGE");
+    line.subject = qEnvironmentVariable("MERVAN_TEST_UPDATE_SUBJECT");
+    if (line.subject == "ADMINATUALIZA") ApplySystemUpdate(line);
+    else ApplyConnectionModuleUpdate(line);
+}
+
+// Killed between the installation and the package leaving INBOX, the update is applied
+// again by the next pass: the .OLD keeps the file that was there before the first
+// application, and nothing else changes.
+TEST_F(ReceivedUpdatesTest, AnUpdateAppliedAgainAfterAKillChangesNothing) {
+    struct Case {
+        const char* subject;
+        const char* entry;
+        const char* installed;
+    } cases[] = {{"ADMINATUALIZA", "mervan.cfg", "mervan.cfg"}, {"ADMINEXECOMUNICACAO", "Jex3_50.EXE", "Jex3_50"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        Home().Write(c.installed, "original");
+        QFile::remove(Home().File(QString(c.installed) + ".OLD"));
+        MakeZip(Home().File("INBOX/UPD.ZIP"), Signed(c.entry, "new", trusted_, "2"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MERVAN_HOME", Home().Path());
+        env.insert("MERVAN_TEST_CRASH_AT", "update-installed");
+        env.insert("MERVAN_TEST_UPDATE_PACKAGE", "UPD.ZIP");
+        env.insert("MERVAN_TEST_UPDATE_SUBJECT", c.subject);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=UpdateChild.DISABLED_AppliesThePackageOfTheEnvironment", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(child.readAllStandardError().contains("MERVAN_TEST_CRASH_AT update-installed"));
+        EXPECT_EQ(Home().Read(c.installed), "new");
+        EXPECT_EQ(Home().Read(QString(c.installed) + ".OLD"), "original");
+        EXPECT_EQ(Files("INBOX"), QStringList({"UPD.ZIP"}));
+
+        // The next pass applies the package again.
+        const ReceivedLine line = Line("UPD.ZIP", c.subject);
+        EXPECT_TRUE(QString(c.subject) == "ADMINATUALIZA" ? ApplySystemUpdate(line) : ApplyConnectionModuleUpdate(line));
+        EXPECT_EQ(Home().Read(c.installed), "new");
+        EXPECT_EQ(Home().Read(QString(c.installed) + ".OLD"), "original");
+        EXPECT_EQ(Files("INBOX"), QStringList());
+        EXPECT_TRUE(Logged().contains(QString::fromUtf8(" já instalado na versão 2.")));
+        EXPECT_EQ(InstalledVersion(c.installed), "2");
+    }
 }
 
 TEST_F(ReceivedUpdatesTest, UpdatersRunOnlyWhenSignedAndAreDeletedAfterwards) {
@@ -134,8 +266,8 @@ TEST_F(ReceivedUpdatesTest, UpdatersRunOnlyWhenSignedAndAreDeletedAfterwards) {
     const auto script = [&](const char* mark, const char* extra = "") {
         return QByteArray("#!/bin/sh\n") + extra + "touch '" + marks.toUtf8() + "/" + mark + "'\n";
     };
-    Place("INBOX/atual.exe", script("inbox"), &trusted_);
-    Place("RECEBE/atual.exe", script("recebe", "sleep 4\n"), &trusted_);  // outlives the wait
+    Place("INBOX/atual.exe", script("inbox"), &trusted_, "1");
+    Place("RECEBE/atual.exe", script("recebe", "sleep 4\n"), &trusted_, "2");  // outlives the wait
     Place("RECEBE/kvl_atual.exe", script("unsigned"), nullptr);
     Place("RECEBE/KVL_BAT.EXE", script("bat"), &trusted_);
     Home().Write("RECEBE/update.exe", "x");

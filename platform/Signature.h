@@ -1,8 +1,8 @@
 #pragma once
-// Ed25519 signatures on OpenSSL: what received programs and update files carry to show
-// who published them. A signature is the 64 raw bytes over the file's exact bytes, kept in
-// a file beside it named "<file>.sig"; a public key is its 32 raw bytes (base64 in the
-// settings). Signing is for the administrator's tool and the tests.
+// Ed25519 signatures on OpenSSL: what received programs, update files and SQL files carry
+// to show who published them, inside the signed manifest beside each (SignedManifest.h). A
+// signature is 64 raw bytes; a public key is its 32 raw bytes (base64 in the settings).
+// Signing is for the administrator's tool and the tests.
 
 #include <QByteArray>
 #include <QList>

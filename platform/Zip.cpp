@@ -105,7 +105,9 @@ ZipResult ReadEntries(zip_t* za, qint64 maxBytes, QList<Entry>& entries) {
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
         zip_file_get_external_attributes(za, e.index, 0, &opsys, &attributes);
-        const mode_t mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
+        // Only the file-type bits count: an archiver that records permission bits and no
+        // type (Python's zipfile.writestr) made a regular file.
+        const mode_t mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) & S_IFMT : 0;
         const bool folderName = e.name.endsWith('/') || e.name.endsWith('\\');
         const bool special = mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode);
         if ((folderName || S_ISDIR(mode)) && e.size == 0 && !special) {

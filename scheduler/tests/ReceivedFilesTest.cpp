@@ -183,6 +183,12 @@ TEST_F(ReceivedFilesTest, HostileArchivesWriteNothingOutsideTemp) {
         {"control", {{QString("a\x01") + "b", "1"}}, {}, true},
         {"same name in another case", {{"a/READ.ME", "1"}, {"b/read.me", "2"}}, {}, true},
         {"link", {{"x", "/etc/passwd", S_IFLNK | 0777}}, {}, true},
+        // Permission bits with no file type, as Python's zipfile.writestr records them: a
+        // regular file, like one marked as such.
+        {"permissions only", {{"avt1.txt", "1", 0600}, {"avt2.txt", "2", S_IFREG | 0644}}, {"avt1.txt", "avt2.txt"}, false},
+        {"fifo", {{"f", "1", S_IFIFO | 0644}}, {}, true},
+        {"device", {{"d", "1", S_IFCHR | 0644}}, {}, true},
+        {"folder with data", {{"d", "data", S_IFDIR | 0755}}, {}, true},
         {"over the cap", {{"big.bin", big}}, {}, true},
     };
     for (const Case& c : cases) {

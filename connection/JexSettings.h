@@ -1,7 +1,8 @@
 #pragma once
 // jex3.ini beside the program: the service's addresses and the mailbox's password.
 //
-//   URL=https://caixa.exemplo/jex     one line per address, tried in order
+//   URL=https://caixa.exemplo/jex     one line per address, tried in order; every one must
+//                                     be https:// (otherwise the file is refused)
 //   CAFILE=/caminho/ca.pem            authorities to trust (the system's when absent)
 //   SENHA=<password, scrambled>       the suite's position-shift scramble
 //   FECHAR=4                          seconds the window stays after the session

@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <QDir>
+#include <QFile>
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,19 +36,47 @@ QString DefaultOf(const char* key) {
     return {};
 }
 
+// The settings that hold a password: the file that holds one must not be readable by
+// every account of the computer.
+const char* const kPasswordSettings[] = {installsettings::kDbPassword, installsettings::kPgSuperPassword,
+                                         installsettings::kAlertSenderPassword, installsettings::kBasePassword};
+
+// Refuses the file when others can read it and it holds a password (names the settings and
+// the file, never a value). A group-readable file is allowed: a group of the suite's users
+// may share one installation.
+void CheckSecretsPrivate(const QString& path, const QList<IniLine>& lines) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & S_IROTH) == 0) return;
+    QStringList held;
+    for (const IniLine& line : lines)
+        for (const char* secret : kPasswordSettings)
+            if (line.kind == IniLine::Entry && line.key == QLatin1String(secret) && !line.value.isEmpty() &&
+                !held.contains(line.key))
+                held << line.key;
+    if (held.isEmpty()) return;
+    throw InstallSettingsError(
+        EACCES, QString::fromUtf8("Erro na leitura do instalacao.ini. Erro: %1-O arquivo %2 guarda %3 e outros usuários "
+                                  "podem lê-lo: corrija com \"chmod o-rwx %2\".")
+                    .arg(EACCES)
+                    .arg(path, held.join(", ")));
+}
+
 } // namespace
 
 QString InstallSetting(const char* key) {
     const QString wanted = QString::fromLatin1(key).toUpper();
     platform::FileResult failure;
-    const std::optional<QByteArray> bytes = platform::ReadSettingsFile(platform::AppPath("instalacao.ini"), &failure);
+    const QString path = platform::AppPath("instalacao.ini");
+    const std::optional<QByteArray> bytes = platform::ReadSettingsFile(path, &failure);
     if (!failure.ok)
         throw InstallSettingsError(failure.number, QStringLiteral("Erro na leitura do instalacao.ini. Erro: %1-%2")
                                                        .arg(failure.number)
                                                        .arg(failure.text));
     if (bytes) {
-        for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(*bytes))) {
-            const IniLine line = ParseIniLine(raw);
+        QList<IniLine> lines;
+        for (const QString& raw : platform::SplitLines(platform::DecodeSettingsText(*bytes))) lines << ParseIniLine(raw);
+        CheckSecretsPrivate(path, lines);
+        for (const IniLine& line : lines) {
             if (line.kind != IniLine::Entry || line.key != wanted) continue;
             if (!line.value.isEmpty()) return line.value;
             break;

@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <unistd.h>
@@ -18,9 +21,33 @@ constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 constexpr int kKeyError = 75;
 
+// The key file is opened without following a link and refused when others may read or
+// write it: the key opens the stored password.
 QByteArray ReadKey(QString* error) {
-    QFile f(MailKeyFile());
-    if (!f.open(QIODevice::ReadOnly)) {
+    const QString path = MailKeyFile();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        if (error)
+            *error = why == ELOOP ? QString::fromUtf8("a chave da senha do e-mail %1 é um link: use o próprio arquivo, "
+                                                     "com \"chmod 600\"")
+                                        .arg(path)
+                                  : QString::fromUtf8("chave da senha do e-mail não encontrada: ") +
+                                        QString::fromLocal8Bit(std::strerror(why));
+        return {};
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & (S_IROTH | S_IWOTH)) != 0) {
+        ::close(fd);
+        if (error)
+            *error = QString::fromUtf8("a chave da senha do e-mail %1 pode ser lida por outros usuários: corrija com "
+                                       "\"chmod 600 %1\"")
+                         .arg(path);
+        return {};
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (error) *error = QString::fromUtf8("chave da senha do e-mail não encontrada: ") + f.errorString();
         return {};
     }

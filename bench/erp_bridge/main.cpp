@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
             QFile f(home.path() + '/' + name);
             f.open(QIODevice::WriteOnly);
             f.write(text.toLatin1());
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);  // instalacao.ini holds a password
         };
         write("mervan.ini", "SERVER = " + dbtest::PgHost() + "\r\nTIPOSERVER = POSTGRESQL\r\n");
         write("instalacao.ini", "PGPORT = " + QString::number(dbtest::PgPort()) + "\r\nBRIDGEDATABASE = " + pg.Name() +

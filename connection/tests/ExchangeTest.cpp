@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 namespace {
 
@@ -187,6 +188,44 @@ TEST_F(JexFixture, ProxyCredentialsGoOnlyToAProxyThatAsks) {
     EXPECT_EQ(requests[0].Header("proxy-authorization"), "");
     EXPECT_EQ(requests[1].Header("proxy-authorization"), "Basic " + QByteArray("joao:s3gredo").toBase64().toStdString());
     EXPECT_FALSE(QString::fromLatin1(Read("jexnet.log")).contains("s3gredo"));
+}
+
+} // namespace
+
+namespace {
+
+// The password goes in every request: an address that is not https is refused and
+// nothing is sent, not even to the addresses before it.
+TEST_F(JexFixture, AnAddressThatIsNotHttpsIsRefusedAndNothingIsSent) {
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost, 0));
+    const QString where = QString("127.0.0.1:%1/jex").arg(plain.serverPort());
+    const QString https = QString::fromStdString(service_.Url());
+    Write("ENVIA/D.KVL", "x");
+    Envelope("D.OUT", "87654321,", "ENVIA/D.KVL", "REF");
+    struct Case {
+        QString url;
+        QStringList extra;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"http://" + where, {}, "http://" + where},
+        {where, {}, where},
+        {"http://usuario:oculto@" + where, {}, "http://" + where},
+        {https, {"URL=http://" + where}, "http://" + where},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        WriteSettings(c.extra, c.url);
+        QFile::remove(PathOf("jexnet.log"));
+        Run();
+        EXPECT_EQ(NetLines(), QStringList{QString::fromUtf8("102 Endereço da caixa postal recusado em jex3.ini: ") + c.shown +
+                                          QString::fromUtf8(" não começa com https://; nada foi enviado.")});
+        EXPECT_FALSE(NetLines().join(QChar(10)).contains("oculto"));
+        EXPECT_EQ(Files("OUTBOX"), QStringList{"D.OUT"});
+        EXPECT_FALSE(plain.waitForNewConnection(100));
+        EXPECT_TRUE(service_.WaitingItems(kPartner.toStdString()).empty());
+    }
 }
 
 } // namespace

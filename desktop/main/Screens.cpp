@@ -222,6 +222,7 @@ QString Prepare(const QString& home, QString script)
     if (!ini.open(QIODevice::WriteOnly)) return ini.errorString();
     ini.write(("BASEPASSWORD = " + kScreensPassword + "\r\n").toUtf8());
     ini.close();
+    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);  // it holds a password
     if (!WriteIniValue("TIPOSERVER", "ACCESS") || !WriteIniValue("SERVER", "localhost"))
         return QStringLiteral("mervan.ini could not be written");
     try {

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -33,5 +34,40 @@ TEST(InstallSettings, AFileThatCannotBeReadIsAnErrorNotTheDefaults) {
         EXPECT_EQ(e.Text(), QStringLiteral("Erro na leitura do instalacao.ini. Erro: %1-%2")
                                 .arg(EISDIR)
                                 .arg(QString::fromLocal8Bit(std::strerror(EISDIR))));
+    }
+}
+
+// A file that holds a password is refused while every account can read it; the message
+// names the file, the setting and the chmod that mends it, never the value.
+TEST(InstallSettings, AFileHoldingAPasswordIsRefusedWhenOthersCanReadIt) {
+    testsupport::TempAppFolder home;
+    const QString path = home.File("instalacao.ini");
+    struct Case {
+        QByteArray lines;
+        QFile::Permissions mode;
+        QString refused;  // the settings the message names; empty: read
+    } cases[] = {
+        {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0644), "DBPASSWORD"},
+        {"PGSUPERPASSWORD = s3gredo-pg\r\nbasepassword = s3gredo-base\r\n", QFile::Permissions(0x0604),
+         "PGSUPERPASSWORD, BASEPASSWORD"},
+        {"ALERTSENDERPASSWORD = s3gredo-smtp\r\n", QFile::Permissions(0x0644), "ALERTSENDERPASSWORD"},
+        {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0640), ""},  // a group may share it
+        {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0600), ""},
+        {"DBPASSWORD =\r\nPGPORT = 5433\r\n", QFile::Permissions(0x0644), ""},  // no password held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.toStdString());
+        home.Write("instalacao.ini", c.lines);
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode | QFile::ReadUser | QFile::WriteUser));
+        try {
+            PgPort();
+            EXPECT_TRUE(c.refused.isEmpty()) << "read while others can read it";
+        } catch (const InstallSettingsError& e) {
+            EXPECT_FALSE(c.refused.isEmpty()) << e.Text().toStdString();
+            EXPECT_EQ(e.Number(), EACCES);
+            EXPECT_TRUE(e.Text().contains(path + " guarda " + c.refused + " ")) << e.Text().toStdString();
+            EXPECT_TRUE(e.Text().contains("chmod o-rwx " + path)) << e.Text().toStdString();
+            EXPECT_FALSE(e.Text().contains("s3gredo"));
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "Cp1252.h"
 #include "DbTestSupport.h"
 #include "Globals.h"
+#include "AppError.h"
 #include "MailPassword.h"
 #include "ReceivedSql.h"
 #include "TestSupport.h"
@@ -238,6 +239,20 @@ TEST(MailPassword, SealedWithTheKeyFileAndOpenedAgain) {
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == 'A' ? 'B' : 'A';
     EXPECT_FALSE(RecoverMailPassword(damaged, &error));
     EXPECT_FALSE(error.isEmpty());
+    // A key that others can read, or reached through a link, is refused with the chmod
+    // that mends it.
+    const QString keyFile = home.File("mervan_email.key");
+    ASSERT_TRUE(QFile::setPermissions(keyFile, QFile::Permissions(0x6644)));
+    EXPECT_FALSE(RecoverMailPassword(sealed, &error));
+    EXPECT_TRUE(error.contains("chmod 600 " + keyFile)) << qPrintable(error);
+    EXPECT_THROW(ProtectMailPassword("x"), AppError);
+    ASSERT_TRUE(QFile::setPermissions(keyFile, QFile::Permissions(0x6600)));
+    ASSERT_TRUE(QFile::link(keyFile, home.File("link.key")));
+    home.Write("instalacao.ini", "MAILKEYFILE = link.key\r\n");
+    EXPECT_FALSE(RecoverMailPassword(sealed, &error));
+    EXPECT_TRUE(error.contains("link")) << qPrintable(error);
+    home.Write("instalacao.ini", "");
+    EXPECT_EQ(RecoverMailPassword(sealed), QString::fromUtf8("s3nhä;x"));
     home.Write("instalacao.ini", "MAILKEYFILE = outra.key\r\n");
     EXPECT_FALSE(RecoverMailPassword(sealed, &error));
     ProtectMailPassword("x");  // makes the other key

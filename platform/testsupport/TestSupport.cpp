@@ -7,6 +7,7 @@
 #include "SignedManifest.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <openssl/evp.h>
@@ -72,6 +73,10 @@ TempAppFolder::~TempAppFolder() {
 void TempAppFolder::Write(const QString& name, const QByteArray& bytes) const {
     QFile f(File(name));
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    // The installation's settings may hold passwords: owner-only, as an installation keeps
+    // them (the programs refuse them readable by others).
+    if (QFileInfo(name).fileName().compare(QLatin1String("instalacao.ini"), Qt::CaseInsensitive) == 0)
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QByteArray TempAppFolder::Read(const QString& name) const {

@@ -7,11 +7,13 @@
 #include "Scramble.h"
 #include "SettingsFile.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -85,9 +87,45 @@ QString InstallSetting(const char* key) {
     return DefaultOf(key);
 }
 
-QString DefaultDbPassword() { return InstallSetting(installsettings::kDbPassword); }
-QString AccessDbPassword() { return InstallSetting(installsettings::kAccessPassword); }
-QString PgSuperuserPassword() { return InstallSetting(installsettings::kPgSuperPassword); }
+namespace {
+
+std::function<void(const QString&)>& BuiltInWarningSink() {
+    static std::function<void(const QString&)> sink = [](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    };
+    return sink;
+}
+
+QSet<QString>& WarnedSettings() {
+    static QSet<QString> warned;
+    return warned;
+}
+
+// The value of a secret setting; the first time in the process that it is the built-in
+// default, the warning goes out (the setting named, never the value).
+QString Secret(const char* key) {
+    const QString value = InstallSetting(key);
+    QSet<QString>& warned = WarnedSettings();
+    if (value == DefaultOf(key) && !value.isEmpty() && !warned.contains(QLatin1String(key))) {
+        warned.insert(QLatin1String(key));
+        if (BuiltInWarningSink())
+            BuiltInWarningSink()(QString::fromUtf8("Aviso: %1 usa o valor padrão de fábrica; defina outro em "
+                                                   "instalacao.ini.")
+                                     .arg(QLatin1String(key)));
+    }
+    return value;
+}
+
+} // namespace
+
+void SetBuiltInDefaultWarning(std::function<void(const QString&)> sink) {
+    BuiltInWarningSink() = std::move(sink);
+    WarnedSettings().clear();  // a new sink has heard nothing yet
+}
+
+QString DefaultDbPassword() { return Secret(installsettings::kDbPassword); }
+QString AccessDbPassword() { return Secret(installsettings::kAccessPassword); }
+QString PgSuperuserPassword() { return Secret(installsettings::kPgSuperPassword); }
 QString JexDialPhones() { return InstallSetting(installsettings::kJexPhones); }
 QString PgSuperuser() { return InstallSetting(installsettings::kPgSuperUser); }
 QString PgPort() { return InstallSetting(installsettings::kPgPort); }
@@ -120,7 +158,7 @@ qint64 MaxUnpackBytes() {
     return mb * 1024 * 1024;
 }
 QString DecipherKey() { return DecodeText(InstallSetting(installsettings::kDecipherKey)); }
-QString ServiceAccessCode() { return InstallSetting(installsettings::kServiceAccessCode).trimmed(); }
+QString ServiceAccessCode() { return Secret(installsettings::kServiceAccessCode).trimmed(); }
 bool ReceivedSqlEnabled() { return InstallSetting(installsettings::kReceivedSql).trimmed().toUpper() != "N"; }
 QString MailKeyFile() {
     const QString name = InstallSetting(installsettings::kMailKeyFile);

@@ -3,11 +3,13 @@
 // mervan.ini nor in the database, such as default passwords. They live in one place, the
 // file "instalacao.ini" beside the programs (lines "KEY = value", keys in any case), and
 // each has the default value the installation has always used. The passwords are never
-// logged or shown.
+// logged or shown, and a file that holds DBPASSWORD, PGSUPERPASSWORD, ALERTSENDERPASSWORD
+// or BASEPASSWORD is refused while others can read it (a group may).
 
 #include "AppError.h"
 
 #include <QString>
+#include <functional>
 
 // The names of the settings, with their defaults.
 namespace installsettings {
@@ -97,7 +99,10 @@ public:
 // cannot be read.
 QString InstallSetting(const char* key);
 
-// Shorthands.
+// Shorthands. DefaultDbPassword, AccessDbPassword, PgSuperuserPassword and
+// ServiceAccessCode hand out secrets with a built-in default that an installation must
+// change: the first time a process runs on that default, the built-in default warning
+// names the setting (never the value).
 QString DefaultDbPassword();
 QString AccessDbPassword();
 QString PgSuperuserPassword();
@@ -132,3 +137,7 @@ QString DecipherKey();
 QString ServiceAccessCode();
 // TRUSTEDKEYS as written (platform::ReadPublicKeyList reads it).
 QString TrustedKeys();
+
+// Where the built-in default warning goes (a program's log); the error output until a
+// program sets it, nowhere when set empty. Each setting is warned of once per sink.
+void SetBuiltInDefaultWarning(std::function<void(const QString& text)> sink);

@@ -104,8 +104,8 @@ QString WithoutSecrets(const QString& text) {
     hide(MainConnection.ConnectionString());
     hide(DbPassword);
     try {
-        hide(DefaultDbPassword());
-        hide(AccessDbPassword());
+        hide(InstallSetting(installsettings::kDbPassword));
+        hide(InstallSetting(installsettings::kAccessPassword));
         hide(AlertDefaultSenderPassword());
     } catch (...) {
         // An unreadable instalacao.ini holds no secret that could be shown.

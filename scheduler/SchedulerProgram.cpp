@@ -1,8 +1,11 @@
 #include "SchedulerProgram.h"
 
+#include "InstallSettings.h"
+
 #include "Database.h"
 #include "Entry.h"
 #include "MsgBox.h"
+#include "PagedLog.h"
 #include "Paths.h"
 #include "RunRecord.h"
 #include "SchedulerState.h"
@@ -47,6 +50,7 @@ int SchedulerMain(const QStringList& arguments, MonitorModel& monitor, const Sch
             DisplayHorario(monitor, update, connectionOnly);
         };
     g_hooks = window.hooks;
+    SetBuiltInDefaultWarning([](const QString& text) { WriteProcessLog(text); });
     if (!window.windowed) {
         platform::SetUnattended(true);
         platform::SetUnattendedSink(BoxToErrorLog);

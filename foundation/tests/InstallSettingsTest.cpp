@@ -71,3 +71,23 @@ TEST(InstallSettings, AFileHoldingAPasswordIsRefusedWhenOthersCanReadIt) {
         }
     }
 }
+
+// Running on a built-in default secret is said once, naming the setting and never the
+// value; a secret the installation set is not mentioned.
+TEST(InstallSettings, ABuiltInDefaultSecretIsWarnedOfOnce) {
+    testsupport::TempAppFolder home;
+    QStringList warnings;
+    SetBuiltInDefaultWarning([&](const QString& text) { warnings << text; });
+    home.Write("instalacao.ini", "ACCESSPASSWORD = propria\r\n");
+    for (int i = 0; i < 2; ++i) {
+        DefaultDbPassword();
+        AccessDbPassword();
+        PgSuperuserPassword();
+        ServiceAccessCode();
+    }
+    SetBuiltInDefaultWarning({});
+    EXPECT_EQ(warnings, (QStringList{QString::fromUtf8("Aviso: DBPASSWORD usa o valor padrão de fábrica; defina outro em instalacao.ini."),
+                                     QString::fromUtf8("Aviso: PGSUPERPASSWORD usa o valor padrão de fábrica; defina outro em instalacao.ini."),
+                                     QString::fromUtf8("Aviso: SERVICEACCESSCODE usa o valor padrão de fábrica; defina outro em instalacao.ini.")}));
+    for (const char* value : {"pirnek", "vantrice", "QVR584"}) EXPECT_FALSE(warnings.join(' ').contains(value));
+}

@@ -236,15 +236,15 @@ TEST_F(ReceivedUpdatesTest, AnUpdateAppliedAgainAfterAKillChangesNothing) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MERVAN_HOME", Home().Path());
-        env.insert("MERVAN_TEST_CRASH_AT", "update-installed");
+        const QString crashAt = testsupport::CrashAt("update-installed");
+        env.insert(crashAt.section('=', 0, 0), crashAt.section('=', 1));
         env.insert("MERVAN_TEST_UPDATE_PACKAGE", "UPD.ZIP");
         env.insert("MERVAN_TEST_UPDATE_SUBJECT", c.subject);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=UpdateChild.DISABLED_AppliesThePackageOfTheEnvironment", "--gtest_also_run_disabled_tests"});
         ASSERT_TRUE(child.waitForFinished(60000));
-        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-        EXPECT_TRUE(child.readAllStandardError().contains("MERVAN_TEST_CRASH_AT update-installed"));
+        EXPECT_TRUE(testsupport::DiedAt(child, "update-installed"));
         EXPECT_EQ(Home().Read(c.installed), "new");
         EXPECT_EQ(Home().Read(QString(c.installed) + ".OLD"), "original");
         EXPECT_EQ(Files("INBOX"), QStringList({"UPD.ZIP"}));

@@ -185,7 +185,7 @@ TEST_F(ReceivedFilesTest, HostileArchivesWriteNothingOutsideTemp) {
         {"link", {{"x", "/etc/passwd", S_IFLNK | 0777}}, {}, true},
         // Permission bits with no file type, as Python's zipfile.writestr records them: a
         // regular file, like one marked as such.
-        {"permissions only", {{"avt1.txt", "1", 0600}, {"avt2.txt", "2", S_IFREG | 0644}}, {"avt1.txt", "avt2.txt"}, false},
+        {"permissions only", {{"p1.txt", "1", 0600}, {"p2.txt", "2", S_IFREG | 0644}}, {"p1.txt", "p2.txt"}, false},
         {"fifo", {{"f", "1", S_IFIFO | 0644}}, {}, true},
         {"device", {{"d", "1", S_IFCHR | 0644}}, {}, true},
         {"folder with data", {{"d", "data", S_IFDIR | 0755}}, {}, true},

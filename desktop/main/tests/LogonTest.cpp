@@ -143,11 +143,17 @@ TEST_P(Logon, LaterStepsOnTheDatabase)
     EXPECT_EQ(Count("select count(*) from destinos"), 0);
     MainConnection.Close();
 
-    Settings({"ADMINMAILBOX = 00000001"});
-    // A received SQL file of the administrator runs before the version is recorded.
-    cn().ExecuteNonQuery("insert into recebidos (re_arquivo, re_cxpostal_remetente) values ('fix.sql', '00000001')");
+    const QByteArray key = testsupport::NewEd25519KeyPem();
+    Settings({"ADMINMAILBOX = 00000001", "TRUSTEDKEYS = " + testsupport::TrustedKeyOf(key)});
+    // A received SQL file of the administrator, signed and delivered, runs before the
+    // version is recorded.
+    cn().ExecuteNonQuery("insert into recebidos (re_referencia, re_redisp, re_arquivo, re_arq_gerado, "
+                         "re_cxpostal_remetente, re_sql_pendente) values ('ADMSQL', '000', 'fix.sql', 'fix.sql', "
+                         "'00000001', 'S')");
     QDir(home_->Path()).mkpath("Recebe");
-    home_->Write("Recebe/fix.sql", "update parametros set pa_versao = 'recebido', pa_userseg = 'S'");
+    const QByteArray fix = "update parametros set pa_versao = 'recebido', pa_userseg = 'S'";
+    home_->Write("Recebe/fix.sql", fix);
+    home_->Write("Recebe/fix.sql.sig", testsupport::SignedManifestOf(key, "fix.sql", fix));
     // Placeholders: dropped where the mailbox has a real party, kept alone.
     cn().ExecuteNonQuery("insert into segurados (sg_cxpostal, sg_cgc_averbacao) values "
                          "('11111111', '111111111111111')");

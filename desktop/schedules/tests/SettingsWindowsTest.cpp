@@ -157,6 +157,7 @@ TEST_P(SettingsWindows, PasswordRoundTrip) {
     const QString sealed = One("select pa_email_senha from parametros");
     QFile::remove(key);
     home_->Write("mervan_email.key", QByteArray(32, 'k'));
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner);  // a key file is owner-only
     frmCadEmail w;
     boxes_.Clear();
     w.LoadForm();

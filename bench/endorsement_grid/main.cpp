@@ -102,6 +102,7 @@ struct Figure {
     double window = 0;
     QStringList sql = {};  // what psql runs for the same work
     double psql = 0;
+    QList<double> each = {};  // psql's time of each statement
 };
 
 void Print(const Figure& f) {
@@ -277,7 +278,10 @@ int Child(qint64 rows) {
     }
     size_t k = 0;
     for (Figure& f : figures) {
-        for (qsizetype i = 0; i < f.sql.size(); ++i, k += 2) f.psql += t[k + 1];
+        for (qsizetype i = 0; i < f.sql.size(); ++i, k += 2) {
+            f.psql += t[k + 1];
+            f.each << t[k + 1];
+        }
     }
     double psqlPage = 0;
     for (qsizetype i = 0; i < pageSql.size(); ++i, k += 2) psqlPage += t[k + 1];
@@ -296,7 +300,9 @@ int Child(qint64 rows) {
     std::printf("    rows held by the grid: %d; peak memory of this size's process: %ld KiB\n", held, peakKb);
     std::printf("    statements:\n");
     for (const Figure& f : figures)
-        for (const QString& s : f.sql) std::printf("      [%s] %s\n", qPrintable(f.name.trimmed()), qPrintable(s.left(400)));
+        for (qsizetype i = 0; i < f.sql.size(); ++i)
+            std::printf("      [%s, psql %.2f ms] %s\n", qPrintable(f.name.trimmed()), f.each.value(i),
+                        qPrintable(f.sql[i].left(400)));
     std::fflush(stdout);
     w.Unload();
     MainConnection.Close();

@@ -302,6 +302,18 @@ QList<PagedRows::Cond> PagedRows::Segments(const ValueRow& key, bool backwards) 
 }
 
 PagedStatement PagedRows::CountBeforeStatement(const ValueRow& key) const {
+    if (Segmented()) {
+        // The rows before it range by range, each counted in the index: one statement.
+        PagedStatement st;
+        QStringList counts;
+        for (const Cond& range : Segments(key, true)) {
+            counts << "(select count(*) from " + query_.from + WhereClause(range.text) + ')';
+            st.params += query_.params;
+            st.params += range.params;
+        }
+        st.sql = "select " + (counts.isEmpty() ? QStringLiteral("0") : counts.join(" + "));
+        return st;
+    }
     Cond before;
     if (!After(key, true, 0, before)) before.text = "1 = 0";
     PagedStatement st{"select count(*) from " + query_.from + WhereClause(before.text), query_.params};
@@ -316,7 +328,22 @@ PagedStatement PagedRows::FirstAfterStatement(const ValueRow& key, const QString
     else if (After(key, false, 0, c)) c.text = '(' + c.text + ") and (" + condition + ')';
     else c.text = "1 = 0";
     c.params += params;
-    return StatementWith(&c, Plan{}, 1, true);
+    if (dialect_ != Dialect::PostgreSql || !ByKeys()) return StatementWith(&c, Plan{}, 1, true);
+    // The matches first, then the first of them in the order: the server reads the rows
+    // once (a match may be rare, so walking the order's index and looking at each row
+    // would cost more), and sorts only the matches. "offset 0" keeps the two apart.
+    PagedStatement st;
+    st.params = query_.params;
+    st.params += c.params;
+    QStringList raw, order, keys;
+    for (int i = 0; i < keys_.size(); ++i) {
+        raw << QStringLiteral("%1 as o__%2").arg(keys_[i].expression).arg(i + 1);
+        order << QStringLiteral("o__%1").arg(i + 1) + (keys_[i].descending ? " desc" : "");
+        keys << QStringLiteral("k__%1").arg(i + 1);
+    }
+    st.sql = "select " + keys.join(", ") + " from (select " + SelectList(true) + ", " + raw.join(", ") + " from " +
+             query_.from + WhereClause(c.text) + " offset 0) q order by " + order.join(", ") + " limit 1";
+    return st;
 }
 
 PagedStatement PagedRows::Statement(const Plan& plan, qint64 rows, bool keysOnly) const {

@@ -5,10 +5,16 @@
 #include "Globals.h"
 #include "InstallSettings.h"
 #include "PagedLog.h"
-#include "SchedulerDb.h"
 #include "SchedulerState.h"
 
 namespace {
+
+std::function<bool()>& ReconnectRoutine() {
+    static std::function<bool()> routine;
+    return routine;
+}
+
+bool Reconnect() { return ReconnectRoutine() && ReconnectRoutine()(); }
 
 const char* const kLostMarkers[] = {"NO RESPONSE FROM THE BACK", "COULD NOT SEND QUERY", "SHUTDOWN IS IN PROGRESS"};
 
@@ -34,7 +40,7 @@ void Report(const QString& text, bool lost) {
         bool reconnected = false;
         try {
             ErrorText = WithoutSecrets(text);
-            if (lost || HasLostMarker(ErrorText, false)) reconnected = ReconnectDatabase();
+            if (lost || HasLostMarker(ErrorText, false)) reconnected = Reconnect();
         } catch (...) {
         }
         if (!reconnected) WriteReport(text);
@@ -45,6 +51,8 @@ void Report(const QString& text, bool lost) {
 }
 
 } // namespace
+
+void SetReconnectRoutine(std::function<bool()> reconnect) { ReconnectRoutine() = std::move(reconnect); }
 
 bool IsLostConnection(const db::Error& error) {
     const QString state = error.SqlState();
@@ -66,7 +74,7 @@ void ReportDbError(const QString& text) {
             }
             MainConnection.ClearErrors();
             ErrorText = WithoutSecrets(composed);
-            if ((lost || HasLostMarker(ErrorText, true)) && ReconnectDatabase()) return;
+            if ((lost || HasLostMarker(ErrorText, true)) && Reconnect()) return;
         } catch (...) {
             WriteReport(composed);
             LastSqlText.clear();

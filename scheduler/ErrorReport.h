@@ -9,6 +9,10 @@
 // begin with no statement and no kept connection error (BeginStep), and the start-up's
 // schema upgrade leaves none behind.
 //
+// The re-connection is the database start-up's (SchedulerDb's ReconnectDatabase, which itself
+// reports through these reporters): it is handed in with SetReconnectRoutine when the
+// scheduler opens its database; until then a lost connection is reported like any error.
+//
 // A lost connection is told by the texts the scheduler has always looked for in the
 // upper-cased error text ("NO RESPONSE FROM THE BACK", "COULD NOT SEND QUERY",
 // "SHUTDOWN IS IN PROGRESS" and, for ReportDbError, "TIMEOUT"), and by what today's
@@ -18,6 +22,10 @@
 #include "DbError.h"
 
 #include <QString>
+#include <functional>
+
+// The routine a reporter re-connects through: true once the connection is open again.
+void SetReconnectRoutine(std::function<bool()> reconnect);
 
 // True when the error says the connection to the server is gone or cannot be made.
 bool IsLostConnection(const db::Error& error);

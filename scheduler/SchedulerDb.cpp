@@ -56,6 +56,8 @@ bool OpenFailed(long number, const QString& description, bool unreachable) {
 } // namespace
 
 bool OpenSchedulerDatabase() {
+    // The reporters re-connect through this module once the scheduler has a database.
+    SetReconnectRoutine(ReconnectDatabase);
     try {
         ReadDatabaseLogin();
         ServerName = DatabaseServerName;

@@ -16,7 +16,8 @@ class RunAndWatchTest : public SchedulerTest {
 protected:
     void TearDown() override {
         for (qint64 pid : started_) ::kill(pid_t(pid), SIGKILL);
-        QTest::qWaitFor([] { return ReapGivenUpPrograms() == 0; }, 2000);
+        // The killed stand-ins are reaped before the next case starts its own.
+        EXPECT_TRUE(QTest::qWaitFor([] { return ReapGivenUpPrograms() == 0; }, 2000));
         SchedulerTest::TearDown();
     }
     bool Alive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0; }

@@ -1200,6 +1200,48 @@ void Grid::UpdateFrozenGeometry() {
 void Grid::updateGeometries() {
     QTableView::updateGeometries();
     UpdateFrozenGeometry();
+    if (frozen_ && colsFrozen_ > 0 && horizontalScrollMode() == ScrollPerItem) {
+        // The scrolled columns that fit right of the frozen ones, from the last one back.
+        QHeaderView* h = horizontalHeader();
+        const int room = viewport()->width() - frozen_->width();
+        int scrolled = 0, fitting = 0, width = 0;
+        for (int c = colsFrozen_; c < h->count(); ++c)
+            if (!h->isSectionHidden(c)) ++scrolled;
+        for (int c = h->count() - 1; c >= colsFrozen_; --c) {
+            if (h->isSectionHidden(c)) continue;
+            width += h->sectionSize(c);
+            if (width > room) break;
+            ++fitting;
+        }
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setRange(0, std::max(0, scrolled - std::max(1, fitting)));
+        bar->setPageStep(std::max(1, fitting));
+    }
+    ApplyFrozenScroll();
+}
+
+void Grid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx) ApplyFrozenScroll();
+}
+
+int Grid::FrozenScrollOffset(int steps) const {
+    const QHeaderView* h = horizontalHeader();
+    int offset = 0;
+    for (int c = colsFrozen_; c < h->count() && steps > 0; ++c) {
+        if (h->isSectionHidden(c)) continue;
+        offset += h->sectionSize(c);
+        --steps;
+    }
+    return offset;
+}
+
+void Grid::ApplyFrozenScroll() {
+    if (!frozen_ || colsFrozen_ == 0 || horizontalScrollMode() != ScrollPerItem) return;
+    const int offset = FrozenScrollOffset(horizontalScrollBar()->value());
+    if (horizontalHeader()->offset() == offset) return;
+    horizontalHeader()->setOffset(offset);
+    viewport()->update();
 }
 
 void Grid::resizeEvent(QResizeEvent* event) {
@@ -1267,15 +1309,8 @@ void Grid::FitColumnsToView() {
 }
 
 QModelIndex Grid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
-    if (frozen_ && colsFrozen_ > 0 && cursorAction == MoveLeft && current.column() >= colsFrozen_) {
-        const int frozenWidth = frozen_->width();
-        if (visualRect(current).topLeft().x() < frozenWidth) {
-            const int delta = frozenWidth - visualRect(current).topLeft().x();
-            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta);
-        }
-    }
-    return current;
+    // A column reached under the frozen ones is brought out by scrollTo.
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -1284,7 +1319,24 @@ void Grid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         QTableView::scrollTo(model_->index(index.row(), std::min(MaxCols() - 1, colsFrozen_)), hint);
         return;
     }
+    QScrollBar* bar = horizontalScrollBar();
+    const int before = bar->value();
     QTableView::scrollTo(index, hint);
+    if (!frozen_ || colsFrozen_ == 0 || !index.isValid() || horizontalScrollMode() != ScrollPerItem) return;
+    // Sideways the steps count the scrolled columns (ApplyFrozenScroll): the column is
+    // brought right of the frozen border, or far enough left to end in view.
+    QHeaderView* h = horizontalHeader();
+    int steps = 0;
+    for (int c = colsFrozen_; c < index.column(); ++c)
+        if (!h->isSectionHidden(c)) ++steps;
+    const int room = viewport()->width() - frozen_->width();
+    const int start = FrozenScrollOffset(steps), end = start + h->sectionSize(index.column());
+    int value = before;
+    if (start < FrozenScrollOffset(value)) value = steps;
+    else
+        while (value < std::min(steps, bar->maximum()) && end > FrozenScrollOffset(value) + room) ++value;
+    bar->setValue(value);
+    ApplyFrozenScroll();
 }
 
 // --- look --------------------------------------------------------------------------------

@@ -296,6 +296,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -316,6 +317,11 @@ private:
     void ApplyGridLines();
     void UpdateFrozen();
     void UpdateFrozenGeometry();
+    // With frozen columns the sideways scroll bar counts the scrolled columns: at value n
+    // the n-th of them after the frozen ones starts at the frozen border, so none is cut
+    // there; its range ends where the last columns fit right of the border.
+    void ApplyFrozenScroll();
+    int FrozenScrollOffset(int steps) const;
     void LoadVisibleRows();
     void SortBlock();
     bool RowModeSelection() const;

@@ -403,6 +403,34 @@ TEST(Grid, FrozenColumnsStayInViewAndAnswerClicks) {
     EXPECT_FALSE(frozen->isVisible());
 }
 
+TEST(Grid, NoColumnIsCutAtTheFrozenBorder) {
+    ShownGrid s(20, 5);
+    Grid& g = s.grid;
+    for (int c = 1; c <= 20; ++c) g.SetColWidth(c, c % 3 == 0 ? 15 : 6);
+    g.SetColsFrozen(3);
+    QTableView* frozen = nullptr;
+    for (QTableView* v : g.findChildren<QTableView*>())
+        if (v != &g) frozen = v;
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frozen->isVisible(); }, 2000));
+    const int border = frozen->width();
+    // At every step of the scroll bar a column starts at the frozen border.
+    QScrollBar* bar = g.horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int v = 0; v <= bar->maximum(); ++v) {
+        bar->setValue(v);
+        EXPECT_EQ(g.columnViewportPosition(g.columnAt(border)), border) << "step " << v;
+    }
+    // At the end the last column shows whole.
+    EXPECT_LE(g.columnViewportPosition(19) + g.columnWidth(19), g.viewport()->width());
+    g.SetLeftCol(9);
+    EXPECT_EQ(g.LeftCol(), 9);
+    EXPECT_EQ(g.columnViewportPosition(8), border);
+    // A column reached to the left comes out from under the frozen ones whole.
+    g.SetActiveCell(5, 1);
+    EXPECT_EQ(g.columnViewportPosition(4), border);
+}
+
 // --- virtual mode -------------------------------------------------------------------------
 
 namespace {

@@ -53,6 +53,9 @@ void frmSegurados::DefineColumns() {
 
 void frmSegurados::Form_Load() {
     GridBrowser::Form_Load();
+    // The policy-holder rules' value column, fourth of four and 40 characters wide, starts
+    // near the window's right edge: its title stands at its left, where the column shows.
+    if (Kind().kind == "Tomador") VS->SetColHeaderAlign(4, platform::Grid::TypeHAlignLeft);
     bAlimComp = true;
 }
 

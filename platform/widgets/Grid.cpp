@@ -65,6 +65,7 @@ struct ColumnFormat {
     double width = 9;
     bool hidden = false;
     QString header;
+    int headerAlign = Grid::TypeHAlignCenter;
     bool locked = false;
     QColor fore, back;
 };
@@ -159,7 +160,13 @@ public:
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        if (role == Qt::TextAlignmentRole) {
+            if (o != Qt::Horizontal || section < 0 || section >= int(columns_.size())) return int(Qt::AlignCenter);
+            const int a = columns_[section].headerAlign;
+            return int((a == Grid::TypeHAlignLeft ? Qt::AlignLeft : a == Grid::TypeHAlignRight ? Qt::AlignRight
+                                                                                            : Qt::AlignHCenter) |
+                       Qt::AlignVCenter);
+        }
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal) {
             if (section < 0 || section >= int(columns_.size())) return {};
@@ -798,6 +805,16 @@ void Grid::ApplyColumnWidth(int col) {
 
 bool Grid::ColHidden(int col) const {
     return col >= 1 && col <= MaxCols() && model_->columns_[col - 1].hidden;
+}
+
+int Grid::ColHeaderAlign(int col) const {
+    return col >= 1 && col <= MaxCols() ? model_->columns_[col - 1].headerAlign : TypeHAlignCenter;
+}
+
+void Grid::SetColHeaderAlign(int col, int align) {
+    if (col < 1 || col > MaxCols()) return;
+    model_->columns_[col - 1].headerAlign = align;
+    emit model_->headerDataChanged(Qt::Horizontal, col - 1, col - 1);
 }
 
 void Grid::SetColHidden(int col, bool hidden) {

@@ -134,6 +134,9 @@ public:
     void FitColumnsToView();
     bool ColHidden(int col) const;
     void SetColHidden(int col, bool hidden);
+    // Where column col's header title stands (a TypeHAlign code); centred unless set.
+    int ColHeaderAlign(int col) const;
+    void SetColHeaderAlign(int col, int align);
     // Pixels of a width in character units.
     int ColWidthToPixels(double width) const;
     // Row Row hidden (RowHidden of the original); read back for Row.

@@ -212,6 +212,15 @@ private:
             // A list: its values as wide as the view, or the view scrolls sideways.
             return;
         }
+        // Columns kept in view over the left of the scrolled ones (a grid's frozen columns):
+        // a scrolled column starting under them and reaching past them is half hidden.
+        int coveredTo = 0;
+        const QTableView* cover = nullptr;
+        for (QTableView* over : view->findChildren<QTableView*>(Qt::FindDirectChildrenOnly))
+            if (over->isVisible() && over->model() == model) {
+                cover = over;
+                coveredTo = over->geometry().right() + 1 - view->viewport()->x();
+            }
         bool anyHeader = false;
         for (int c = 0; c < columns; ++c)
             if (!model->headerData(c, Qt::Horizontal).toString().isEmpty()) anyHeader = true;
@@ -219,6 +228,12 @@ private:
             if (header->isSectionHidden(c) || header->sectionSize(c) == 0) continue;
             const int width = header->sectionSize(c);
             const QString title = model->headerData(c, Qt::Horizontal).toString();
+            const int at = header->sectionViewportPosition(c);
+            if (cover && cover->isColumnHidden(c) && at < coveredTo && at + width > coveredTo)
+                Add(header, "column " + QString::number(c + 1) + " \"" + title + "\"",
+                    QString("lies half under the columns kept in view (%1 px of %2 hidden)")
+                        .arg(coveredTo - at)
+                        .arg(width));
             // A column wider than the view shows neither its header nor its neighbours.
             if (headed && width > view->viewport()->width())
                 Add(header, "column " + QString::number(c + 1) + " \"" + title + "\"",
@@ -239,6 +254,22 @@ private:
                     needed += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, &opt, header) +
                               header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, header);
                 Wide(header, "column " + QString::number(c + 1) + " \"" + title + "\"", needed, width);
+                // A column with room in view for its title shows it: placed as the header
+                // aligns it, the title is not wholly outside the view.
+                const QVariant va = model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
+                const Qt::Alignment align = va.isValid() ? Qt::Alignment(va.toInt()) : header->defaultAlignment();
+                const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &opt, header);
+                const int textWidth = needed - 2 * margin;
+                const int textAt = (align & Qt::AlignRight)     ? at + width - margin - textWidth
+                                   : (align & Qt::AlignHCenter) ? at + (width - textWidth) / 2
+                                                                : at + margin;
+                const int port = view->viewport()->width();
+                const int shown = std::min(port, at + width) - std::max(0, at);
+                if (shown >= textWidth && (textAt >= port || textAt + textWidth <= 0))
+                    Add(header, "column " + QString::number(c + 1) + " \"" + title + "\"",
+                        QString("shows its column but not its title (at %1 px in a view %2 px wide)")
+                            .arg(textAt)
+                            .arg(port));
             }
             // The widest value of the rows in view.
             int widest = 0;

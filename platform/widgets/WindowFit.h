@@ -10,7 +10,9 @@
 //  - a line edit (a date, a CNPJ, a description) and a combo box: the text shown whole in
 //    its edit field;
 //  - a grid or tree: each shown column as wide as its header text and the widest value
-//    of the rows in view; a column that shows values has a header;
+//    of the rows in view; a column that shows values has a header; a column with room in
+//    view for its title shows it there; no scrolled column lies half under the columns a
+//    grid keeps in view (its frozen ones);
 //  - siblings that overlap, a control reaching past its parent's edge, and the icons of a
 //    toolbar of more than one size.
 

@@ -262,8 +262,8 @@ TEST_P(WindowsTest, InsuredDeleteAsksPerRowAndRemovesOnlyWhatWasDeleted) {
 
 TEST_P(WindowsTest, InsuredEditorLoadsChecksSavesAndRewritesTheBrowsersRow) {
     Db().ExecuteNonQuery("insert into TabSeguradora (seg_fantasia) values ('SEG B'), ('SEG A')");
-    Db().ExecuteNonQuery("update segurados set sg_seguradora = 'SEG B', sg_dest_tipo = 'X', sg_codigo = 'C1' "
-                         "where sg_cgc_averbacao = '111'");
+    Db().ExecuteNonQuery("update segurados set sg_seguradora = 'SEG B', sg_dest_tipo = 'X', sg_codigo = 'C1', "
+                         "sg_apo_54 = '54-RCTRC/000.123' where sg_cgc_averbacao = '111'");
     frmSegurados w;
     int edits = 0;
     w.insuredEditor = [&](frmSegurados* browser) {
@@ -275,6 +275,8 @@ TEST_P(WindowsTest, InsuredEditorLoadsChecksSavesAndRewritesTheBrowsersRow) {
         EXPECT_EQ(e.txtCxPostal->text(), "40000001");
         EXPECT_FALSE(e.txtCGCKVL->isEnabled());
         EXPECT_EQ(e.cmbSeguradora->currentText(), "SEG B");
+        // A policy number shows as it is stored, letters, dashes and points alike.
+        EXPECT_EQ(e.txtApo[3]->displayText(), "54-RCTRC/000.123");
         EXPECT_EQ(e.cmbSeguradora->count(), 1 + Count("select count(*) from TabSeguradora"));
         EXPECT_FALSE(e.optSegurado->isChecked() || e.optCorretor->isChecked() || e.optMervan->isChecked());
         // Typed letters become capitals; the extension box keeps digits and completes them.

@@ -463,6 +463,9 @@ Exchange::Outcome Exchange::ReceiveItem(const WaitingItem& item) {
                     log_.Write(QStringLiteral("202 ERROR: Falha de gravação em ") + part);
                     return Outcome::Failed;
                 }
+                // The chunk goes to the disk while the next one arrives: the closing flush
+                // then waits for the last chunk only.
+                platform::StartSyncRange(out.handle(), have, got);
                 if (hashing.valid()) hashed = hashing.get() && hashed;
                 hashing = std::async(std::launch::async, hashRange, have, have + got);
                 have += got;

@@ -141,6 +141,10 @@ bool SyncFile(int fd) {
     }
 }
 
+void StartSyncRange(int fd, qint64 from, qint64 size) {
+    if (fd >= 0 && size > 0) ::sync_file_range(fd, from, size, SYNC_FILE_RANGE_WRITE);
+}
+
 void SyncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

@@ -50,6 +50,10 @@ void SyncFolder(const QString& folder);
 // Flushes an open file's bytes to the disk; false when the system refused.
 bool SyncFile(int fd);
 
+// Starts writing `size` bytes of an open file from `from` to the disk without waiting for
+// them, so that a later SyncFile of a file written piece by piece has little left to wait for.
+void StartSyncRange(int fd, qint64 from, qint64 size);
+
 // The first name that `taken` says is free, trying `first` and then `candidate(n)` for
 // n = 1, 2, ... up to `limit`; an empty text when none is free.
 QString NextFreeName(const QString& first, const std::function<QString(int)>& candidate,

@@ -112,12 +112,19 @@ def curl_round(work, service, data):
                                    service.url + "?operacao=abrir"], check=True, capture_output=True,
                            text=True).stdout.split()[1]
     size, digest = os.path.getsize(data), sha256(data)
-    query = urllib.parse.urlencode({"operacao": "enviar", "id": "curl" + digest[:16], "inicio": 0, "tamanho": size,
+    # An upload id of the characters the service takes (hex digits, "-" and "_"), so that the
+    # request is stored and delivered as Jex3_50's is, never refused after its body is read.
+    query = urllib.parse.urlencode({"operacao": "enviar", "id": "c-" + digest[:16], "inicio": 0, "tamanho": size,
                                     "total": size, "sha256": digest, "bloco_sha256": digest, "nome": "CURL.KVL",
                                     "para": PARTNER, "assunto": "CURL"})
     header = ["-H", "X-Sessao: " + token, "-H", "Expect:"]
-    up = timed(curl[:-2] + ["-o", "/dev/null"] + header + ["-H", "Content-Type: application/octet-stream",
-                                                            "--data-binary", "@" + data, service.url + "?" + query])
+    answer = os.path.join(work, "curl.answer")
+    up = timed(curl[:-2] + ["-o", answer] + header + ["-H", "Content-Type: application/octet-stream",
+                                                      "--data-binary", "@" + data, service.url + "?" + query])
+    with open(answer, encoding="utf-8") as f:
+        said = f.read()
+    os.remove(answer)
+    assert said.startswith("000 %d ENTREGUE" % size), "curl upload not delivered: " + said[:80]
     item = service.command("deliver", US, PARTNER, "CURL.ZIP", data, "bench")
     query = urllib.parse.urlencode({"operacao": "baixar", "id": item, "inicio": 0, "tamanho": size})
     out = os.path.join(work, "curl.out")

@@ -146,13 +146,21 @@ QStringList PolicyColumns() {
             "sg_apo_38", "sg_apo_52", "sg_apo_56", "sg_apo_58"};
 }
 
+namespace {
+
+bool NameInUse(db::Connection& cn, const InsuredEdit& edit) {
+    return cn.Execute("select count(*) from segurados where sg_fantasia = ? and sg_cxpostal <> ? and sg_cgc_averbacao <> ?",
+                      {edit.fantasia.trimmed(), edit.mailbox.trimmed(), edit.company.trimmed()})[0]
+               .ToInt64() > 0;
+}
+
+} // namespace
+
 QStringList InsuredEditRefusals(db::Connection& cn, const InsuredEdit& edit) {
     QStringList refusals;
     const QString name = edit.fantasia.trimmed();
-    if (cn.Execute("select count(*) from segurados where sg_fantasia = ? and sg_cxpostal <> ? and sg_cgc_averbacao <> ?",
-                   {name, edit.mailbox.trimmed(), edit.company.trimmed()})[0]
-            .ToInt64() > 0)
-        refusals << QString::fromUtf8("Nome fantasia já cadastrado para outro segurado. Alteração recusada.");
+    if (NameInUse(cn, edit))
+        refusals << QString::fromUtf8(kInsuredNameInUse);
     QString cgc = edit.cgc;
     if (!IsValidCnpj(cgc)) refusals << QString::fromUtf8("CGC inválido. Alteração recusada.");
     if (name.toUpper().left(5) == "GRUPO")
@@ -182,6 +190,29 @@ SqlStatement InsuredUpdateStatement(const InsuredEdit& edit) {
     s.sql += " where sg_cxpostal = ? and sg_cgc_averbacao = ?";
     s.params << edit.mailbox << edit.company;
     return s;
+}
+
+InsuredSave SaveInsuredEdit(db::Connection& cn, const InsuredEdit& edit) {
+    // The key upper-cased: a server comparing names without case still meets one lock.
+    cn.BeginLockedTrans(QStringLiteral("segurados:") + edit.fantasia.trimmed().toUpper());
+    try {
+        InsuredSave result = InsuredSave::Saved;
+        if (NameInUse(cn, edit)) {
+            result = InsuredSave::NameInUse;
+        } else if (!InsuredPartyExists(cn, edit.mailbox, edit.company)) {
+            result = InsuredSave::NotFound;
+        } else {
+            const SqlStatement s = InsuredUpdateStatement(edit);
+            if (cn.ExecuteNonQuery(s.sql, s.params) == 0) result = InsuredSave::NotFound;
+        }
+        cn.CommitTrans();
+        return result;
+    } catch (...) {
+        if (cn.IsOpen() && cn.InTransaction()) {
+            try { cn.RollbackTrans(); } catch (const db::Error&) {}
+        }
+        throw;
+    }
 }
 
 QString ExtensionTyped(const QString& text) {

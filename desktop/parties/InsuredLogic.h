@@ -65,12 +65,19 @@ struct InsuredEdit {
 // The policy columns in the editor's order.
 QStringList PolicyColumns();
 
+inline const char* const kInsuredNameInUse = "Nome fantasia já cadastrado para outro segurado. Alteração recusada.";
 // The refusals of the three save checks, in order (empty: the edit may be saved).
 QStringList InsuredEditRefusals(db::Connection& cn, const InsuredEdit& edit);
 // Whether the row of the key still exists.
 bool InsuredPartyExists(db::Connection& cn, const QString& mailbox, const QString& company);
 // The one update of the row (sg_data_ult_atz the database's time).
 SqlStatement InsuredUpdateStatement(const InsuredEdit& edit);
+enum class InsuredSave { Saved, NameInUse, NotFound };
+// The save of the edit in one transaction under the fantasy name's lock (on the SQLite
+// file the write lock): the name in use and the row's existence looked at again, then the
+// update. A second workstation giving another party the same name at once waits, then
+// finds the name in use; nothing is written unless Saved.
+InsuredSave SaveInsuredEdit(db::Connection& cn, const InsuredEdit& edit);
 // The extension box's text after a change, and after it is left.
 QString ExtensionTyped(const QString& text);
 QString ExtensionLeft(const QString& text);

@@ -239,8 +239,18 @@ void frmCadSeg::cmdGravar_Click() {
                    QString::fromUtf8(kInfoTitle));
             return;
         }
-        const SqlStatement s = InsuredUpdateStatement(e);
-        MainConnection.ExecuteNonQuery(s.sql, s.params);
+        // Looked at again under the name's lock, for another workstation saving meanwhile.
+        const InsuredSave saved = SaveInsuredEdit(MainConnection, e);
+        if (saved == InsuredSave::NameInUse) {
+            MsgBox(QString::fromUtf8(kInsuredNameInUse),
+                   MsgButtons::OK, MsgIcon::None, "Erro");
+            return;
+        }
+        if (saved == InsuredSave::NotFound) {
+            MsgBox(QString::fromUtf8("Segurado não localizado."), MsgButtons::OK, MsgIcon::Critical,
+                   QString::fromUtf8(kInfoTitle));
+            return;
+        }
         MsgBox("Dados gravados.", MsgButtons::OK, MsgIcon::None, QString::fromUtf8(kInfoTitle));
     } catch (const std::exception& e) {
         MsgBox(platform::ErrorText(e));

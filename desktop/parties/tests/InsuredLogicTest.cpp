@@ -3,6 +3,7 @@
 #include "InsuredLogic.h"
 #include "AverbacaoRows.h"
 #include "PartiesFixture.h"
+#include "TwoWorkstations.h"
 
 #include "Globals.h"
 #include "Report.h"
@@ -122,6 +123,46 @@ TEST_P(InsuredLogicTest, UpdateWritesTheBoxesAsTheyStandInOneStatement) {
     }
     EXPECT_TRUE(InsuredPartyExists(MainConnection, "40000001", "111"));
     EXPECT_FALSE(InsuredPartyExists(MainConnection, "40000001 ", "111"));
+}
+
+TEST_P(InsuredLogicTest, OneNameGivenToTwoPartiesOnTwoWorkstationsAtOnceIsHeldByOne) {
+    // Each round two parties of other mailboxes and company numbers, both renamed to one
+    // new name at once: one save holds, the other finds the name in use.
+    const int rounds = 100;
+    const auto mailbox = [](int round, int side) { return QStringLiteral("5%1").arg(round * 2 + side, 7, 10, QChar('0')); };
+    for (int round = 0; round < rounds; ++round)
+        for (int side = 0; side < 2; ++side)
+            AddParty(mailbox(round, side), QString::number(300 + side), QStringLiteral("OLD%1").arg(round * 2 + side));
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int side) {
+        InsuredEdit e;
+        e.mailbox = mailbox(round, side);
+        e.company = QString::number(300 + side);
+        e.fantasia = QStringLiteral("RACE%1").arg(round);
+        const InsuredSave r = SaveInsuredEdit(c, e);
+        return r == InsuredSave::Saved ? QStringLiteral("saved") : r == InsuredSave::NameInUse ? QStringLiteral("in use")
+                                                                                            : QStringLiteral("missing");
+    });
+    for (int round = 0; round < rounds; ++round) {
+        EXPECT_EQ(Count("select count(*) from segurados where sg_fantasia = ?", {QStringLiteral("RACE%1").arg(round)}), 1)
+            << round;
+        EXPECT_EQ(QStringList({got[round], got[rounds + round]}).count("saved"), 1) << round;
+        EXPECT_EQ(QStringList({got[round], got[rounds + round]}).count("in use"), 1) << round;
+    }
+}
+
+TEST_P(InsuredLogicTest, TheSaveRefusesANameInUseAndAMissingRowWritingNothing) {
+    InsuredEdit e = Edit();
+    e.fantasia = "BETA";
+    EXPECT_EQ(SaveInsuredEdit(MainConnection, e), InsuredSave::NameInUse);
+    e.fantasia = "NOVO";
+    e.mailbox = "49999999";
+    EXPECT_EQ(SaveInsuredEdit(MainConnection, e), InsuredSave::NotFound);
+    EXPECT_EQ(Count("select count(*) from segurados where sg_fantasia in ('BETA', 'NOVO')"), 1);
+    e.mailbox = "40000001";
+    EXPECT_EQ(SaveInsuredEdit(MainConnection, e), InsuredSave::Saved);
+    EXPECT_EQ(Strings("select sg_fantasia from segurados where sg_cxpostal = '40000001' and sg_cgc_averbacao = '111'"),
+              QStringList{"NOVO"});
+    EXPECT_FALSE(MainConnection.InTransaction());
 }
 
 TEST(InsuredExtension, TypedAndLeft) {

@@ -81,7 +81,12 @@ GroupSaveResult SaveGroup(db::Connection& cn, bool isNew, const QString& code, c
     GroupSaveResult result;
     const QString now = SqlNowFunction();
     try {
-        cn.BeginTrans();
+        // A new group under the counter's lock; a rewrite under its group's lock, so a second
+        // workstation's rewrite waits and then replaces this one whole.
+        if (isNew)
+            cn.BeginWriteTrans();
+        else
+            cn.BeginLockedTrans(QStringLiteral("grupo:") + code);
         if (isNew) {
             // The code first (the counter's lock opens the transaction); a code that grupo
             // already holds, left by the counter's wrap, is passed over.

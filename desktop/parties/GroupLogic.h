@@ -44,7 +44,8 @@ struct GroupSaveResult {
 // Saves in one transaction on cn. A new group (isNew): the next code of pa_cod_grupo that
 // grupo does not hold yet, the grupo row (name in upper case, now, user) and one grupo_item
 // row per member in the given order. An existing group: its members deleted and written
-// again. A failure rolls everything back, the counter included.
+// again, under the group's lock that another connection's rewrite of it waits for. A
+// failure rolls everything back, the counter included.
 GroupSaveResult SaveGroup(db::Connection& cn, bool isNew, const QString& code, const QString& name,
                           const QList<GroupParty>& members, const QString& user);
 

@@ -1,6 +1,7 @@
 // The group save, delete and candidate lists on both kinds; failures injected on PostgreSQL.
 #include "GroupLogic.h"
 #include "PartiesFixture.h"
+#include "TwoWorkstations.h"
 
 using platform::Value;
 
@@ -54,6 +55,31 @@ TEST_P(GroupLogicTest, ExistingGroupRewritesOnlyItsMembership) {
     EXPECT_EQ(Count("select count(*) from grupo_item where gi_cd_grupo = '00000008'"), 1);
     // The group row itself is never rewritten.
     EXPECT_EQ(Strings("select gr_nome from grupo where gr_cd_grupo = '00000007'"), QStringList{"SUL"});
+}
+
+TEST_P(GroupLogicTest, OneGroupSavedOnTwoWorkstationsAtOnceHoldsTheMembersOfOneSave) {
+    // Each round a group of one old member, saved at once with two members on one side and
+    // three others on the other: the group ends with one side's members, never both.
+    const int rounds = 100;
+    const auto code = [](int round) { return QStringLiteral("%1").arg(round + 100, 8, 10, QChar('0')); };
+    const auto members = [](int side) {
+        QList<GroupParty> m;
+        for (int i = 0; i < 2 + side; ++i) m << GroupParty{"P", QStringLiteral("4%1").arg(side * 10 + i, 7, 10, QChar('0')), "111"};
+        return m;
+    };
+    for (int round = 0; round < rounds; ++round) AddGroup(code(round), "SUL", "ANA", {{"40000099", "999"}});
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int side) {
+        const GroupSaveResult r = SaveGroup(c, false, code(round), "SUL", members(side), "ANA");
+        return r.ok ? QStringLiteral("saved") : r.message;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList held =
+            Strings("select gi_cxpostal from grupo_item where gi_cd_grupo = ? order by gi_cxpostal", {code(round)});
+        EXPECT_TRUE(held == QStringList({"40000000", "40000001"}) || held == QStringList({"40000010", "40000011", "40000012"}))
+            << round << ": " << held.join(' ').toStdString();
+        EXPECT_EQ(got[round], "saved");
+        EXPECT_EQ(got[rounds + round], "saved");
+    }
 }
 
 TEST_P(GroupLogicTest, EntryChecks) {

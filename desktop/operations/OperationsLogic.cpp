@@ -27,12 +27,17 @@ bool IsPlaceholderOrEmpty(const QString& folder) {
 }
 
 // Runs the writes of one save in one transaction: the code first (a new operation takes it
-// inside the transaction), then the old rows out and the new ones in.
+// inside the transaction, under the parameters row's lock), then the old rows out and the
+// new ones in. A change runs under the operation's lock, so a second workstation's change
+// of it waits and then replaces this one whole.
 template <typename Write>
 SaveOutcome InTransaction(db::Connection& cn, bool isNew, const QString& key, Write write) {
     SaveOutcome out;
     try {
-        cn.BeginTrans();
+        if (isNew)
+            cn.BeginWriteTrans();
+        else
+            cn.BeginLockedTrans(QStringLiteral("taboperacao:") + key);
         std::optional<QString> code = isNew ? schema::NewOperationCode(cn) : std::optional<QString>(key);
         if (!code) {
             cn.RollbackTrans();

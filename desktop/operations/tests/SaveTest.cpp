@@ -3,6 +3,9 @@
 // and the pickers' lists.
 #include "OperationsFixture.h"
 #include "OperationsLogic.h"
+#include "TwoWorkstations.h"
+
+#include <QSet>
 
 using namespace operations;
 
@@ -154,6 +157,44 @@ TEST_P(Saves, AFailedSaveLeavesTheOldRows) {
     Cn().ExecuteNonQuery("alter table progdestino_fora rename to progdestino");
     EXPECT_EQ(Rows("select oe_ds_operacao, oe_arq_nome from taboperacao"), before);
     EXPECT_EQ(Rows("select count(*) from progdestino"), QStringList{"2"});
+}
+
+TEST_P(Saves, OneOperationSavedOnTwoWorkstationsAtOnceIsOneRowWithThePartnersOfOneSave) {
+    // Each round one send operation changed on both at once, each with partners of its own:
+    // one operation row, holding one save's description and that save's partners.
+    const int rounds = 100;
+    const auto code = [](int round) { return QStringLiteral("%1").arg(round + 2, 3, 10, QChar('0')); };
+    for (int round = 0; round < rounds; ++round) ASSERT_EQ(SaveSend(Cn(), Send()).code, code(round));
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int side) {
+        SendInput in = Send();
+        in.isNew = false;
+        in.key = code(round);
+        in.description = QStringLiteral("LADO %1").arg(side);
+        in.partners = side == 0 ? QStringList{"40011111"} : QStringList{"40022222", "4004'444"};
+        const SaveOutcome out = SaveSend(c, in);
+        return out.kind == SaveOutcome::Saved ? QStringLiteral("saved") : out.message;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList rows = Rows("select oe_ds_operacao from taboperacao where oe_cd_operacao = ?", {code(round)});
+        ASSERT_EQ(rows.size(), 1) << round;
+        const QStringList partners =
+            Rows("select pd_cxpostal from progdestino where pd_cd_operacao = ? order by pd_cxpostal", {code(round)});
+        EXPECT_EQ(partners, rows[0] == "LADO 0" ? QStringList{"40011111"} : QStringList({"40022222", "4004'444"}))
+            << round << " " << rows[0].toStdString();
+        EXPECT_EQ(got[round], "saved");
+        EXPECT_EQ(got[rounds + round], "saved");
+    }
+}
+
+TEST_P(Saves, NewOperationsSavedOnTwoWorkstationsAtOnceTakeCodesOfTheirOwn) {
+    const int rounds = 100;
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int, int) {
+        const SaveOutcome out = SaveSend(c, Send());
+        return out.kind == SaveOutcome::Saved ? out.code : out.message;
+    });
+    EXPECT_EQ(QSet<QString>(got.begin(), got.end()).size(), 2 * rounds);
+    EXPECT_EQ(Rows("select count(*) from taboperacao"), QStringList{QString::number(2 * rounds)});
+    EXPECT_EQ(Rows("select count(*) from progdestino"), QStringList{QString::number(4 * rounds)});
 }
 
 TEST_P(Saves, ADeleteTakesTheOperationItsPartnersAndItsScheduleRowsTogether) {

@@ -13,6 +13,7 @@
 #include "PagedLog.h"
 #include "Paths.h"
 #include "RunAndWatch.h"
+#include "RunRecord.h"
 #include "SchedulerState.h"
 #include "Services.h"
 #include "Statements.h"
@@ -30,7 +31,7 @@ QString WindowsText(const QString& text) { return ReplaceCharsInSet(text, QStrin
 class CarriersRun {
 public:
     CarriersRun(MonitorModel& m, const MonitorHooks& hooks)
-        : m_(m), run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)} {}
+        : m_(m), run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)}, steps_(m.resumeAfterStep) {}
 
     void Run() {
         OpenSchedulerLog();
@@ -47,16 +48,27 @@ public:
             if (!RegionalDateFormat.isEmpty())
                 WriteSchedulerLog(QStringLiteral("Formato de data: ") + RegionalDateFormat + " .");
             ResetAlertFlags();
+            steps_.Begin(!m_.requestRun && m_.nextRun.HasRun(),
+                         {run_.program, m_.lblCd_Operacao, m_.nextRun.run.when, 0}, run_.due);
             BeforeConnection();
-            ShowStep(run_, kConnection, kConnection);
-            Services().ConexaoTR();
-            SpecificSenders();
-            AnySender();
+            steps_.Step([this] {
+                ShowStep(run_, kConnection, kConnection);
+                Services().ConexaoTR();
+            });
+            steps_.Step([this] { SpecificSenders(); });
+            steps_.Step([this] { AnySender(); });
             AfterConnection();
+            if (steps_.Stopped()) {
+                CloseStopped();
+                return;
+            }
             CloseLoggedRun();
         }
         Finish();
     }
+
+    // An error ended the run: its record is cleared, it is not resumed.
+    void EndAfterError() { steps_.EndAfterError(); }
 
     // The statement in progress when an error ended the run (empty when none).
     const QString& Statement() const { return statement_; }
@@ -111,10 +123,10 @@ private:
             QStringLiteral(" and taboperacao.oe_antes_cnx='S' and taboperacao.oe_ativo='S' order by taboperacao.oe_tipo"));
         db::Recordset rs = Open(st);
         if (rs.Eof()) WriteProcessLog(QString::fromUtf8("Nenhuma programação de envio: SQL:") + st.shown);
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (; !rs.Eof() && !steps_.Stopped(); rs.MoveNext()) {
             const OperationRow op = OperationRow::Read(rs);
-            if (op.kind == "C") SiteProgram(op, true);
-            else if (op.kind == "E") SendStep(run_, op, Edition::Carriers);
+            if (op.kind == "C") steps_.Step([&] { SiteProgram(op, true); });
+            else if (op.kind == "E") steps_.Step([&] { SendStep(run_, op, Edition::Carriers); });
         }
     }
 
@@ -171,7 +183,10 @@ private:
             QStringLiteral(" and tabprogramacao.pg_cd_operacao=taboperacao.oe_cd_operacao and taboperacao.oe_antes_cnx<>'S' "
                            "and taboperacao.oe_ativo='S'"),
             QStringLiteral(" and taboperacao.oe_tipo <> 'R' ")));
-        for (; !rs.Eof(); rs.MoveNext()) SiteProgram(OperationRow::Read(rs), false);
+        for (; !rs.Eof() && !steps_.Stopped(); rs.MoveNext()) {
+            const OperationRow op = OperationRow::Read(rs);
+            steps_.Step([&] { SiteProgram(op, false); });
+        }
     }
 
     // The closing of a run whose scheduler log was open.
@@ -186,12 +201,22 @@ private:
                     (IsOracle ? QStringLiteral(" to_date('") + due.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
                                     QStringLiteral("' , 'dd/mm/yyyy HH24:MI:SS')")
                               : '\'' + due.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + '\''));
+            steps_.End(std::nullopt);
         }
         Execute(QStringLiteral("update parametros set  pa_data_cnx=") + SqlNowFunction() +
                 QString::fromUtf8(",pa_oper_sched='Fim dos processos.Aguardando prox. horário'"));
         SchedulerLog.open = !LogClose(SchedulerLog);
         m_.lbDescAtual = QString::fromUtf8("Aguardando próximo horário...");
         ListBlankLine();
+    }
+
+    // A stop came during the run: the step in progress has ended; the rest waits in the
+    // run's record for the next start.
+    void CloseStopped() {
+        steps_.LogStopped(run_.program, m_.lblCd_Operacao);
+        SchedulerLog.open = !LogClose(SchedulerLog);
+        ListBlankLine();
+        SetSchedulerState(SchedulerStatus::Waiting);
     }
 
     void Finish() {
@@ -209,6 +234,7 @@ private:
     MonitorModel& m_;
     ProgrammeRunContext run_;
     QString statement_;
+    RecordedSteps steps_;  // the run's steps and its record
 };
 
 } // namespace
@@ -235,6 +261,7 @@ void Executa_ProgramacaoTR(MonitorModel& monitor, const MonitorHooks& hooks) {
         // The statement in progress: the run's own, or the one a step was running.
         if (!run.Statement().isEmpty()) LastSqlText = run.Statement();
         ReportDbError(platform::ErrorText(e));
+        run.EndAfterError();
         try {
             SetSchedulerState(SchedulerStatus::Waiting);
             // The failed programme is not due again at once: the next run is computed from

@@ -23,6 +23,10 @@
 // the scheduler log closed; then, also when the scheduler log could not be opened (no
 // operation runs then), the purges, "AGUARDANDO" and the next run (ShowNextRun).
 //
+// A regular run keeps the record of RunRecord.h: its steps are each operation of stages 1
+// and 5 and each of stages 2, 3 and 4; a run a kill or a stop interrupted is resumed by the
+// next start from the step after the last one it finished, once.
+//
 // Values read from the database reach SQL bound; the logs and LastSqlText show the
 // statements with their values written in. An error of the run's own steps (a failing
 // statement, a program of stage 1 or an existing one of stage 5 that cannot be started)

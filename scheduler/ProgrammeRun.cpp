@@ -4,7 +4,6 @@
 #include "Database.h"
 #include "DbError.h"
 #include "Entry.h"
-#include "CrashPoint.h"
 #include "ErrorReport.h"
 #include "Globals.h"
 #include "NumberedError.h"
@@ -41,7 +40,7 @@ class Runner {
 public:
     Runner(MonitorModel& m, const MonitorHooks& hooks)
         : m_(m), start_(m.nextRun), startOperation_(m.lblCd_Operacao),
-          run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)}, resumeAfter_(m.resumeAfterStep) {}
+          run_{m, hooks, ProgrammeCodeText(m.lblCod), m.lblProx.left(17)}, steps_(m.resumeAfterStep) {}
 
     void Run() {
         OpenSchedulerLog();
@@ -57,10 +56,11 @@ public:
             const QString format = CheckDateFormat();
             if (!format.isEmpty()) WriteSchedulerLog(QStringLiteral("Formato de data: ") + format + " .");
             ResetAlertFlags();
-            StartRecord();
+            steps_.Begin(!m_.requestRun && start_.HasRun(), {run_.program, startOperation_, start_.run.when, 0},
+                         run_.due);
             FirstPhase();
             SecondPhase();
-            if (stopped_) {
+            if (steps_.Stopped()) {
                 CloseStopped();
                 return;
             }
@@ -71,10 +71,7 @@ public:
 
     // The closing of a run that an error ended: it is not resumed.
     void FinishAfterError() {
-        try {
-            if (recording_) RecordRunEnd(MainConnection, std::nullopt);
-        } catch (...) {
-        }
+        steps_.EndAfterError();
         try {
             SetSchedulerState(SchedulerStatus::Waiting);
             RefreshNextRun();
@@ -84,44 +81,6 @@ public:
     }
 
 private:
-    // The run's record: a regular run records its start, a resumed one goes on with the
-    // record it found. A record that cannot be written is logged and the run goes on
-    // without it.
-    void StartRecord() {
-        if (m_.requestRun || !start_.HasRun()) return;
-        recording_ = true;
-        if (resumeAfter_ > 0) {
-            const QString line = QString::fromUtf8("Retomando a Programação/Operação ") + run_.program + '/' +
-                                 startOperation_ + '-' + run_.due + QString::fromUtf8(" interrompida, após o passo ") +
-                                 QString::number(resumeAfter_) + '.';
-            WriteSchedulerLog(line);
-            WriteProcessLog(line);
-            return;
-        }
-        Record([&] { RecordRunStart(MainConnection, {run_.program, startOperation_, start_.run.when, 0}); });
-    }
-    template <class F> void Record(F&& write) {
-        if (!recording_) return;
-        try {
-            write();
-        } catch (const db::Error& e) {
-            recording_ = false;
-            WriteErrorLog(QString::fromUtf8("Registro da programação em andamento não gravado: ") + e.Text());
-        }
-    }
-    // One step of the run: passed over when the run it resumes had finished it, its end
-    // recorded once done; after it a stop request ends the run.
-    template <class F> void Step(F&& act) {
-        if (stopped_) return;
-        ++step_;
-        if (step_ <= resumeAfter_) return;
-        BeginStep();
-        act();
-        Record([&] { RecordStepEnd(MainConnection, step_); });
-        platform::CrashPoint(QByteArray("programme-step-" + QByteArray::number(step_)).constData());
-        if (StopRequested()) stopped_ = true;
-    }
-
     void FirstPhase() {
         BoundStatement st;
         st.Text(QStringLiteral("select o.* from taboperacao o inner join tabprogramacao p on p.pg_cd_operacao = "
@@ -135,10 +94,10 @@ private:
         // The statement as it reads with its values written in, for the log and the reports.
         db::Recordset rs = st.Open(db::CursorKind::Static);
         if (rs.Eof()) WriteProcessLog(QString::fromUtf8("Nenhuma programação de envio: SQL:") + st.shown);
-        for (; !rs.Eof() && !stopped_; rs.MoveNext()) {
+        for (; !rs.Eof() && !steps_.Stopped(); rs.MoveNext()) {
             const OperationRow op = OperationRow::Read(rs);
-            if (op.kind == "C") Step([&] { ProgramStep(run_, op, false); });
-            else if (op.kind == "E") Step([&] { SendStep(run_, op); });
+            if (op.kind == "C") steps_.Step([&] { ProgramStep(run_, op, false); });
+            else if (op.kind == "E") steps_.Step([&] { SendStep(run_, op); });
         }
     }
 
@@ -147,7 +106,7 @@ private:
             "select pg_cd_operacao from tabprogramacao where pg_cd_prog = ? order by pg_cd_operacao");
         LastSqlText = sql;
         db::Recordset rows = MainConnection.Execute(sql, {run_.program}, db::CursorKind::Static);
-        for (; !rows.Eof() && !stopped_; rows.MoveNext()) {
+        for (; !rows.Eof() && !steps_.Stopped(); rows.MoveNext()) {
             const platform::Value v = rows[0];
             const QString code = v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
             ScheduleRow(code);
@@ -169,20 +128,20 @@ private:
         PumpMessages(run_.hooks);
         if (cursor.Eof()) {
             if (code == "001") {
-                Step([&] {
+                steps_.Step([&] {
                     ShowStep(run_, QString::fromUtf8("Conexão com WebServer KV&L."),
                              QString::fromUtf8("Conexão com WebServer KV&L."));
                     Services().Conexao();
                 });
                 if (!receivedDone_) {
                     receivedDone_ = true;
-                    Step([&] {
+                    steps_.Step([&] {
                         ReceivedFilesStep(run_);
                         ListBlankLine();
                     });
                 }
             } else if (code == "980") {
-                Step([&] {
+                steps_.Step([&] {
                     ShowStep(run_, QString::fromUtf8("Executando Exportação Automática."),
                              QString::fromUtf8("Executando Exportação Automática."));
                     const QString update = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
@@ -195,7 +154,7 @@ private:
             }
             return;
         }
-        for (; !cursor.Eof() && !stopped_; cursor.MoveNext()) {
+        for (; !cursor.Eof() && !steps_.Stopped(); cursor.MoveNext()) {
             const OperationRow op = OperationRow::Read(cursor);
             run_.due = due;
             const bool program = op.kind == "C" && op.beforeConnection == "N";
@@ -203,7 +162,7 @@ private:
                 ShowStep(run_, op.description, op.description);
                 continue;
             }
-            Step([&] {
+            steps_.Step([&] {
                 ShowStep(run_, op.description, op.description);
                 if (program) ProgramStep(run_, op, true);
                 else if (op.code == "001") Services().Conexao();
@@ -229,9 +188,7 @@ private:
             // The run's own due time as a date-time: four-digit year, never read back from text;
             // the run's record cleared by the same statement.
             LastSqlText = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
-            if (recording_) RecordRunEnd(MainConnection, start_.run.when);
-            else MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
-            recording_ = false;
+            if (!steps_.End(start_.run.when)) MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
         }
         LastSqlText = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
                       QStringLiteral(", pa_oper_sched=?");
@@ -243,11 +200,7 @@ private:
     // A stop came during the run: the step in progress has ended; the rest waits in the
     // run's record for the next start.
     void CloseStopped() {
-        const QString line = QString::fromUtf8("Programação/Operação ") + run_.program + '/' + startOperation_ +
-                             QString::fromUtf8(" interrompida pela parada do SCHEDULER após o passo ") +
-                             QString::number(step_) + QString::fromUtf8("; continua no próximo início.");
-        WriteSchedulerLog(line);
-        WriteProcessLog(line);
+        steps_.LogStopped(run_.program, startOperation_);
         CloseSchedulerLog();
         ListBlankLine();
         SetSchedulerState(SchedulerStatus::Waiting);
@@ -278,10 +231,7 @@ private:
     const QString startOperation_;
     ProgrammeRunContext run_;
     bool receivedDone_ = false;
-    const int resumeAfter_;  // the steps a resumed run had finished
-    int step_ = 0;           // the steps reached so far
-    bool recording_ = false; // the run's record is kept
-    bool stopped_ = false;   // a stop request ended the run after a step
+    RecordedSteps steps_;  // the run's steps and its record
 };
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "RunRecord.h"
 
+#include "CrashPoint.h"
+#include "DbError.h"
+#include "ErrorReport.h"
 #include "Globals.h"
+#include "PagedLog.h"
 
 namespace {
 bool g_stop = false;
@@ -40,6 +44,63 @@ void RecordRunEnd(db::Connection& cn, const std::optional<QDateTime>& lastRun) {
     else
         cn.ExecuteNonQuery(
             QStringLiteral("update parametros set pa_exec_prog=NULL, pa_exec_horario=NULL, pa_exec_passo=NULL"));
+}
+
+void RecordedSteps::Begin(bool regular, const RunRecord& run, const QString& due) {
+    if (!regular) return;
+    recording_ = true;
+    if (resumeAfter_ > 0) {
+        const QString line = QString::fromUtf8("Retomando a Programação/Operação ") + run.program + '/' + run.operation +
+                             '-' + due + QString::fromUtf8(" interrompida, após o passo ") +
+                             QString::number(resumeAfter_) + '.';
+        WriteSchedulerLog(line);
+        WriteProcessLog(line);
+        return;
+    }
+    Record([&] { RecordRunStart(MainConnection, run); });
+}
+
+void RecordedSteps::Record(const std::function<void()>& write) {
+    if (!recording_) return;
+    try {
+        write();
+    } catch (const db::Error& e) {
+        recording_ = false;
+        WriteErrorLog(QString::fromUtf8("Registro da programação em andamento não gravado: ") + e.Text());
+    }
+}
+
+void RecordedSteps::Step(const std::function<void()>& act) {
+    if (stopped_) return;
+    ++step_;
+    if (step_ <= resumeAfter_) return;
+    BeginStep();
+    act();
+    Record([&] { RecordStepEnd(MainConnection, step_); });
+    platform::CrashPoint(QByteArray("programme-step-" + QByteArray::number(step_)).constData());
+    if (StopRequested()) stopped_ = true;
+}
+
+bool RecordedSteps::End(const std::optional<QDateTime>& lastRun) {
+    if (!recording_) return false;
+    RecordRunEnd(MainConnection, lastRun);
+    recording_ = false;
+    return true;
+}
+
+void RecordedSteps::EndAfterError() {
+    try {
+        End(std::nullopt);
+    } catch (...) {
+    }
+}
+
+void RecordedSteps::LogStopped(const QString& program, const QString& operation) const {
+    const QString line = QString::fromUtf8("Programação/Operação ") + program + '/' + operation +
+                         QString::fromUtf8(" interrompida pela parada do SCHEDULER após o passo ") +
+                         QString::number(step_) + QString::fromUtf8("; continua no próximo início.");
+    WriteSchedulerLog(line);
+    WriteProcessLog(line);
 }
 
 void RequestStop() { g_stop = true; }

@@ -1,5 +1,5 @@
 #pragma once
-// The record of the full edition's programme run in progress, in the parameters row
+// The record of the programme run in progress (either edition's runner), in the parameters row
 // (pa_exec_prog: programme and operation codes, pa_exec_horario: its due time,
 // pa_exec_passo: the last step it finished), and the stop request that a run honours
 // between its steps.
@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct RunRecord {
@@ -35,6 +36,37 @@ void RecordStepEnd(db::Connection& cn, int step);
 // The run ended: the record cleared and, when given, pa_dt_ultscheduler written, in one
 // statement.
 void RecordRunEnd(db::Connection& cn, const std::optional<QDateTime>& lastRun);
+
+// The steps of one programme run and its record, as both editions' runners keep them.
+class RecordedSteps {
+public:
+    // resumeAfter: the steps the interrupted run it resumes had finished (0: none).
+    explicit RecordedSteps(int resumeAfter) : resumeAfter_(resumeAfter) {}
+    // The run begins: a regular run (not a request's, with a due time) records its start; a
+    // resumed one logs "Retomando a Programação/Operação <programme>/<operation>-<due>
+    // interrompida, após o passo N." and goes on with the record it found. A record that
+    // cannot be written is logged and the run goes on without it.
+    void Begin(bool regular, const RunRecord& run, const QString& due);
+    // One step: passed over when the run it resumes had finished it, its end recorded once
+    // done (then the crash point "programme-step-N"); after it a stop request ends the run.
+    void Step(const std::function<void()>& act);
+    // A stop request ended the run after a step.
+    bool Stopped() const { return stopped_; }
+    // The run closed: the record cleared and, when given, pa_dt_ultscheduler written, in one
+    // statement. False (nothing written) when no record was kept.
+    bool End(const std::optional<QDateTime>& lastRun);
+    // An error ended the run: the record cleared (it is not resumed), errors ignored.
+    void EndAfterError();
+    // The line of a run a stop ended, for the scheduler and processing logs.
+    void LogStopped(const QString& program, const QString& operation) const;
+
+private:
+    void Record(const std::function<void()>& write);
+    const int resumeAfter_;
+    int step_ = 0;
+    bool recording_ = false;
+    bool stopped_ = false;
+};
 
 // The stop request of the scheduler: set by a termination signal that came while a tick
 // runs; the runner ends its run after the step in progress and the tick then shuts down.

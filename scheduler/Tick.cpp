@@ -93,15 +93,11 @@ void AnswerConnectionRequest(MonitorModel& m, const MonitorHooks& hooks, const Q
     PublishNextRun(NextRunText(regular.Run()) + "  " + m.sHorarioAtual);
 }
 
-// A run a kill or a stop left unfinished: resumed from the step after the last one it
-// finished, by the full edition's runner (only it keeps a record), once.
+// A run a kill or a stop left unfinished: resumed by the edition's runner from the step
+// after the last one it finished, once.
 void ResumeInterruptedRun(MonitorModel& m, const MonitorHooks& hooks, const QString& averba) {
     const RunRecord r = *m.interrupted;
     m.interrupted.reset();
-    if (averba.toUpper() != "S") {
-        RecordRunEnd(MainConnection, std::nullopt);
-        return;
-    }
     SetShownNextRun(m, ShownNextRun::From(NextRun{r.due, r.program, r.operation}));
     m.resumeAfterStep = r.lastStep;
     struct Reset {

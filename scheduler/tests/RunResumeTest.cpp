@@ -1,6 +1,7 @@
-// A programme run that survives a kill -9 or a stop: iniciar itself as a child in an
-// installed program folder, killed at a crash point after a step or stopped (SIGTERM)
-// during a step, then started again; every step's program starts once for the due time.
+// A programme run of either edition that survives a kill -9 or a stop: iniciar itself as a
+// child in an installed program folder, killed at a crash point after a step or stopped
+// (SIGTERM) during a step, then started again; every step's program starts once for the
+// due time.
 #include "CrashPoint.h"
 #include "Cp1252.h"
 #include "TestSupport.h"
@@ -162,6 +163,40 @@ TEST_P(RunResumeTest, AStopDuringAStepEndsItThenShutsDownAndTheRestartGoesOn) {
     StartAgainAndResume("2");
     EachStepOnce();
 }
+
+// The carriers' edition: program A before the connection (stage 1), program B after it
+// (stage 5); the automatic export is no operation of that edition.
+class CarriersRunResumeTest : public RunResumeTest {
+protected:
+    void SetUp() override {
+        RunResumeTest::SetUp();
+        if (IsSkipped()) return;
+        db::Connection& cn = folder_->Db();
+        cn.ExecuteNonQuery("update parametros set pa_averba='N'");
+        cn.ExecuteNonQuery("update taboperacao set oe_arq_pasta='bin/'");
+        cn.ExecuteNonQuery("update taboperacao set oe_antes_cnx='S' where oe_cd_operacao='010'");
+    }
+};
+
+// Killed right after its first stage: the restart runs the connection and the stages
+// after it, once; each site program starts once.
+TEST_P(CarriersRunResumeTest, AKilledRunResumesAfterItsFirstStage) {
+    auto killed = Start({"-AUTO"}, "programme-step-1");
+    ASSERT_TRUE(killed->waitForFinished(60000));
+    ASSERT_TRUE(testsupport::DiedAt(*killed, "programme-step-1")) << killed->readAllStandardError().toStdString();
+    EXPECT_EQ(Column("pa_status_sched"), "PROCESSANDO");
+    EXPECT_EQ(Column("pa_exec_passo"), "1");
+    EXPECT_EQ(Starts("bin/siteA.sh.starts"), 1);
+    EXPECT_EQ(Starts("bin/siteB.sh.starts"), 0);
+    StartAgainAndResume("1");
+    EXPECT_TRUE(WaitFor([&] { return Starts("bin/siteB.sh.starts") >= 1; }, 10000));
+    EXPECT_EQ(Starts("bin/siteA.sh.starts"), 1);
+    EXPECT_EQ(Starts("bin/siteB.sh.starts"), 1);
+    EXPECT_EQ(Scheduled().count(QString::fromUtf8("Final da Programação/Operação 000001/")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CarriersRunResumeTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunResumeTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
                          [](const auto& info) { return std::string(dbtest::KindName(info.param)); });

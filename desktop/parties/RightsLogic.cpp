@@ -65,7 +65,9 @@ bool MayChangeRights(const QString& restriction, const QString& loggedUser) {
 QString SaveRights(db::Connection& cn, const QString& user, const QList<GroupParty>& parties,
                    const QString& loggedUser) {
     try {
-        cn.BeginTrans();
+        // Under the user's lock: a second workstation's save of his rights waits, then
+        // replaces this one whole.
+        cn.BeginLockedTrans(QStringLiteral("ususegurado:") + user);
         try {
             cn.ExecuteNonQuery("delete from ususegurado where ug_usuario = ?", {user});
             const QString insert = QString("insert into ususegurado (ug_usuario, ug_segurado_cxpostal, ug_segurado_cgc, "

@@ -40,8 +40,8 @@ SqlStatement GrantedPartiesStatement(const QString& user);
 // Whether the logged-on user may change rights: only an unrestricted one.
 bool MayChangeRights(const QString& restriction, const QString& loggedUser);
 
-// Rewrites the user's rows of ususegurado from the parties in one transaction: the rows
-// deleted, one row per party inserted (now, by loggedUser). Empty on success; else the
+// Rewrites the user's rows of ususegurado from the parties in one transaction under the
+// user's lock: the rows deleted, one row per party inserted (now, by loggedUser). Empty on success; else the
 // failure's description and the earlier rows are in force.
 QString SaveRights(db::Connection& cn, const QString& user, const QList<GroupParty>& parties,
                    const QString& loggedUser);

@@ -1,5 +1,6 @@
 // The rights window and the field-rule editor, through their controls, offscreen, on both kinds.
 #include "PartiesFixture.h"
+#include "TwoWorkstations.h"
 
 #include "Globals.h"
 #include "RightsLogic.h"
@@ -135,6 +136,31 @@ TEST_P(RightsTest, SavingRewritesTheUsersRowsAndAnEmptyListDeletesThem) {
     EXPECT_EQ(Rights("ANA"), QStringList());
     Choose(w, "ANA");
     EXPECT_TRUE(boxes_.Texts().contains(QString::fromUtf8("Usuário sem segurados cadastrados.")));
+}
+
+TEST_P(RightsTest, OneUsersRightsSavedOnTwoWorkstationsAtOnceAreTheRightsOfOneSave) {
+    // Each round a user of one old grant, his rights saved at once with one party on one
+    // side and two others on the other: he ends with one side's grants, never both.
+    const int rounds = 100;
+    const auto user = [](int round) { return QStringLiteral("RACE%1").arg(round); };
+    const auto parties = [](int side) {
+        QList<GroupParty> p;
+        for (int i = 0; i < 1 + side; ++i) p << GroupParty{"P", QStringLiteral("4%1").arg(side * 10 + i, 7, 10, QChar('0')), "111"};
+        return p;
+    };
+    for (int round = 0; round < rounds; ++round) Grant(user(round), "40000099", "999");
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int side) {
+        const QString failure = SaveRights(c, user(round), parties(side), "BASE");
+        return failure.isEmpty() ? QStringLiteral("saved") : failure;
+    });
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList held = Strings(
+            "select ug_segurado_cxpostal from ususegurado where ug_usuario = ? order by ug_segurado_cxpostal", {user(round)});
+        EXPECT_TRUE(held == QStringList({"40000000"}) || held == QStringList({"40000010", "40000011"}))
+            << round << ": " << held.join(' ').toStdString();
+        EXPECT_EQ(got[round], "saved");
+        EXPECT_EQ(got[rounds + round], "saved");
+    }
 }
 
 TEST_P(RightsTest, AFailedSaveLeavesTheEarlierRights) {

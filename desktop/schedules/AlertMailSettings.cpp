@@ -82,9 +82,22 @@ std::optional<QString> CheckRecipientEntry(const QString& name, const QString& e
     return std::nullopt;
 }
 
-void InsertRecipient(db::Connection& cn, const QString& name, const QString& email, bool active) {
-    cn.ExecuteNonQuery(QStringLiteral("insert into tabbip (bp_ativo, bp_email, bp_nome) values (?, ?, ?)"),
-                       {active ? QStringLiteral("S") : QStringLiteral("N"), email.trimmed(), name.trimmed()});
+QList<QString> InsertRecipient(db::Connection& cn, const QString& name, const QString& email, bool active) {
+    // The key as RecipientCodes compares addresses.
+    cn.BeginLockedTrans(QStringLiteral("tabbip:") + email.trimmed().toLower());
+    try {
+        const QList<QString> codes = RecipientCodes(cn, email);
+        if (codes.isEmpty())
+            cn.ExecuteNonQuery(QStringLiteral("insert into tabbip (bp_ativo, bp_email, bp_nome) values (?, ?, ?)"),
+                               {active ? QStringLiteral("S") : QStringLiteral("N"), email.trimmed(), name.trimmed()});
+        cn.CommitTrans();
+        return codes;
+    } catch (...) {
+        if (cn.IsOpen() && cn.InTransaction()) {
+            try { cn.RollbackTrans(); } catch (const db::Error&) {}
+        }
+        throw;
+    }
 }
 
 void UpdateRecipients(db::Connection& cn, const QList<QString>& codes, const QString& name, bool active) {

@@ -60,8 +60,11 @@ QList<QString> RecipientCodes(db::Connection& cn, const QString& email);
 // the address must be one address.
 std::optional<QString> CheckRecipientEntry(const QString& name, const QString& email);
 
-// A new row: the name and the address trimmed, "S" or "N".
-void InsertRecipient(db::Connection& cn, const QString& name, const QString& email, bool active);
+// A new row (the name and the address trimmed, "S" or "N"), unless a row holds the address
+// by then: RecipientCodes again and the insert under the address's lock, so a second
+// workstation adding the same address at once finds the first one's row. The codes found
+// (empty: inserted).
+QList<QString> InsertRecipient(db::Connection& cn, const QString& name, const QString& email, bool active);
 // The name (trimmed) and the flag of the rows of these codes; the addresses stay.
 void UpdateRecipients(db::Connection& cn, const QList<QString>& codes, const QString& name, bool active);
 void DeleteRecipients(db::Connection& cn, const QList<QString>& codes);

@@ -200,10 +200,11 @@ void frmCadEmail::SaveAlertRecipient() {
         return;
     }
     try {
-        const QList<QString> codes = schedules::RecipientCodes(MainConnection, txEmail->text());
-        if (codes.isEmpty()) {
-            schedules::InsertRecipient(MainConnection, txtNome->text(), txEmail->text(), chkAtivo->isChecked());
-        } else {
+        QList<QString> codes = schedules::RecipientCodes(MainConnection, txEmail->text());
+        // Another workstation's row of the address, saved meanwhile, comes back from the insert.
+        if (codes.isEmpty())
+            codes = schedules::InsertRecipient(MainConnection, txtNome->text(), txEmail->text(), chkAtivo->isChecked());
+        if (!codes.isEmpty()) {
             if (MsgBox(QStringLiteral("Email ") + txEmail->text() + QStringLiteral(" já cadastrado, confirma a alteração"),
                        MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Aviso")) != platform::vbYes)
                 return;

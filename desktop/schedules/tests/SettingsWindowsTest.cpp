@@ -16,6 +16,7 @@
 #include "SendCleanup.h"
 #include "SmtpTestServer.h"
 #include "TestSupport.h"
+#include "TwoWorkstations.h"
 #include "WindowDbFixture.h"
 #include "frmCadEmail.h"
 #include "frmConfDtLimpezaEnvia.h"
@@ -227,6 +228,20 @@ TEST_P(SettingsWindows, RecipientsSaveUpdateDeleteAndPick) {
     EXPECT_EQ(w.txtNome->text(), "");
     Key(w, "Sair");
     EXPECT_FALSE(w.IsLoaded());
+}
+
+TEST_P(SettingsWindows, OneNewRecipientSavedOnTwoWorkstationsAtOnceIsOneRow) {
+    // Each round a new address added on both at once: one row, the other save told of it.
+    const int rounds = 100;
+    const auto email = [](int round) { return QStringLiteral("race%1@transportadora.com.br").arg(round); };
+    const QList<QString> got = dbtest::RaceOnTwoConnections(*db_, rounds, [&](db::Connection& c, int round, int side) {
+        const QList<QString> found = schedules::InsertRecipient(c, QStringLiteral("LADO %1").arg(side), email(round), true);
+        return found.isEmpty() ? QStringLiteral("inserted") : QStringLiteral("found");
+    });
+    for (int round = 0; round < rounds; ++round) {
+        EXPECT_EQ(One("select count(*) from tabbip where bp_email = ?", {email(round)}), "1") << round;
+        EXPECT_EQ(QStringList({got[round], got[rounds + round]}).count("inserted"), 1) << round;
+    }
 }
 
 TEST_P(SettingsWindows, KeyFiltersChangeOnlyTypedLetters) {

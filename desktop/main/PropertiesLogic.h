@@ -19,4 +19,9 @@ struct SystemProperties {
 bool MayOpenProperties();
 
 SystemProperties ReadProperties(db::Connection& cn);
+// The parameters row written, or inserted when the table has none: the look at the table
+// and the write in one transaction under the table's lock, so two workstations saving at
+// once on an empty table leave one row.
+void StoreProperties(db::Connection& cn, const SystemProperties& p);
+// StoreProperties, then the program's InsuredRestriction.
 void SaveProperties(db::Connection& cn, const SystemProperties& p);

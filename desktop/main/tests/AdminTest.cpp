@@ -252,6 +252,25 @@ TEST_P(Admin, PropertiesShowStoredValuesAndSaveTicks)
     EXPECT_TRUE(rs.Eof());
 }
 
+TEST_P(Admin, PropertiesSavedOnTwoWorkstationsAtOnceOnAnEmptyTableAreOneRow)
+{
+    // Each round the table emptied and both save their properties at once: one row.
+    const int rounds = 100;
+    cn().ExecuteNonQuery("delete from parametros");
+    QList<qint64> rows;
+    dbtest::RaceOnTwoConnections(
+        *db_, rounds,
+        [](db::Connection& c, int, int side) {
+            StoreProperties(c, {side == 0, side == 1, false, false});
+            return QStringLiteral("saved");
+        },
+        [&](int) {
+            rows << cn().Execute("select count(*) from parametros")[0].ToInt64();
+            cn().ExecuteNonQuery("delete from parametros");
+        });
+    EXPECT_EQ(rows, QList<qint64>(rounds, 1));
+}
+
 TEST_P(Admin, PropertiesOpenOnlyForBaseOrTheUsersRight)
 {
     PlugEntry(entrykey::kProperties, OpenPropertiesWindow);

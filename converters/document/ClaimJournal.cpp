@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 namespace cnvdoc {
 
@@ -127,12 +128,19 @@ const QStringList& DocumentKeyColumns() {
 
 QString ClaimJournal::Folder() { return platform::AppPath(QStringLiteral("CNVJOURNAL")); }
 
-ClaimJournal::~ClaimJournal() {
-    if (file_.isOpen()) file_.close();
+// Closing the file writes what was gathered (as the file's own buffer is written); an
+// error there is the next reading's to find, as a record cut short.
+void ClaimJournal::CloseFile() {
+    if (!file_.isOpen()) return;
+    if (!pending_.isEmpty()) file_.write(std::exchange(pending_, QByteArray()));
+    file_.close();
 }
 
+ClaimJournal::~ClaimJournal() { CloseFile(); }
+
 void ClaimJournal::Begin(bool automatic) {
-    if (file_.isOpen()) file_.close();
+    CloseFile();
+    pending_.clear();
     const QString folder = Folder();
     if (!QDir().mkpath(folder)) JournalFailure(folder, QStringLiteral("a pasta não pôde ser criada"));
     const QString pid = QString::number(QCoreApplication::applicationPid());
@@ -150,22 +158,39 @@ void ClaimJournal::Begin(bool automatic) {
 }
 
 void ClaimJournal::Record(char tag, const QList<Value>& values) {
+    WritePending();
     QDataStream out(&file_);
     out << qint8(tag);
     for (const Value& v : values) WriteValue(out, v);
     if (out.status() != QDataStream::Ok) JournalFailure(path_, file_.errorString());
 }
 
+void ClaimJournal::WritePending() {
+    if (pending_.isEmpty()) return;
+    const QByteArray bytes = std::exchange(pending_, QByteArray());
+    if (file_.write(bytes) != bytes.size()) JournalFailure(path_, file_.errorString());
+}
+
 void ClaimJournal::Sync() {
+    WritePending();
     if (!file_.flush()) JournalFailure(path_, file_.errorString());
     if (::fsync(file_.handle()) != 0) cnv::RaiseWriteError(errno, path_);
 }
 
-void ClaimJournal::AddClaim(const QList<Value>& keyThenStatuses) { Record(kClaim, keyThenStatuses); }
+void ClaimJournal::AddClaim(const QList<Value>& keyThenStatuses) {
+    // The same bytes as Record(kClaim, ...), gathered in memory: one write to the file for
+    // many claims instead of several small ones per value.
+    QDataStream out(&pending_, QIODevice::WriteOnly | QIODevice::Append);
+    out << qint8(kClaim);
+    for (const Value& v : keyThenStatuses) WriteValue(out, v);
+    if (out.status() != QDataStream::Ok) JournalFailure(path_, QStringLiteral("registro não gravado"));
+    if (pending_.size() >= (1 << 20)) WritePending();
+}
 
 void ClaimJournal::SealClaims() { Sync(); }
 
 void ClaimJournal::NoteFile(const QString& tempName) {
+    WritePending();
     QDataStream out(&file_);
     out << qint8(kFile) << tempName;
     Sync();
@@ -183,6 +208,7 @@ void ClaimJournal::NoteCommitted() {
 
 void ClaimJournal::Drop() {
     if (!file_.isOpen()) return;
+    pending_.clear();
     file_.close();
     QFile::remove(path_);
     path_.clear();
@@ -190,7 +216,7 @@ void ClaimJournal::Drop() {
 }
 
 QString ClaimJournal::Release() {
-    if (file_.isOpen()) file_.close();
+    CloseFile();
     QString path = path_;
     path_.clear();
     return path;

@@ -64,10 +64,13 @@ public:
 
 private:
     void Record(char tag, const QList<platform::Value>& values);
+    void WritePending();
+    void CloseFile();
     void Sync();
 
     QFile file_;
     QString path_;
+    QByteArray pending_;  // claims not yet written to file_, written in large pieces
 };
 
 // Calls `claim` with each claimed document of a journal (its key columns' values, then its

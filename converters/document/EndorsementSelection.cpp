@@ -6,6 +6,7 @@
 #include "ValueStream.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace cnvdoc {
 
@@ -151,6 +152,8 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
     LogDebug(QStringLiteral("Executando select..."));
     LogDebug(StatementForLog(select, filter_.params));
     rows_ = cn_.Execute(select, filter_.params);
+    keyIndex_.clear();
+    for (const QString& column : DocumentKeyColumns()) keyIndex_.push_back(rows_.FieldIndex(column));
     LogDebug(QStringLiteral("Select EXECUTADO"));
 }
 
@@ -183,14 +186,15 @@ void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
 }
 
 bool EndorsementSelection::OwnsCurrentRow() const {
-    const QStringList& columns = DocumentKeyColumns();
+    // The key columns by their places in the selection, found once per selection.
+    const int n = int(std::min<size_t>(keyIndex_.size(), 7));
     Value values[7];
     const Value* key[7];
-    for (int i = 0; i < columns.size() && i < 7; ++i) {
-        values[i] = rows_[columns[i]];
+    for (int i = 0; i < n; ++i) {
+        values[i] = keyIndex_[i] >= 0 ? rows_[keyIndex_[i]] : rows_[DocumentKeyColumns()[i]];
         key[i] = &values[i];
     }
-    return own_.contains(KeyHash(key, int(columns.size())));
+    return own_.contains(KeyHash(key, n));
 }
 
 void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params, ClaimJournal& journal) {

@@ -26,6 +26,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <vector>
 
 namespace cnvdoc {
 
@@ -105,6 +106,7 @@ private:
     db::Recordset party_;
     QSet<quint64> own_;     // the claimed documents' keys, hashed
     qint64 ownCount_ = 0;   // how many the pass claimed
+    std::vector<int> keyIndex_;  // where the key columns are in rows_
     QString journalPath_;   // where their keys are
     bool lastMarkOk_ = false;
 };

@@ -82,8 +82,65 @@ QString DocumentKey::Text() const {
     return serie.ToString() + '/' + numero.ToString() + ' ' + cxpostal.ToString() + cgc.ToString();
 }
 
+namespace {
+
+// The 15 digits of an amount in hundredths (0 <= cents < 10^15).
+QString FifteenDigits(qint64 cents) {
+    QString out(15, QChar('0'));
+    QChar* p = out.data() + 15;
+    for (; cents > 0; cents /= 10) *--p = QChar(char16_t('0' + cents % 10));
+    return out;
+}
+
+// FormatAmount's reading of a text amount in one scan, without intermediate strings, for a
+// text of ASCII characters (the others take the general way). 0: no amount form, 1: read,
+// -1: not ASCII.
+int ReadAsciiAmount(QStringView t, qint64* cents) {
+    for (const QChar c : t)
+        if (c.unicode() >= 0x80) return -1;
+    auto blank = [](QChar c) { return c == ' ' || (c.unicode() >= 9 && c.unicode() <= 13); };
+    qsizetype b = 0, e = t.size();
+    while (b < e && blank(t[b])) ++b;
+    while (e > b && blank(t[e - 1])) --e;
+    bool negative = false;
+    if (b < e && t[b] == '-') { negative = true; ++b; }
+    else if (b < e && t[b] == '+') ++b;
+    qsizetype dot = b;
+    while (dot < e && t[dot] != '.' && t[dot] != ',') ++dot;
+    const qsizetype fracBegin = dot < e ? dot + 1 : e;
+    if (dot == b && fracBegin == e) return 0;
+    for (qsizetype i = b; i < e; ++i)
+        if (i != dot && (t[i] < '0' || t[i] > '9')) return 0;
+    qsizetype w = b;
+    while (dot - w > 1 && t[w] == '0') ++w;
+    if (dot - w > 13) return 0;
+    qint64 whole = 0;
+    for (qsizetype i = w; i < dot; ++i) whole = whole * 10 + (t[i].unicode() - '0');
+    qint64 n = whole * 100;
+    if (fracBegin < e) n += 10 * (t[fracBegin].unicode() - '0');
+    if (fracBegin + 1 < e) n += t[fracBegin + 1].unicode() - '0';
+    if (fracBegin + 2 < e && t[fracBegin + 2] >= '5') ++n;  // half away from zero, as Format rounds
+    if (negative && n != 0) return 0;
+    if (n >= 1000000000000000LL) return 0;
+    *cents = n;
+    return 1;
+}
+
+} // namespace
+
 bool FormatAmount(const Value& value, QString* out) {
     qint64 cents = 0;
+    if (value.kind() == Value::Kind::Double || value.kind() == Value::Kind::Decimal ||
+        value.kind() == Value::Kind::Text) {
+        const QString t = value.kind() == Value::Kind::Double ? QString::number(value.ToDouble(), 'f', 2)
+                                                               : value.ToString();
+        const int read = ReadAsciiAmount(t, &cents);
+        if (read == 0) return false;
+        if (read == 1) {
+            *out = FifteenDigits(cents);
+            return true;
+        }
+    }
     switch (value.kind()) {
     case Value::Kind::Empty:
     case Value::Kind::Null: break;
@@ -118,7 +175,7 @@ bool FormatAmount(const Value& value, QString* out) {
     }
     default: return false;
     }
-    *out = QString::number(cents).rightJustified(15, '0');
+    *out = FifteenDigits(cents);
     return true;
 }
 

@@ -186,7 +186,9 @@ TEST(RecordValues, AmountsDatesAndNumbers) {
     struct Amount { Value v; const char* out; } amounts[] = {
         {Value::Null(), "000000000000000"}, {Value(0), "000000000000000"}, {Value(7), "000000000000700"},
         {Value(0.125), "000000000000013"}, {Dec("1234.5"), "000000000123450"}, {Value("12,34"), "000000000001234"},
-        {Dec("-0.00"), "000000000000000"},
+        {Dec("-0.00"), "000000000000000"}, {Value(" +5. "), "000000000000500"}, {Value(".5"), "000000000000050"},
+        {Value("0001,999"), "000000000000200"}, {Value("\t12.345\r"), "000000000001235"},
+        {Value("9999999999999.99"), "999999999999999"}, {Value("\u00a012.5"), "000000000001250"},
     };
     for (const Amount& a : amounts) {
         QString out;
@@ -195,6 +197,8 @@ TEST(RecordValues, AmountsDatesAndNumbers) {
     }
     QString out;
     EXPECT_FALSE(FormatAmount(Value(-0.5), &out));
+    for (const char* unfit : {"", " ", ".", "-", "+-5", "1.2.3", "1,2.3", "12a", "-1", "10000000000000", "1 2"})
+        EXPECT_FALSE(FormatAmount(Value(QString::fromUtf8(unfit)), &out)) << unfit;
     EXPECT_FALSE(FormatAmount(Value(true), &out));
 
     struct DateCase { Value v; bool ok; const char* out; } dates[] = {

@@ -278,26 +278,21 @@ QList<PagedRows::Cond> PagedRows::Segments(const ValueRow& key, bool backwards) 
         for (int j = 0; j < n; ++j) parts << Equal(j, key, params);
         return parts;
     };
+    // One range: the first n key columns equal to the key's, then the term after them.
+    const auto append = [&](int n, const Cond& term) {
+        Cond c;
+        QStringList parts = prefix(n, c.params);
+        parts << term.text;
+        c.params += term.params;
+        c.text = parts.join(" and ");
+        out.append(c);
+    };
     if (levels < m) {
         Cond deep;
-        if (After(key, backwards, levels, deep)) {
-            Cond c;
-            QStringList parts = prefix(levels, c.params);
-            parts << deep.text;
-            c.params += deep.params;
-            c.text = parts.join(" and ");
-            out.append(c);
-        }
+        if (After(key, backwards, levels, deep)) append(levels, deep);
     }
     for (int i = levels - 1; i >= 0; --i)
-        for (const Cond& t : AfterTerms(i, key, backwards)) {
-            Cond c;
-            QStringList parts = prefix(i, c.params);
-            parts << t.text;
-            c.params += t.params;
-            c.text = parts.join(" and ");
-            out.append(c);
-        }
+        for (const Cond& t : AfterTerms(i, key, backwards)) append(i, t);
     return out;
 }
 

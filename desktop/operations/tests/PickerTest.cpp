@@ -47,6 +47,14 @@ const char* Name(PickerMember m) {
     return "";
 }
 
+// The columns each member's window gives its two grids.
+void SetUpColumns(TwoGridPicker& picker) {
+    if (picker.Options().headerPerGrid)
+        picker.SetUp({QString::fromUtf8("Destinatários")}, {20}, {"Selecionados", ""}, {20, 0});
+    else
+        picker.SetUp({"Cod", "Nome"}, {8, 30});
+}
+
 } // namespace
 
 TEST(TwoGridPicker, EveryMemberMovesRowsAndKeepsTheCounterEqualToTheRightGrid) {
@@ -67,10 +75,7 @@ TEST(TwoGridPicker, EveryMemberMovesRowsAndKeepsTheCounterEqualToTheRightGrid) {
             SCOPED_TRACE(std::string(Name(member)) + ": " + c.name);
             Grid left, right;
             TwoGridPicker picker(member, left, right);
-            if (picker.Options().headerPerGrid)
-                picker.SetUp({QString::fromUtf8("Destinatários")}, {20}, {"Selecionados", ""}, {20, 0});
-            else
-                picker.SetUp({"Cod", "Nome"}, {8, 30});
+            SetUpColumns(picker);
             for (const QString& k : c.left) picker.AppendLeft({k, "n" + k});
             for (const QString& k : c.right) picker.AppendRight({k, "n" + k});
             ASSERT_EQ(picker.Count(), c.right.size());
@@ -129,10 +134,7 @@ TEST(TwoGridPicker, AKeyNeverStandsTwiceInTheRightGrid) {
         SCOPED_TRACE(Name(member));
         Grid left, right;
         TwoGridPicker picker(member, left, right);
-        if (picker.Options().headerPerGrid)
-            picker.SetUp({QString::fromUtf8("Destinatários")}, {20}, {"Selecionados", ""}, {20, 0});
-        else
-            picker.SetUp({"Cod", "Nome"}, {8, 30});
+        SetUpColumns(picker);
         for (const char* k : {"A", "B", "A"}) picker.AppendRight({k, QString("n") + k});
         EXPECT_EQ(Keys(right), (QStringList{"A", "B"}));
         EXPECT_EQ(picker.Count(), 2);

@@ -332,15 +332,25 @@ ReadResult ReadFile(FileKind kind, const QString& text) {
             continue;
         }
         // A line may end before its last fields (the writer leaves out the blanks at the
-        // end), but not inside a date, time or number, which the writer always writes whole:
-        // such a record was cut short.
+        // end), but a date or a time is always written whole, "0000/00/00" and "00:00:00"
+        // when it has no value, and so is a number that has one: a line that ends inside
+        // one of those, or before its record's last date or time, was cut short.
         if (line.size() < layout->length) {
             const Field* cut = nullptr;
-            for (const Field& f : layout->fields)
-                if (f.kind != FieldKind::Text && line.size() > f.start - 1 && line.size() < f.start - 1 + f.width) cut = &f;
+            for (const Field& f : layout->fields) {
+                if (f.kind == FieldKind::Text) continue;
+                const bool inside = line.size() > f.start - 1 && line.size() < f.start - 1 + f.width;
+                const bool missing = f.kind != FieldKind::Decimal && line.size() <= f.start - 1;
+                if (inside || missing) {
+                    cut = &f;
+                    break;
+                }
+            }
             if (cut) {
-                refuse(number, type, cut->name, line.mid(cut->start - 1),
-                       QStringLiteral("registro incompleto: a linha termina dentro do campo"));
+                const bool before = line.size() <= cut->start - 1;
+                refuse(number, type, cut->name, before ? QStringView() : line.mid(cut->start - 1),
+                       before ? QStringLiteral("registro incompleto: a linha termina antes do campo")
+                              : QStringLiteral("registro incompleto: a linha termina dentro do campo"));
                 continue;
             }
         }
@@ -403,7 +413,11 @@ bool FormatField(const Field& f, const platform::Value& value, QString* out, QSt
         return false;
     };
     if (value.IsNull() || value.IsEmpty()) {
-        *out = QString(f.width, ' ');
+        // A date or a time without value is written whole, so that a line cut short before
+        // it can be told from one whose last fields are blank.
+        *out = f.kind == FieldKind::Date   ? QStringLiteral("0000/00/00")
+               : f.kind == FieldKind::Time ? QStringLiteral("00:00:00")
+                                           : QString(f.width, ' ');
         return true;
     }
     QString t;

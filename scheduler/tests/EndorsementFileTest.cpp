@@ -118,6 +118,13 @@ QString CutInside(const QString& line, const QString& name) {
     return line;
 }
 
+// The line cut just before the field.
+QString CutBefore(const QString& line, const QString& name) {
+    for (const avfile::Field& f : avfile::FindLayout(FileKind::National, line.left(2))->fields)
+        if (f.name == name) return line.left(f.start - 1);
+    return line;
+}
+
 TEST(EndorsementFile, AHugeValueIsQuotedShortInItsRefusal) {
     const QStringList good = NationalLines();
     const QString huge = good[1].leftJustified(good[1].size() + 4'000'000, 'x');
@@ -157,6 +164,10 @@ TEST(EndorsementFile, EachFaultOfAFileIsRefusedWithItsLineAndField) {
         {"record after the trailer", (QStringList{good[0], good[1], good[2], good[1]}).join("\r\n"), 4, "02", ""},
         {"record cut inside a date", (QStringList{good[0], CutInside(Field(good[1], "av_dt_emb", "2026/03/05"), "av_dt_emb"), good[2]}).join("\r\n"),
          2, "02", "av_dt_emb"},
+        {"record cut before its shipment date", (QStringList{good[0], CutBefore(Field(good[1], "av_dt_emb", "2026/03/05"), "av_dt_emb"), good[2]}).join("\r\n"),
+         2, "02", "av_dt_emb"},
+        {"header cut before its send time", (QStringList{CutBefore(good[0], "av_hora_envio"), good[1], good[2]}).join("\r\n"),
+         1, "01", "av_hora_envio"},
     };
     for (const Case& c : cases) {
         const avfile::ReadResult r = avfile::ReadFile(FileKind::National, c.text);
@@ -165,11 +176,15 @@ TEST(EndorsementFile, EachFaultOfAFileIsRefusedWithItsLineAndField) {
         EXPECT_EQ(r.refusals.first().type, c.type) << c.what;
         EXPECT_EQ(r.refusals.first().field, c.field) << c.what;
     }
-    // A short line reads blank-padded; LF alone ends lines too; no value is Null.
+    // A line without its trailing blanks reads blank-padded; LF alone ends lines too; no
+    // value is Null, a date or time without value is written whole.
     const avfile::ReadResult fine = avfile::ReadFile(FileKind::National, good.join("\n"));
     ASSERT_TRUE(fine.refusals.isEmpty());
     EXPECT_TRUE(fine.records[1].Get("av_valor").IsNull());
     EXPECT_EQ(fine.records[1].Get("av_numero").ToString(), "1");
+    EXPECT_TRUE(fine.records[1].Get("av_dt_emb").IsNull());
+    EXPECT_LT(good[1].size(), avfile::FindLayout(FileKind::National, "02")->length);
+    EXPECT_TRUE(good[1].contains("0000/00/00"));
     const avfile::ReadResult zero = avfile::ReadFile(
         FileKind::National, (QStringList{good[0], Field(good[1], "av_dt_emb", "0000/00/00"), good[2]}).join("\n"));
     ASSERT_TRUE(zero.refusals.isEmpty());

@@ -33,8 +33,16 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
+    // Until the stub holds the lock and has written its id into it: a close request sent
+    // between the two finds no process to ask.
     static bool WaitHolder() {
-        return QTest::qWaitFor([] { return platform::WindowExists("Jex3"); }, 5000);
+        return QTest::qWaitFor(
+            [] {
+                QFile lock(platform::TitleLockPath("Jex3"));
+                return platform::WindowExists("Jex3") && lock.open(QIODevice::ReadOnly) &&
+                       lock.readAll().trimmed().toLongLong() > 0;
+            },
+            5000);
     }
     QList<qint64> started_;
 };
@@ -76,6 +84,7 @@ TEST_F(RunAndWatchTest, ConnectionProgramGoesOnWhileItsDebugLogIsRecent) {
 TEST_F(RunAndWatchTest, GivenUpTitledWaitAsksTheHolderToClose) {
     for (bool accepts : {true, false}) {
         QFile::remove(Home().File("terms"));
+        QFile::remove(platform::TitleLockPath("Jex3"));  // no id of the last holder left in it
         // The polls wait until the stub holds its lock, so it holds it by the limit.
         platform::SetWaitHandler([](int) { WaitHolder(); });
         const WatchResult r = RunAndWatch(Stub(accepts), {}, 20, "Jex3");

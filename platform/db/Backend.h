@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db::detail {
 
@@ -71,6 +72,23 @@ qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringLi
                          const RowFeed& next, bool inTransaction, int commandTimeout,
                          int rowsPerStatement);
 
+// Writes the rows that `next` gives in batches of `rowsPerBatch` rows at most, each batch
+// by `write` (one statement, all of it or nothing), inside a savepoint of the caller's
+// transaction or a transaction of its own. When a batch is refused, its rows are written
+// again one by one with a plain INSERT to find the one the server refuses (RowError names
+// it); nothing of the call is kept.
+using BatchWriter = std::function<void(const std::vector<QList<platform::Value>>& rows)>;
+qint64 WriteRowsInBatches(Session& session, const QString& table, const QStringList& columns, const RowFeed& next,
+                          bool inTransaction, int commandTimeout, int rowsPerBatch, const BatchWriter& write);
+
+// The BatchWriter of WriteRowsByInsert: multi-row INSERTs of `rowsPerStatement` rows at
+// most with bound parameters (a larger batch takes several).
+BatchWriter InsertBatchWriter(Session& session, const QString& table, const QStringList& columns,
+                              int commandTimeout, int rowsPerStatement);
+// Rows per multi-row INSERT: as many as the server takes in one statement, a thousand at
+// most (1 on the SQLite file and on Oracle).
+int RowsPerStatement(const Session& s, qsizetype columns);
+
 // The SQL text of a table's name or a column's name as the caller gave it: plain names
 // stay as they are (so that letter case folds as the server folds it), others are quoted.
 QString BulkName(const QString& name);
@@ -95,6 +113,9 @@ bool TcpAnswers(const QString& host, quint16 port, int timeoutSeconds);
 // hh:mm:ss", with an optional fraction and an optional zone offset ("+hh", "-hh:mm",
 // turned into local time); invalid otherwise.
 QDateTime ParseStamp(const char16_t* s, qsizetype n);
+// A date-time as the servers read it, with its milliseconds: "yyyy-mm-dd hh:mm:ss.zzz"
+// (local time, no zone).
+QByteArray StampText(const QDateTime& dt);
 QDateTime ParseStamp(const char* s, qsizetype n);
 std::shared_ptr<Session> OpenSqlite(const QString& file, int connectionTimeout);
 // The live Recorder's session, or nullptr when no Recorder lives.

@@ -23,7 +23,8 @@ SavepointSql SavepointsOf(const Session& s) {
     return {"SAVEPOINT mervan_bulk", "ROLLBACK TO SAVEPOINT mervan_bulk", "RELEASE SAVEPOINT mervan_bulk"};
 }
 
-// Rows per INSERT: as many as the server takes in one statement, a thousand at most.
+} // namespace
+
 int RowsPerStatement(const Session& s, qsizetype columns) {
     const qsizetype cols = qMax<qsizetype>(1, columns);
     if (s.Kind() == Backend::Sqlite) return 1;
@@ -33,8 +34,6 @@ int RowsPerStatement(const Session& s, qsizetype columns) {
         return static_cast<int>(qBound<qsizetype>(qsizetype(1), 2000 / cols, qsizetype(1000)));
     return static_cast<int>(qBound<qsizetype>(qsizetype(1), 65535 / cols, qsizetype(1000)));
 }
-
-} // namespace
 
 QString BulkName(const QString& name) {
     bool plain = !name.isEmpty() && !name[0].isDigit();
@@ -52,15 +51,15 @@ qint64 Session::WriteRows(const QString& table, const QStringList& columns, cons
                              RowsPerStatement(*this, columns.size()));
 }
 
-qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringList& columns,
-                         const RowFeed& next, bool inTransaction, int commandTimeout, int rowsPerStatement) {
+BatchWriter InsertBatchWriter(Session& session, const QString& table, const QStringList& columns,
+                              int commandTimeout, int rowsPerStatement) {
     QStringList names;
     for (const QString& c : columns) names << BulkName(c);
     const QString head = "INSERT INTO " + BulkName(table) + " (" + names.join(", ") + ") VALUES ";
     QString marks = QStringLiteral("(");
     for (qsizetype c = 0; c < columns.size(); ++c) marks += c ? QStringLiteral(", ?") : QStringLiteral("?");
     marks += ')';
-    const auto insertOf = [&](qsizetype rows) {
+    const auto insertOf = [head, marks](qsizetype rows) {
         QString sql = head;
         sql.reserve(head.size() + rows * (marks.size() + 2));
         for (qsizetype r = 0; r < rows; ++r) {
@@ -69,32 +68,56 @@ qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringLi
         }
         return sql;
     };
-    const QString full = insertOf(rowsPerStatement);
-    const QString single = insertOf(1);
+    const qsizetype per = qMax(1, rowsPerStatement);
+    const qsizetype cols = columns.size();
+    return [&session, insertOf, full = insertOf(per), per, cols, commandTimeout](
+               const std::vector<QList<platform::Value>>& batch) {
+        QList<platform::Value> params;
+        for (size_t from = 0; from < batch.size(); from += size_t(per)) {
+            const size_t to = qMin(batch.size(), from + size_t(per));
+            params.clear();
+            params.reserve(qsizetype(to - from) * cols);
+            for (size_t r = from; r < to; ++r)
+                for (qsizetype c = 0; c < cols; ++c)
+                    params.append(c < batch[r].size() ? batch[r][c] : platform::Value::Null());
+            session.ExecuteWhole(to - from == size_t(per) ? full : insertOf(qsizetype(to - from)), params,
+                                 commandTimeout);
+        }
+    };
+}
+
+qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringList& columns,
+                         const RowFeed& next, bool inTransaction, int commandTimeout, int rowsPerStatement) {
+    return WriteRowsInBatches(session, table, columns, next, inTransaction, commandTimeout, rowsPerStatement,
+                              InsertBatchWriter(session, table, columns, commandTimeout, rowsPerStatement));
+}
+
+qint64 WriteRowsInBatches(Session& session, const QString& table, const QStringList& columns, const RowFeed& next,
+                          bool inTransaction, int commandTimeout, int rowsPerBatch, const BatchWriter& write) {
+    QStringList names;
+    for (const QString& c : columns) names << BulkName(c);
+    QString single = "INSERT INTO " + BulkName(table) + " (" + names.join(", ") + ") VALUES (";
+    for (qsizetype c = 0; c < columns.size(); ++c) single += c ? QStringLiteral(", ?") : QStringLiteral("?");
+    single += ')';
     const SavepointSql sp = SavepointsOf(session);
 
     if (inTransaction) session.ExecuteWhole(sp.set, {}, commandTimeout);
     else session.Begin();
     qint64 written = 0;
     std::vector<QList<platform::Value>> batch;
-    batch.reserve(static_cast<size_t>(rowsPerStatement));
-    const auto paramsOf = [&](const QList<platform::Value>& row, QList<platform::Value>& out) {
-        for (qsizetype c = 0; c < columns.size(); ++c) out.append(c < row.size() ? row[c] : platform::Value::Null());
-    };
+    batch.reserve(static_cast<size_t>(rowsPerBatch));
     const auto flush = [&] {
-        QList<platform::Value> params;
-        params.reserve(static_cast<qsizetype>(batch.size()) * columns.size());
-        for (const auto& row : batch) paramsOf(row, params);
         try {
-            session.ExecuteWhole(batch.size() == size_t(rowsPerStatement) ? full : insertOf(qsizetype(batch.size())),
-                                 params, commandTimeout);
+            write(batch);
         } catch (const Error& e) {
             if (batch.size() == 1) throw RowError(e, written);
             // The server refused the statement: the row it refused is the first that
             // fails alone (all of it is undone with the rest below).
+            QList<platform::Value> one;
             for (size_t i = 0; i < batch.size(); ++i) {
-                QList<platform::Value> one;
-                paramsOf(batch[i], one);
+                one.clear();
+                for (qsizetype c = 0; c < columns.size(); ++c)
+                    one.append(c < batch[i].size() ? batch[i][c] : platform::Value::Null());
                 try {
                     session.ExecuteWhole(single, one, commandTimeout);
                 } catch (const Error& rowError) {
@@ -110,7 +133,7 @@ qint64 WriteRowsByInsert(Session& session, const QString& table, const QStringLi
         QList<platform::Value> row;
         while (next(row)) {
             batch.push_back(row);
-            if (batch.size() == size_t(rowsPerStatement)) flush();
+            if (batch.size() == size_t(rowsPerBatch)) flush();
         }
         if (!batch.empty()) flush();
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "Backend.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <charconv>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -295,18 +297,51 @@ public:
     void Commit() override { End(SQL_COMMIT); }
     void Rollback() override { End(SQL_ROLLBACK); }
 
-    // psqlODBC sends the many values of a bulk INSERT in its text unless the statement is
-    // prepared at the server: for the call, its statements are.
+    // On PostgreSQL the rows go in batches, each one INSERT of a few parameters: every
+    // column's values of the batch in one array literal that the server unnests (bound
+    // values, prepared at the server, so psqlODBC neither writes them into the statement's
+    // text nor converts thousands of parameters one by one). The values take the same text
+    // forms as COPY's on the libpq backend. Tables with a column of an array type (or of a
+    // type with another array delimiter) take multi-row INSERTs instead.
     qint64 WriteRows(const QString& table, const QStringList& columns, const RowFeed& next, bool inTransaction,
                      int commandTimeout) override {
         const bool postgres = dbms_.startsWith("PostgreSQL", Qt::CaseInsensitive);
-        if (postgres) SetServerSidePrepare(true);
+        if (!postgres) return Session::WriteRows(table, columns, next, inTransaction, commandTimeout);
+        SetServerSidePrepare(true);
         try {
-            const qint64 n = Session::WriteRows(table, columns, next, inTransaction, commandTimeout);
-            if (postgres) SetServerSidePrepare(false);
+            const BatchWriter inserts =
+                InsertBatchWriter(*this, table, columns, commandTimeout, RowsPerStatement(*this, columns.size()));
+            bool looked = false;
+            QString sql;
+            std::vector<QString> arrays(static_cast<size_t>(columns.size()));
+            QList<platform::Value> params;
+            const qint64 n = WriteRowsInBatches(
+                *this, table, columns, next, inTransaction, commandTimeout, kArrayBatchRows,
+                [&](const std::vector<QList<platform::Value>>& batch) {
+                    if (!looked) {
+                        looked = true;  // inside the call's savepoint or transaction
+                        sql = ArrayInsertOf(table, columns, commandTimeout);
+                    }
+                    if (sql.isEmpty()) return inserts(batch);
+                    params.clear();
+                    for (qsizetype c = 0; c < columns.size(); ++c) {
+                        QString& a = arrays[static_cast<size_t>(c)];
+                        a.resize(0);
+                        a += u'{';
+                        for (size_t r = 0; r < batch.size(); ++r) {
+                            if (r) a += u',';
+                            AppendArrayElement(a, c < batch[r].size() ? batch[r][c] : platform::Value::Null());
+                        }
+                        a += u'}';
+                        params.append(platform::Value(a));
+                    }
+                    Execute(sql, params, commandTimeout);
+                    params.clear();  // the texts are not shared when the next batch is built
+                });
+            SetServerSidePrepare(false);
             return n;
         } catch (...) {
-            if (postgres) SetServerSidePrepare(false);
+            SetServerSidePrepare(false);
             throw;
         }
     }
@@ -388,6 +423,70 @@ private:
         if (dbc_ != SQL_NULL_HDBC)
             for (const auto& kept : prepared_) SQLFreeHandle(SQL_HANDLE_STMT, kept.second);
         prepared_.clear();
+    }
+
+    // Rows of one array INSERT: few statements, and the texts of a batch stay small.
+    static constexpr int kArrayBatchRows = 5000;
+
+    // The INSERT of a batch as arrays ("INSERT INTO t (a, b) SELECT * FROM
+    // unnest(?::integer[], ?::text[])"), with the columns' types as the server has them;
+    // empty when a column is not found or its type does not go into an array literal.
+    QString ArrayInsertOf(const QString& table, const QStringList& columns, int commandTimeout) {
+        QHash<QString, QPair<QString, bool>> types;  // attname: type, whether arrays hold it
+        auto rows = Execute(QStringLiteral(
+                                "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, NULL), "
+                                "CASE WHEN t.typcategory <> 'A' AND t.typdelim = ',' THEN 1 ELSE 0 END "
+                                "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+                                "WHERE a.attrelid = pg_catalog.to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+                            {BulkName(table)}, commandTimeout);
+        QList<platform::Value> row;
+        while (rows->Next(row))
+            if (row.size() == 3) types.insert(row[0].ToString(), {row[1].ToString(), row[2].ToInt64() == 1});
+        QStringList names, casts;
+        for (const QString& c : columns) {
+            const QString name = BulkName(c);
+            // A plain name is folded to lower case, as the server folds it.
+            const auto it = types.constFind(name == c ? c.toLower() : c);
+            if (it == types.constEnd() || !it->second || it->first.isEmpty()) return {};
+            names << name;
+            casts << "?::" + it->first + "[]";
+        }
+        return "INSERT INTO " + BulkName(table) + " (" + names.join(", ") + ") SELECT * FROM unnest(" +
+               casts.join(", ") + ')';
+    }
+
+    // A value as an element of an array literal: NULL, an integer's digits, or any other
+    // value's text (COPY's form) between double quotes with '"' and '\' escaped.
+    static void AppendArrayElement(QString& out, const platform::Value& v) {
+        using K = platform::Value::Kind;
+        switch (v.kind()) {
+        case K::Empty:
+        case K::Null: out += QLatin1String("NULL"); return;
+        case K::Integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.ToInt64()).ptr;
+            out += QLatin1String(digits, end - digits);
+            return;
+        }
+        case K::Date:
+            out += u'"';
+            out += QLatin1String(StampText(v.ToDateTime()));
+            out += u'"';
+            return;
+        default: break;
+        }
+        const QString text = v.ToString();
+        out += u'"';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text[i];
+            if (ch != u'"' && ch != u'\\') continue;
+            out += QStringView(text).mid(from, i - from);
+            out += u'\\';
+            from = i;
+        }
+        out += QStringView(text).mid(from);
+        out += u'"';
     }
 
     // psqlODBC's own connection attribute for UseServerSidePrepare (new statements).

@@ -188,18 +188,7 @@ Param ParamOf(const platform::Value& v) {
     switch (v.kind()) {
     case K::Empty:
     case K::Null: return {QByteArray(), true};
-    case K::Date: {
-        const QDateTime dt = v.ToDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        if (d.year() < 1 || d.year() > 9999)
-            return {dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1(), false};
-        // Written by hand: a bulk write formats many of these, and a format string costs.
-        char text[32];
-        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
-                                    t.hour(), t.minute(), t.second(), t.msec());
-        return {QByteArray(text, n), false};
-    }
+    case K::Date: return {StampText(v.ToDateTime()), false};
     case K::Integer: return {QByteArray::number(v.ToInt64()), false};
     default: return {v.ToString().toUtf8(), false};
     }

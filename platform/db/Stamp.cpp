@@ -3,6 +3,7 @@
 #include "Backend.h"
 
 #include <QTcpSocket>
+#include <cstdio>
 
 namespace db::detail {
 
@@ -51,6 +52,17 @@ QDateTime ParseStampOf(const Char* s, qsizetype n) {
 }
 
 } // namespace
+
+QByteArray StampText(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 1 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
+    // Written by hand: a bulk write formats many of these, and a format string costs.
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second(), t.msec());
+    return QByteArray(text, n);
+}
 
 QDateTime ParseStamp(const char16_t* s, qsizetype n) { return ParseStampOf(s, n); }
 QDateTime ParseStamp(const char* s, qsizetype n) { return ParseStampOf(s, n); }

@@ -623,6 +623,70 @@ TEST_P(DbBackend, WriteRowsWritesManyRowsExactly) {
     EXPECT_EQ(cn().Execute("select count(*) from t where id > 9000")[0].ToInt64(), 0);
 }
 
+TEST_P(DbBackend, WriteRowsKeepsEveryTextAndValueExactly) {
+    // Texts that a literal, an array or a copy line could take apart, beside the empty
+    // text and Null; more rows than one batch holds.
+    const QList<Value> texts{
+        Value(QString()), Value::Null(), Value("NULL"), Value("null"), Value("\""), Value("\\"), Value("\\\""),
+        Value("{a,b}"), Value("}"), Value(","), Value("  spaced  "), Value(" "), Value("a\tb\nc\rd"),
+        Value("it's"), Value("(1,2)"), Value(QString::fromUtf8("Ação 😀 ß € ½")), Value("\\N"), Value("x\\\\y\"\"z")};
+    QList<QList<Value>> rows;
+    for (int i = 0; i < 12000; ++i)
+        rows.append({i, texts[i % texts.size()], Value::Decimal(i % 2 ? "-0.01" : "9876543.21"),
+                     QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, i % 1000)), i % 3 ? Value("S") : Value()});
+    EXPECT_EQ(cn().WriteRows("t", {"ID", "name", "amount", "day", "note"}, rows), rows.size());
+    int seen = 0;
+    for (db::Recordset rs = cn().Execute("select id, name, amount, day, note from t order by id"); !rs.Eof();
+         rs.MoveNext(), ++seen) {
+        const QList<Value>& row = rows[seen];
+        SCOPED_TRACE(seen);
+        ASSERT_EQ(rs["id"].ToInt64(), seen);
+        const Value& text = row[1];
+        if (text.IsNull()) EXPECT_TRUE(rs["name"].IsNull());
+        else EXPECT_EQ(rs["name"].ToString(), text.ToString());
+        EXPECT_FALSE(!text.IsNull() && rs["name"].IsNull());
+        if (IsPg()) EXPECT_EQ(rs["amount"].ToString(), row[2].ToString());
+        else EXPECT_DOUBLE_EQ(rs["amount"].ToDouble(), row[2].ToDouble());
+        EXPECT_EQ(rs["day"].ToDateTime(), row[3].ToDateTime());
+        EXPECT_EQ(rs["note"].IsNull(), row[4].IsEmpty());
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(seen, rows.size());
+    if (!IsPg()) return;
+
+    // The other kinds of value, names that need quotes or fold to lower case, and a table
+    // with an array column (which takes the other form of INSERT).
+    cn().ExecuteNonQuery("create table \"Outra Tabela\" (\"Código\" bigint, real_v double precision, ok boolean, "
+                         "d date, ts timestamptz, Mixed text)");
+    const QDateTime midnight(QDate(1999, 12, 31), QTime(0, 0));
+    const QDateTime stamp(QDate(2001, 7, 8), QTime(9, 10, 11, 12));
+    const QList<QList<Value>> others{
+        {Value(qint64(-9223372036854775807LL - 1)), Value(0.1), Value(true), midnight, stamp, Value("A\"")},
+        {Value(qint64(9223372036854775807LL)), Value(-1.5e300), Value(false), Value::Null(), Value::Null(), Value()},
+        {Value(0), Value(0.5), Value::Null(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), stamp, Value("b")}};
+    EXPECT_EQ(cn().WriteRows("Outra Tabela", {"Código", "REAL_V", "ok", "d", "ts", "Mixed"}, others), 3);
+    db::Recordset o = cn().Execute("select * from \"Outra Tabela\" order by \"Código\"");
+    ASSERT_FALSE(o.Eof());
+    EXPECT_EQ(o[0].ToInt64(), -9223372036854775807LL - 1);
+    EXPECT_EQ(o[1].ToDouble(), 0.1);
+    EXPECT_TRUE(o[2].ToBool());
+    EXPECT_EQ(o[3].ToDateTime(), midnight);
+    EXPECT_EQ(o[4].ToDateTime(), stamp);
+    EXPECT_EQ(o[5].ToString(), "A\"");
+    o.MoveNext();
+    EXPECT_EQ(o[0].ToInt64(), 0);
+    EXPECT_EQ(o[1].ToDouble(), 0.5);
+    EXPECT_TRUE(o[2].IsNull());
+    o.MoveNext();
+    EXPECT_EQ(o[1].ToDouble(), -1.5e300);
+    EXPECT_FALSE(o[2].ToBool());
+    EXPECT_TRUE(o[3].IsNull() && o[4].IsNull() && o[5].IsNull());
+
+    cn().ExecuteNonQuery("create table lists (id integer, tags text[])");
+    EXPECT_EQ(cn().WriteRows("lists", {"id", "tags"}, QList<QList<Value>>{{1, "{a,\"b c\"}"}, {2, Value::Null()}}), 2);
+    EXPECT_EQ(cn().Execute("select tags[2] from lists where id = 1")[0].ToString(), "b c");
+}
+
 TEST_P(DbBackend, WriteRowsRefusingARowWritesNothingAndNamesTheRow) {
     cn().ExecuteNonQuery("create table r (id integer not null, name varchar(20))");
     struct Case { int rows; int refused; bool inTransaction; };

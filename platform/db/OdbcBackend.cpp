@@ -319,6 +319,9 @@ public:
                 *this, table, columns, next, inTransaction, commandTimeout, kArrayBatchRows,
                 [&](const std::vector<QList<platform::Value>>& batch) {
                     if (!looked) {
+                        // A few rows in all go as one INSERT of their own, sparing the look
+                        // at the columns' types.
+                        if (batch.size() < size_t(kArrayMinRows)) return inserts(batch);
                         looked = true;  // inside the call's savepoint or transaction
                         sql = ArrayInsertOf(table, columns, commandTimeout);
                     }
@@ -427,6 +430,7 @@ private:
 
     // Rows of one array INSERT: few statements, and the texts of a batch stay small.
     static constexpr int kArrayBatchRows = 5000;
+    static constexpr int kArrayMinRows = 100;
 
     // The INSERT of a batch as arrays ("INSERT INTO t (a, b) SELECT * FROM
     // unnest(?::integer[], ?::text[])"), with the columns' types as the server has them;

@@ -683,8 +683,10 @@ TEST_P(DbBackend, WriteRowsKeepsEveryTextAndValueExactly) {
     EXPECT_TRUE(o[3].IsNull() && o[4].IsNull() && o[5].IsNull());
 
     cn().ExecuteNonQuery("create table lists (id integer, tags text[])");
-    EXPECT_EQ(cn().WriteRows("lists", {"id", "tags"}, QList<QList<Value>>{{1, "{a,\"b c\"}"}, {2, Value::Null()}}), 2);
-    EXPECT_EQ(cn().Execute("select tags[2] from lists where id = 1")[0].ToString(), "b c");
+    QList<QList<Value>> lists;
+    for (int i = 0; i < 300; ++i) lists.append({i, i % 2 ? Value::Null() : Value("{a,\"b c\"}")});
+    EXPECT_EQ(cn().WriteRows("lists", {"id", "tags"}, lists), lists.size());
+    EXPECT_EQ(cn().Execute("select count(*) from lists where tags[2] = 'b c'")[0].ToInt64(), 150);
 }
 
 TEST_P(DbBackend, WriteRowsRefusingARowWritesNothingAndNamesTheRow) {

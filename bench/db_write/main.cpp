@@ -1,6 +1,6 @@
 // Writes rows into a table through the db layer's bulk call (WriteRows) on the libpq
-// backend (COPY FROM STDIN) and on the ODBC backend (psqlODBC, INSERTs of a thousand rows
-// with bound parameters), against psql's \copy of the same rows from a file (COPY FROM).
+// backend (COPY FROM STDIN) and on the ODBC backend (psqlODBC, INSERTs of 5,000 rows each
+// from one bound array a column), against psql's \copy of the same rows from a file (COPY FROM).
 // The three take turns for several runs; the medians and the ratios are printed, and for
 // reference one run of single-row INSERTs in one transaction through the layer.
 // Usage: bench_db_write [rows] [runs]
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
                     "single INSERTs %lld\n", rows, runs, differing("by_libpq"), differing("by_odbc"), differing("by_insert"));
         std::printf("bulk call on libpq (COPY FROM STDIN):          %.0f ms, ratio to \\copy %.2f (aim: within 1.5)\n",
                     bench::Median(pq), ratio(bench::Median(pq)));
-        std::printf("bulk call on psqlODBC (1,000-row INSERTs):     %.0f ms, ratio to \\copy %.2f (aim: within 3)\n",
+        std::printf("bulk call on psqlODBC (INSERTs from arrays):   %.0f ms, ratio to \\copy %.2f (aim: within 3)\n",
                     bench::Median(od), ratio(bench::Median(od)));
         std::printf("psql \\copy from a file (COPY FROM):            %.0f ms\n", c);
         std::printf("for reference, single-row INSERTs on libpq in one transaction: %lld ms, ratio to \\copy %.2f\n",

@@ -54,13 +54,14 @@ QDateTime ParseStampOf(const Char* s, qsizetype n) {
 } // namespace
 
 QByteArray StampText(const QDateTime& dt) {
-    const QDate d = dt.date();
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day);  // one calendar computation, not three
+    if (year < 1 || year > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
     const QTime t = dt.time();
-    if (d.year() < 1 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
     // Written by hand: a bulk write formats many of these, and a format string costs.
     char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
-                                t.hour(), t.minute(), t.second(), t.msec());
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, t.hour(),
+                                t.minute(), t.second(), t.msec());
     return QByteArray(text, n);
 }
 

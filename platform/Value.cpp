@@ -1,5 +1,8 @@
 #include "Value.h"
 
+#include <QTimeZone>
+#include <cstring>
+
 namespace platform {
 
 Value Value::Decimal(const QString& canonical) {
@@ -141,5 +144,29 @@ Value Value::FromVariant(const QVariant& v) {
 }
 
 bool Value::operator==(const Value& other) const { return v_ == other.v_; }
+
+bool Value::Identical(const Value& other) const {
+    if (v_.index() != other.v_.index()) return false;
+    const auto sameText = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    switch (kind()) {
+    case Kind::Empty:
+    case Kind::Null: return true;
+    case Kind::Text: return sameText(std::get<QString>(v_), std::get<QString>(other.v_));
+    case Kind::Decimal: return sameText(std::get<DecimalText>(v_).text, std::get<DecimalText>(other.v_).text);
+    case Kind::Double: {
+        const double a = std::get<double>(v_), b = std::get<double>(other.v_);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case Kind::Date: {
+        const QDateTime& a = std::get<QDateTime>(v_);
+        const QDateTime& b = std::get<QDateTime>(other.v_);
+        return a.timeSpec() == b.timeSpec() && a.date() == b.date() && a.time() == b.time() && a == b &&
+               (a.timeSpec() != Qt::TimeZone || a.timeZone() == b.timeZone());
+    }
+    case Kind::Integer:
+    case Kind::Boolean: return v_ == other.v_;
+    }
+    return false;
+}
 
 } // namespace platform

@@ -53,6 +53,10 @@ public:
     static Value FromVariant(const QVariant& v);
 
     bool operator==(const Value& other) const;
+    // The same kind and the same content, so that every conversion of the two gives the
+    // same result: unlike ==, a double is compared bit for bit and a date by its time
+    // spec and its local date and time as well. Texts that share their data compare at once.
+    bool Identical(const Value& other) const;
 
 private:
     struct NullTag { bool operator==(const NullTag&) const { return true; } };

@@ -23,45 +23,6 @@ QString TrimBlanks(const QString& s) {
     return s.mid(b, e - b);
 }
 
-// Reads the current row's columns by name, each name looked up once in the row set.
-class Row {
-public:
-    // The current row's values are taken once (raising at once when there is none).
-    // Each column's place is looked up once for the row set; the columns are read in the
-    // same order for every row, so the next place kept is nearly always the one asked for.
-    Row(const db::Recordset& rs, std::vector<std::pair<const char*, int>>& index)
-        : rs_(rs), index_(index), values_(rs.Row()) {}
-    const Value& operator()(const char* column) const {
-        int at = -1;
-        if (next_ < index_.size() && index_[next_].first == column) {
-            at = index_[next_++].second;
-        } else {
-            size_t i = 0;
-            while (i < index_.size() && index_[i].first != column) ++i;
-            if (i == index_.size()) index_.emplace_back(column, rs_.FieldIndex(QString::fromLatin1(column)));
-            at = index_[i].second;
-            next_ = i + 1;
-        }
-        if (at < 0) throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(column));
-        static const Value null = Value::Null();
-        return at < values_.size() ? values_[at] : null;
-    }
-    QString Trimmed(const char* column) const { return TrimBlanks((*this)(column).ToString()); }
-    QString Flag(const char* column) const {
-        const QString t = Trimmed(column);
-        return t.isEmpty() ? QStringLiteral("N") : t.left(1);
-    }
-    QString Amount(const char* column) const { return AmountForm((*this)(column)); }
-    QString Date(const char* column) const { return DateForm((*this)(column)); }
-    QString NoColons(const char* column) const { return cnv::RemoveCharSet((*this)(column).ToString(), ":"); }
-
-private:
-    const db::Recordset& rs_;
-    std::vector<std::pair<const char*, int>>& index_;
-    const QList<Value> values_;
-    mutable size_t next_ = 0;
-};
-
 QString DocumentNumber(const QString& trimmed, const QString& width) {
     qsizetype n = 0;
     while (n < trimmed.size() && trimmed[n].isDigit() && trimmed[n].unicode() < 128) ++n;
@@ -76,10 +37,6 @@ QString Branch(const QString& stored) {
     if (stored == "58") return QStringLiteral("52");
     if (stored == "IM") return QStringLiteral("58");
     return stored;
-}
-
-QString DateWhenPresent(const Row& row, const char* column) {
-    return row.Trimmed(column).isEmpty() ? QString() : row.Date(column);
 }
 
 } // namespace
@@ -182,109 +139,232 @@ ReportDocument LoadDocument(const db::Recordset& rs, Build build, const QString&
     return DocumentReader(rs).Load(build, width);
 }
 
-ReportDocument DocumentReader::Load(Build build, const QString& width) const {
-    const Row row(rs_, index_);
-    ReportDocument d;
-    d.sTipoMerc = row.Trimmed("av_tipo_merc");
-    d.sTipoDoc = cnv::DocumentTypeName(row.Trimmed("av_tipo_docto"));
-    d.sTipoTransp = row.Trimmed("av_tipo_transp");
-    d.sSerie = cnv::RemoveBackslashes(row.Trimmed("av_serie"));
-    d.sNumero = DocumentNumber(row.Trimmed("av_numero"), width);
-    d.sFilial = row.Trimmed("av_filial");
-    d.storedRamo = row.Trimmed("av_ramo");
-    d.sRamo = Branch(d.storedRamo);
-    d.sDataChancela = row.Date("av_data_chancela");
-    d.sHoraChancela = row.NoColons("av_hora_chancela");
-    d.sDataEmbarque = row.Date("av_data_emissao");
-    d.sDataEmb = row.Date("av_dt_emb");
-    d.sUfOrigem = row.Trimmed("av_origem");
-    d.sUfDestino = row.Trimmed("av_destino");
-    d.sTxRCFDC = row.Trimmed("av_txrcfdc");
-    if (d.sTxRCFDC.isEmpty()) d.sTxRCFDC = QStringLiteral("N");
+// The forms of the current row's columns, each looked up once for the row set and formed
+// again only when its value is not the one it was last formed from.
+class RowForms {
+public:
+    // The current row's values are taken once (raising at once when there is none) and
+    // let go at the end, so that the row set reads the next row in place.
+    explicit RowForms(DocumentReader& reader) : r_(reader), values_(reader.rs_.Row()) { r_.next_ = 0; }
+
+    enum Form { kTrimmed, kFlag, kAmount, kDate, kDateWhenPresent, kNoColons, kOwn };
+
+    // The text `make` forms from the column's value; `form` tells apart the forms of one
+    // column (kOwn and up for those of the caller's own).
+    template <class Make>
+    const QString& Formed(const char* column, int form, Make make) {
+        DocumentReader::Slot& s = SlotOf(column, form);
+        if (s.at < 0) throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(column));
+        static const Value null = Value::Null();
+        const Value& v = s.at < values_.size() ? values_[s.at] : null;
+        if (!s.formed || !v.Identical(s.value)) {
+            s.text = make(v);
+            s.value = v;
+            s.formed = true;
+        }
+        return s.text;
+    }
+    const QString& Trimmed(const char* column) {
+        return Formed(column, kTrimmed, [](const Value& v) { return TrimBlanks(v.ToString()); });
+    }
+    const QString& Flag(const char* column) {
+        return Formed(column, kFlag, [](const Value& v) {
+            const QString t = TrimBlanks(v.ToString());
+            return t.isEmpty() ? QStringLiteral("N") : t.left(1);
+        });
+    }
+    const QString& Amount(const char* column) { return Formed(column, kAmount, AmountForm); }
+    const QString& Date(const char* column) { return Formed(column, kDate, DateForm); }
+    const QString& DateWhenPresent(const char* column) {
+        return Formed(column, kDateWhenPresent,
+                      [](const Value& v) { return TrimBlanks(v.ToString()).isEmpty() ? QString() : DateForm(v); });
+    }
+    const QString& NoColons(const char* column) {
+        return Formed(column, kNoColons, [](const Value& v) { return cnv::RemoveCharSet(v.ToString(), ":"); });
+    }
+
+private:
+    // The columns are read in the same order for every row, so the slot after the last
+    // one read is nearly always the one asked for.
+    DocumentReader::Slot& SlotOf(const char* column, int form) {
+        std::vector<std::unique_ptr<DocumentReader::Slot>>& all = r_.slots_;
+        const auto is = [&](size_t i) { return all[i]->column == column && all[i]->form == form; };
+        size_t i = r_.next_;
+        // A column read only under a condition is skipped over: look on from there first.
+        while (i < all.size() && !is(i)) ++i;
+        if (i == all.size()) {
+            i = 0;
+            while (i < r_.next_ && i < all.size() && !is(i)) ++i;
+            if (i == r_.next_ || i == all.size()) {
+                i = all.size();
+                all.push_back(std::make_unique<DocumentReader::Slot>(DocumentReader::Slot{
+                    column, form, r_.rs_.FieldIndex(QString::fromLatin1(column)), Value(), QString()}));
+            }
+        }
+        r_.next_ = i + 1;
+        return *all[i];
+    }
+
+    DocumentReader& r_;
+    const QList<Value> values_;
+};
+
+namespace {
+
+// The field keeps its text when it already holds that one (no count to change).
+void Set(QString& field, const QString& text) {
+    if (!field.isSharedWith(text)) field = text;
+}
+
+} // namespace
+
+const ReportDocument& DocumentReader::Load(Build build, const QString& width) {
+    if (build != build_ || width != width_) {
+        // The forms depend on the build and the width as well.
+        slots_.clear();
+        next_ = 0;
+        build_ = build;
+        width_ = width;
+    }
+    RowForms row(*this);
+    ReportDocument& d = document_;
+    enum { kDocType = RowForms::kOwn, kSerie, kNumber, kBranch, kTxRcfdc, kCoverage, kObs, kTrip, kMovement, kProtTime };
+    const auto trimmed = [](const Value& v) { return TrimBlanks(v.ToString()); };
+    Set(d.sTipoMerc, row.Trimmed("av_tipo_merc"));
+    Set(d.sTipoDoc, row.Formed("av_tipo_docto", kDocType,
+                               [&](const Value& v) { return cnv::DocumentTypeName(trimmed(v)); }));
+    Set(d.sTipoTransp, row.Trimmed("av_tipo_transp"));
+    Set(d.sSerie, row.Formed("av_serie", kSerie, [&](const Value& v) { return cnv::RemoveBackslashes(trimmed(v)); }));
+    Set(d.sNumero, row.Formed("av_numero", kNumber, [&](const Value& v) { return DocumentNumber(trimmed(v), width); }));
+    Set(d.sFilial, row.Trimmed("av_filial"));
+    Set(d.storedRamo, row.Trimmed("av_ramo"));
+    Set(d.sRamo, row.Formed("av_ramo", kBranch, [&](const Value& v) { return Branch(trimmed(v)); }));
+    Set(d.sDataChancela, row.Date("av_data_chancela"));
+    Set(d.sHoraChancela, row.NoColons("av_hora_chancela"));
+    Set(d.sDataEmbarque, row.Date("av_data_emissao"));
+    Set(d.sDataEmb, row.Date("av_dt_emb"));
+    Set(d.sUfOrigem, row.Trimmed("av_origem"));
+    Set(d.sUfDestino, row.Trimmed("av_destino"));
+    Set(d.sTxRCFDC, row.Formed("av_txrcfdc", kTxRcfdc, [&](const Value& v) {
+        const QString t = trimmed(v);
+        return t.isEmpty() ? QStringLiteral("N") : t;
+    }));
 
     // The complementary leg: absent when its transport code is "0" or empty, or when it
     // repeats the document's own route and transport.
-    d.sPc_TpTransp = row.Trimmed("av_tipo_transp_compl");
-    bool leg = !(d.sPc_TpTransp == "0" || d.sPc_TpTransp.isEmpty());
+    static const QString kNoTransport = QStringLiteral(" "), kNoState = QStringLiteral("  ");
+    static const QString kYes = QStringLiteral("S"), kNo = QStringLiteral("N");
+    const QString& legTransport = row.Trimmed("av_tipo_transp_compl");
+    bool leg = !(legTransport == QLatin1String("0") || legTransport.isEmpty());
     if (leg) {
-        d.sPc_UfOrigem = row.Trimmed("av_origem_complem");
-        d.sPc_UfDestino = row.Trimmed("av_destino_complem");
-        d.sPerc = QStringLiteral("S");
-        if (d.sPc_UfOrigem == d.sUfOrigem && d.sPc_UfDestino == d.sUfDestino && d.sPc_TpTransp == d.sTipoTransp)
+        const QString& legOrigin = row.Trimmed("av_origem_complem");
+        const QString& legDestination = row.Trimmed("av_destino_complem");
+        if (legOrigin == d.sUfOrigem && legDestination == d.sUfDestino && legTransport == d.sTipoTransp) {
             leg = false;
+        } else {
+            Set(d.sPc_TpTransp, legTransport);
+            Set(d.sPc_UfOrigem, legOrigin);
+            Set(d.sPc_UfDestino, legDestination);
+            Set(d.sPerc, kYes);
+        }
     }
     if (!leg) {
-        d.sPc_TpTransp = QStringLiteral(" ");
-        d.sPc_UfOrigem = d.sPc_UfDestino = QStringLiteral("  ");
-        d.sPerc = QStringLiteral("N");
+        Set(d.sPc_TpTransp, kNoTransport);
+        Set(d.sPc_UfOrigem, kNoState);
+        Set(d.sPc_UfDestino, kNoState);
+        Set(d.sPerc, kNo);
     }
 
-    d.sUrbano = row.Flag("av_urbano");
-    d.sPlaca = row.Trimmed("av_placa_veiculo");
-    d.sValor = row.Amount("av_valor");
-    d.sContainer = row.Amount("av_container");
-    d.sAcessorios = row.Amount("av_genset");
-    d.sImpostos = row.Amount("av_imposto");
-    d.sCpf_Motorista = row.Trimmed("av_cpf");
-    d.sRg_Motorista = row.Trimmed("av_rg");
-    d.sLibera_Motorista = row.Trimmed("av_cod_libera");
-    d.sTranspProprio = row.Flag("av_trans_proprio");
-    d.sOCD = row.Flag("av_ocd");
-    d.sIC = row.Flag("av_ic");
-    d.sRI = row.Flag("av_ri");
-    d.sApolice = row.Trimmed("av_apo_usada");
-    const QString movement = row.Trimmed("av_tipo_movto");
-    d.sCNPJDDR = row.Trimmed("av_cgc_cli_ddr");
-    const QString coverage = row.Trimmed("av_tp_ddr");
-    d.sTipoDDR = build == Build::Current ? cnv::CoverageNameRpt(coverage) : CoverageName(coverage);
-    d.sObs = cnv::RemoveCharSet(row.Trimmed("av_obs"), "\"");
-    d.sCNPJTomador = row.Trimmed("av_cgc_cte_tomador");
-    d.sCNPJRemetente = row.Trimmed("av_cgc_cte_remetente");
-    d.SCODDAN = row.Trimmed("av_cod_dan");
-    const QString trip = row.Trimmed("av_tp_viagem");
-    d.sTipoViagem = trip == "1" ? QStringLiteral("Imp") : trip == "2" ? QStringLiteral("Exp") : QStringLiteral(" ");
-    d.sDataCanSefaz = DateWhenPresent(row, "av_data_can_sefaz");
-    d.sHoraCanSefaz = row.NoColons("av_hora_can_sefaz");
-    d.sDataCanKVL = DateWhenPresent(row, "av_data_can_kvl");
-    d.sHoraCanKVL = row.NoColons("av_hora_can_kvl");
-    d.sValorOriginal = movement == "1" ? QStringLiteral("0000000000000.00") : row.Amount("av_ddr_valor_alterado");
-    d.sTipoMovimento = cnv::MovementTypeName(movement);
+    Set(d.sUrbano, row.Flag("av_urbano"));
+    Set(d.sPlaca, row.Trimmed("av_placa_veiculo"));
+    Set(d.sValor, row.Amount("av_valor"));
+    Set(d.sContainer, row.Amount("av_container"));
+    Set(d.sAcessorios, row.Amount("av_genset"));
+    Set(d.sImpostos, row.Amount("av_imposto"));
+    Set(d.sCpf_Motorista, row.Trimmed("av_cpf"));
+    Set(d.sRg_Motorista, row.Trimmed("av_rg"));
+    Set(d.sLibera_Motorista, row.Trimmed("av_cod_libera"));
+    Set(d.sTranspProprio, row.Flag("av_trans_proprio"));
+    Set(d.sOCD, row.Flag("av_ocd"));
+    Set(d.sIC, row.Flag("av_ic"));
+    Set(d.sRI, row.Flag("av_ri"));
+    Set(d.sApolice, row.Trimmed("av_apo_usada"));
+    const QString& movement = row.Trimmed("av_tipo_movto");
+    Set(d.sCNPJDDR, row.Trimmed("av_cgc_cli_ddr"));
+    Set(d.sTipoDDR, row.Formed("av_tp_ddr", kCoverage, [&](const Value& v) {
+        const QString coverage = trimmed(v);
+        return build == Build::Current ? cnv::CoverageNameRpt(coverage) : CoverageName(coverage);
+    }));
+    Set(d.sObs, row.Formed("av_obs", kObs, [&](const Value& v) {
+        const QString obs = trimmed(v);
+        return obs.contains(u'"') ? cnv::RemoveCharSet(obs, "\"") : obs;
+    }));
+    Set(d.sCNPJTomador, row.Trimmed("av_cgc_cte_tomador"));
+    Set(d.sCNPJRemetente, row.Trimmed("av_cgc_cte_remetente"));
+    Set(d.SCODDAN, row.Trimmed("av_cod_dan"));
+    Set(d.sTipoViagem, row.Formed("av_tp_viagem", kTrip, [&](const Value& v) {
+        const QString trip = trimmed(v);
+        return trip == "1" ? QStringLiteral("Imp") : trip == "2" ? QStringLiteral("Exp") : QStringLiteral(" ");
+    }));
+    Set(d.sDataCanSefaz, row.DateWhenPresent("av_data_can_sefaz"));
+    Set(d.sHoraCanSefaz, row.NoColons("av_hora_can_sefaz"));
+    Set(d.sDataCanKVL, row.DateWhenPresent("av_data_can_kvl"));
+    Set(d.sHoraCanKVL, row.NoColons("av_hora_can_kvl"));
+    static const QString kNoOriginalValue = QStringLiteral("0000000000000.00");
+    Set(d.sValorOriginal, movement == QLatin1String("1") ? kNoOriginalValue : row.Amount("av_ddr_valor_alterado"));
+    Set(d.sTipoMovimento,
+        row.Formed("av_tipo_movto", kMovement, [&](const Value& v) { return cnv::MovementTypeName(trimmed(v)); }));
     if (build == Build::Excel) return d;
 
-    d.sOperCargaDescarga = row.Flag("av_tx_ocd");
-    d.sIcamento = row.Flag("av_tx_ic");
-    d.sRemocaoInterna = row.Flag("av_tx_ri");
-    d.sCxPostal = row.Trimmed("av_cxpostal");
-    d.sTransportadora = row.Trimmed("av_transportadora");
-    d.sRastreado = row.Flag("av_rast");
-    d.sEscolta = row.Flag("av_scolt");
-    d.sVeiculoMeiosProprios = row.Flag("av_veic_mp");
-    d.sFrete = row.Amount("av_frete");
-    d.sDespesa = row.Amount("av_despesa");
-    d.sLucrosEsperados = row.Amount("av_lucros_esp");
-    d.sCodMercadoria = row.Trimmed("av_cd_merc");
-    d.sRCTFC = row.Trimmed("av_rctfc");
-    d.sHoraAverbacao = row.Trimmed("av_hrs_averb");
-    d.sMercNova = row.Flag("av_merc_nova");
-    d.sCEPOrigem = row.Trimmed("av_cep_orig");
-    d.sCEPDestino = row.Trimmed("av_cep_dest");
-    d.sAvarias = row.Amount("av_avarias");
-    d.sMunicipioOrigem = row.Trimmed("av_municipio_origem");
-    d.sMunicipioDestino = row.Trimmed("av_municipio_destino");
-    d.sCgcCTEExpedidor = row.Trimmed("av_cgc_cte_expedidor");
-    d.sCgcCTERecebedor = row.Trimmed("av_cgc_cte_recebedor");
-    d.sCgcCTEDestino = row.Trimmed("av_cgc_cte_destino");
-    d.sCgcCTEEmissor = row.Trimmed("av_cgc_cte_emissor");
-    d.sDataProtSefaz = DateWhenPresent(row, "av_data_prot_sefaz");
-    d.sHoraProtSefaz = cnv::RemoveCharSet(row.Trimmed("av_hora_prot_sefaz"), ":");
-    d.sStatusCan = row.Flag("av_status_can");
-    d.sProtCancSefaz = row.Trimmed("av_prot_can_sefaz");
+    Set(d.sOperCargaDescarga, row.Flag("av_tx_ocd"));
+    Set(d.sIcamento, row.Flag("av_tx_ic"));
+    Set(d.sRemocaoInterna, row.Flag("av_tx_ri"));
+    Set(d.sCxPostal, row.Trimmed("av_cxpostal"));
+    Set(d.sTransportadora, row.Trimmed("av_transportadora"));
+    Set(d.sRastreado, row.Flag("av_rast"));
+    Set(d.sEscolta, row.Flag("av_scolt"));
+    Set(d.sVeiculoMeiosProprios, row.Flag("av_veic_mp"));
+    Set(d.sFrete, row.Amount("av_frete"));
+    Set(d.sDespesa, row.Amount("av_despesa"));
+    Set(d.sLucrosEsperados, row.Amount("av_lucros_esp"));
+    Set(d.sCodMercadoria, row.Trimmed("av_cd_merc"));
+    Set(d.sRCTFC, row.Trimmed("av_rctfc"));
+    Set(d.sHoraAverbacao, row.Trimmed("av_hrs_averb"));
+    Set(d.sMercNova, row.Flag("av_merc_nova"));
+    Set(d.sCEPOrigem, row.Trimmed("av_cep_orig"));
+    Set(d.sCEPDestino, row.Trimmed("av_cep_dest"));
+    Set(d.sAvarias, row.Amount("av_avarias"));
+    Set(d.sMunicipioOrigem, row.Trimmed("av_municipio_origem"));
+    Set(d.sMunicipioDestino, row.Trimmed("av_municipio_destino"));
+    Set(d.sCgcCTEExpedidor, row.Trimmed("av_cgc_cte_expedidor"));
+    Set(d.sCgcCTERecebedor, row.Trimmed("av_cgc_cte_recebedor"));
+    Set(d.sCgcCTEDestino, row.Trimmed("av_cgc_cte_destino"));
+    Set(d.sCgcCTEEmissor, row.Trimmed("av_cgc_cte_emissor"));
+    Set(d.sDataProtSefaz, row.DateWhenPresent("av_data_prot_sefaz"));
+    Set(d.sHoraProtSefaz,
+        row.Formed("av_hora_prot_sefaz", kProtTime, [&](const Value& v) { return cnv::RemoveCharSet(trimmed(v), ":"); }));
+    Set(d.sStatusCan, row.Flag("av_status_can"));
+    Set(d.sProtCancSefaz, row.Trimmed("av_prot_can_sefaz"));
     return d;
 }
 
-QString DocumentReader::ClientKey() const {
-    const Row row(rs_, index_);
-    return row("av_cxpostal").ToString() + row("av_cgc").ToString();
+const QString& DocumentReader::ClientKey() {
+    const QList<Value> values = rs_.Row();
+    const auto column = [&](const char* name, int& at) -> const Value& {
+        if (at == -2) at = rs_.FieldIndex(QString::fromLatin1(name));
+        if (at < 0) throw db::Error(db::kErrNoField, QStringLiteral("Item não encontrado na coleção: %1").arg(name));
+        static const Value null = Value::Null();
+        return at < values.size() ? values[at] : null;
+    };
+    const Value& mailbox = column("av_cxpostal", mailboxAt_);
+    const Value& company = column("av_cgc", companyAt_);
+    if (!keyFormed_ || !mailbox.Identical(keyMailbox_) || !company.Identical(keyCompany_)) {
+        key_ = mailbox.ToString() + company.ToString();
+        keyMailbox_ = mailbox;
+        keyCompany_ = company;
+        keyFormed_ = true;
+    }
+    return key_;
 }
 
 ReportClient LoadClient(const db::Recordset& party, const db::Recordset& document) {

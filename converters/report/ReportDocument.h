@@ -8,6 +8,7 @@
 #include "Recordset.h"
 
 #include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -38,17 +39,39 @@ struct ReportClient {
 
 // CarregaCampos: the document row of the current endorsement row. `docNumberWidth` is
 // the command line's width ("6" or any other text for 9 digits). A reader looks each
-// column up once for its row set; LoadDocument reads one row.
+// column up once for its row set and keeps the document it loaded: a field is formed
+// again only when the values it comes from differ from the previous row's (consecutive
+// documents of a client share most of them). LoadDocument reads one row.
 class DocumentReader {
 public:
     explicit DocumentReader(const db::Recordset& rows) : rs_(rows) {}
-    ReportDocument Load(Build build, const QString& docNumberWidth) const;
-    // The client of the current row: av_cxpostal followed by av_cgc (no value as empty).
-    QString ClientKey() const;
+    // The current row's document, valid until the next Load.
+    const ReportDocument& Load(Build build, const QString& docNumberWidth);
+    // The client of the current row: av_cxpostal followed by av_cgc (no value as empty),
+    // built again only when either differs from the previous row's.
+    const QString& ClientKey();
 
 private:
+    friend class RowForms;
+    // One form of one column: its place in the row, the value it was formed from, the text.
+    struct Slot {
+        const char* column;
+        int form;
+        int at;
+        platform::Value value;
+        QString text;
+        bool formed = false;
+    };
     const db::Recordset& rs_;
-    mutable std::vector<std::pair<const char*, int>> index_;
+    std::vector<std::unique_ptr<Slot>> slots_;  // a slot stays in place while others are added
+    size_t next_ = 0;          // the slot the next read most likely asks for
+    Build build_ = Build::Current;
+    QString width_;
+    ReportDocument document_;
+    int mailboxAt_ = -2, companyAt_ = -2;
+    platform::Value keyMailbox_, keyCompany_;
+    QString key_;
+    bool keyFormed_ = false;
 };
 ReportDocument LoadDocument(const db::Recordset& row, Build build, const QString& docNumberWidth);
 // CarregaCamposBasicos: the client fields from the party's segurados row and the current

@@ -1,8 +1,10 @@
 #include "ReportLines.h"
 
+#include "Cp1252.h"
 #include "Regional.h"
 #include "StrUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cnvrpt {
@@ -217,12 +219,71 @@ QString Quoted(const QString& text) {
     return Blanked(q);
 }
 
+// Where a detail line is written: a text (DetailLine), or the report file's buffer in
+// Windows-1252 ("?" for a character it has no code for), each character encoded as it is
+// appended. Field() is a text field's content, in which a CR or LF becomes a blank.
+class TextOut {
+public:
+    explicit TextOut(QString& text) : text_(text) {}
+    void Add(QChar c) { text_ += c; }
+    void Add(QStringView v) { text_ += v; }
+    void Field(QStringView v) {
+        const qsizetype from = text_.size();
+        text_ += v;
+        Blanked(text_, from);
+    }
+
+private:
+    QString& text_;
+};
+
+class Cp1252Out {
+public:
+    // Writes at the end of `bytes`, which has its final size when the writer goes.
+    explicit Cp1252Out(QByteArray& bytes) : bytes_(bytes), size_(bytes.size()) { Room(1024); }
+    ~Cp1252Out() { bytes_.resize(size_); }
+    Cp1252Out(const Cp1252Out&) = delete;
+    Cp1252Out& operator=(const Cp1252Out&) = delete;
+
+    void Add(QChar c) {
+        if (size_ == bytes_.size()) Room(64);
+        const char16_t u = c.unicode();
+        bytes_.data()[size_++] = u < 0x80 ? static_cast<char>(u) : Encoded(c);
+    }
+    void Add(QStringView v) { Append(v, false); }
+    void Field(QStringView v) { Append(v, true); }
+
+private:
+    static char Encoded(QChar c) {
+        const int b = platform::Cp1252Byte(c);
+        return b < 0 ? '?' : static_cast<char>(b);
+    }
+    // At least n bytes free after the written ones (the array grows by doubling).
+    void Room(qsizetype n) {
+        if (bytes_.size() - size_ < n) bytes_.resize(std::max(size_ + n, bytes_.size() * 2));
+    }
+    void Append(QStringView v, bool blankLineEnds) {
+        Room(v.size());
+        char* out = bytes_.data() + size_;
+        for (const QChar c : v) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80) *out++ = Encoded(c);
+            else if (blankLineEnds && (u == '\r' || u == '\n')) *out++ = ' ';
+            else *out++ = static_cast<char>(u);
+        }
+        size_ += v.size();
+    }
+    QByteArray& bytes_;
+    qsizetype size_;  // the bytes written; those after it are room
+};
+
 // platform::FormatGroupedNumber(value) with two decimals and the given separators,
 // appended without temporary strings (the same rounding, the same digits).
-void AppendGrouped(QString& out, double value, QChar thousands, QChar decimal) {
+template <class Out>
+void AppendGrouped(Out& out, double value, QChar thousands, QChar decimal) {
     const double scaled = std::round(std::abs(value) * 100);
     if (!(scaled < 9e15)) {
-        out += platform::FormatGroupedNumber(value);
+        out.Add(platform::FormatGroupedNumber(value));
         return;
     }
     char digits[24];
@@ -233,15 +294,39 @@ void AppendGrouped(QString& out, double value, QChar thousands, QChar decimal) {
         n /= 10;
     } while (n > 0);
     while (count < 3) digits[count++] = '0';  // at least one whole digit and two decimals
-    if (value < 0 && scaled != 0) out += '-';
+    if (value < 0 && scaled != 0) out.Add(QChar('-'));
     const int whole = count - 2;
     for (int i = 0; i < whole; ++i) {
-        if (i > 0 && (whole - i) % 3 == 0) out += thousands;
-        out += QLatin1Char(digits[count - 1 - i]);
+        if (i > 0 && (whole - i) % 3 == 0) out.Add(thousands);
+        out.Add(QChar(digits[count - 1 - i]));
     }
-    out += decimal;
-    out += QLatin1Char(digits[1]);
-    out += QLatin1Char(digits[0]);
+    out.Add(decimal);
+    out.Add(QChar(digits[1]));
+    out.Add(QChar(digits[0]));
+}
+
+// The detail line: each column in turn, text fields in quotes, each followed by ";". The
+// custom columns are formed in `scratch`, which keeps its capacity from line to line.
+template <class Out>
+void WriteDetail(Out& out, QString& scratch, Build build, const ReportDocument& d) {
+    const platform::RegionalSettings regional = platform::Regional();
+    for (const Column& c : ColumnsOf(build)) {
+        if (c.kind == Kind::Amount) {
+            AppendGrouped(out, AmountValue(d.*c.field) / 100.0, regional.thousandsSeparator, regional.decimalSeparator);
+            out.Add(QChar(';'));
+            continue;
+        }
+        out.Add(QChar('"'));
+        if (c.kind == Kind::Plain) {
+            out.Field(d.*c.field);
+        } else {
+            scratch.resize(0);
+            c.write(d, scratch);
+            out.Field(scratch);
+        }
+        out.Add(QChar('"'));
+        out.Add(QChar(';'));
+    }
 }
 
 // The column titles of a build as the header writes them, made once.
@@ -283,27 +368,16 @@ QString ReportHeader(Build build, const QString& dataInicial, const QString& dat
     return lines.join("\r\n") + "\r\n";
 }
 
-void AppendDetailLine(QString& line, Build build, const ReportDocument& d) {
-    const platform::RegionalSettings regional = platform::Regional();
-    for (const Column& c : ColumnsOf(build)) {
-        if (c.kind == Kind::Amount) {
-            AppendGrouped(line, AmountValue(d.*c.field) / 100.0, regional.thousandsSeparator, regional.decimalSeparator);
-            line += ';';
-            continue;
-        }
-        line += '"';
-        const qsizetype from = line.size();
-        if (c.kind == Kind::Plain) line += d.*c.field;
-        else c.write(d, line);
-        Blanked(line, from);
-        line += QLatin1String("\";");
-    }
+void AppendDetailLine(QByteArray& cp1252, Build build, const ReportDocument& d) {
+    static thread_local QString scratch;
+    Cp1252Out out(cp1252);
+    WriteDetail(out, scratch, build, d);
 }
 
 QString DetailLine(Build build, const ReportDocument& document) {
-    QString line;
-    line.reserve(1024);
-    AppendDetailLine(line, build, document);
+    QString line, scratch;
+    TextOut out(line);
+    WriteDetail(out, scratch, build, document);
     return line;
 }
 
@@ -375,12 +449,16 @@ QString ReportTotals::WriteReportTotals() const {
         {General, "Total de Merc. Geral:", count},
         {Specific, "Total de Merc. Específica:", count},
     };
+    const platform::RegionalSettings regional = platform::Regional();
     QString text = QStringLiteral("\r\n");
+    TextOut out(text);
     for (const LineForm& f : forms) {
         if (f.group != Client && sums_[f.group][valueIndex] == 0) continue;
         text += Quoted(QString::fromUtf8(f.label)) + QString(excel ? 10 : 11, ';');
-        for (int i = 0; i < count; ++i)
-            text += platform::FormatGroupedNumber(sums_[f.group][i]) + (i < f.spacedFirst ? "; " : ";");
+        for (int i = 0; i < count; ++i) {
+            AppendGrouped(out, sums_[f.group][i], regional.thousandsSeparator, regional.decimalSeparator);
+            text += i < f.spacedFirst ? QLatin1String("; ") : QLatin1String(";");
+        }
         text += "\r\n";
     }
     return text;

@@ -20,11 +20,11 @@ QStringList ColumnTitles(Build build);
 QString ReportHeader(Build build, const QString& dataInicial, const QString& dataFinal, const ReportClient& client,
                      const QDateTime& now);
 
-// The detail line of one document; AppendDetailLine writes it at the end of `line` (a
-// buffer the writer reuses for every document). A CR or LF inside a text field is written
-// as a blank.
+// The detail line of one document. A CR or LF inside a text field is written as a blank.
+// AppendDetailLine writes it in Windows-1252 ("?" for a character it has no code for) at
+// the end of `cp1252`, the report file's buffer, without its line end.
 QString DetailLine(Build build, const ReportDocument& d);
-void AppendDetailLine(QString& line, Build build, const ReportDocument& d);
+void AppendDetailLine(QByteArray& cp1252, Build build, const ReportDocument& d);
 
 // The number an amount field reads as: its leading numeric part ("." the decimal mark,
 // an empty or non-numeric text 0).

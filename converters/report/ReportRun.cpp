@@ -60,7 +60,7 @@ public:
     // encoded once into the output buffer.
     void WriteOutputLine(QStringView text) {
         const qsizetype at = buffer_.size();
-        buffer_.resize(at + text.size() + 2);
+        buffer_.resize(at + text.size());
         char* out = buffer_.data() + at;
         for (QChar c : text) {
             const char16_t u = c.unicode();
@@ -71,8 +71,12 @@ public:
                 *out++ = b < 0 ? '?' : static_cast<char>(b);
             }
         }
-        *out++ = '\r';
-        *out++ = '\n';
+        EndLine();
+    }
+    // The output buffer, for a line written straight into it in Windows-1252; EndLine ends it.
+    QByteArray& Buffer() { return buffer_; }
+    void EndLine() {
+        buffer_ += "\r\n";
         if (buffer_.size() >= (1 << 16)) Flush();
     }
     void Close() {
@@ -89,7 +93,7 @@ private:
         if (buffer_.isEmpty()) return;
         if (file_.write(buffer_) != buffer_.size())
             throw AppError(57, QStringLiteral("Erro de E/S do dispositivo: ") + file_.errorString());
-        buffer_.clear();
+        buffer_.resize(0);  // keeps its capacity
     }
     QFile file_;
     QString nameWithoutPath_;
@@ -241,19 +245,17 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
             progress.Status("Encontrados " + QString::number(count) + " registros. Aguarde...");
             const Parties parties(cn, selection);
             ReportTotals totals(build);
-            const DocumentReader reader(rows);
+            DocumentReader reader(rows);
             QString previousKey;
-            QString line;  // every detail line is formatted into this one buffer
-            line.reserve(2048);
             qint64 done = 0;
             for (; !rows.Eof(); rows.MoveNext()) {
-                ReportDocument document;
+                const ReportDocument* document = nullptr;
                 {
                     RoutineScope routine(QStringLiteral("CarregaCampos"));
-                    document = reader.Load(build, cnv::DocNumberWidth);
+                    document = &reader.Load(build, cnv::DocNumberWidth);
                 }
-                const QString key = reader.ClientKey();
-                if (key != previousKey) {
+                const QString& key = reader.ClientKey();
+                if (!key.isSharedWith(previousKey) && key != previousKey) {
                     const Value mailbox = rows["av_cxpostal"], company = rows["av_cgc"];
                     const Party* party = parties.Find(mailbox, company);
                     if (!previousKey.isEmpty()) report.WriteOutputLine(totals.WriteReportTotals());
@@ -270,10 +272,9 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
                     totals.InicializaTotais();
                     report.WriteOutputLine(ReportHeader(build, dataInicial, dataFinal, client, platform::Now()));
                 }
-                line.resize(0);  // keeps its capacity for the next document
-                AppendDetailLine(line, build, document);
-                report.WriteOutputLine(line);
-                totals.AtualizaTotais(document);
+                AppendDetailLine(report.Buffer(), build, *document);  // encoded once, into the file's buffer
+                report.EndLine();
+                totals.AtualizaTotais(*document);
                 progress.Step(++done, count);
             }
             report.WriteOutputLine(totals.WriteReportTotals());

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -257,14 +258,70 @@ struct Columns {
     }
     Columns() = default;
 
-    void Read(const PGresult* r, int row, QList<platform::Value>& out) const {
+    // Reads a row into `out`. When `out` still holds, untouched, the row read before it
+    // from the same result, a cell whose text repeats that row's keeps its value in place:
+    // consecutive rows share many values, and a value not built again costs nothing.
+    void Read(const PGresult* r, int row, QList<platform::Value>& out) {
         const int n = static_cast<int>(kinds.size());
+        // Untouched: `out` still shares the block of values kept here (a write to it would
+        // have made it a copy of its own).
+        const bool follows = r == lastResult_ && row == lastRow_ + 1 && out.size() == n &&
+                             out.constData() == kept_.constData();
+        kept_ = QList<platform::Value>();  // let go, so that `out` is written in place
         out.resize(n);
-        for (int c = 0; c < n; ++c)
-            out[c] = PQgetisnull(r, row, c) ? platform::Value::Null()
-                                            : CellValue(kinds[static_cast<size_t>(c)], PQgetvalue(r, row, c),
-                                                        PQgetlength(r, row, c));
+        platform::Value* values = out.data();
+        for (int c = 0; c < n; ++c) {
+            const bool null = PQgetisnull(r, row, c);
+            if (follows && null == static_cast<bool>(PQgetisnull(r, row - 1, c))) {
+                if (null) continue;
+                const int length = PQgetlength(r, row, c);
+                if (length == PQgetlength(r, row - 1, c) &&
+                    std::memcmp(PQgetvalue(r, row, c), PQgetvalue(r, row - 1, c), static_cast<size_t>(length)) == 0)
+                    continue;
+            }
+            if (null) {
+                values[c] = platform::Value::Null();
+                continue;
+            }
+            const ColumnKind kind = kinds[static_cast<size_t>(c)];
+            const char* text = PQgetvalue(r, row, c);
+            const int length = PQgetlength(r, row, c);
+            values[c] = kind == ColumnKind::Stamp ? StampValue(c, text, length) : CellValue(kind, text, length);
+        }
+        lastResult_ = r;
+        lastRow_ = row;
+        kept_ = out;
     }
+
+private:
+    // The value of a date or time stamp column's text. Its last distinct texts are kept
+    // with their values: a column of dates holds few of them, and reading one costs.
+    platform::Value StampValue(int column, const char* text, int length) {
+        if (stamps_.empty()) stamps_.resize(kinds.size());
+        std::vector<SeenStamp>& seen = stamps_[static_cast<size_t>(column)];
+        for (const SeenStamp& s : seen)
+            if (s.length == length && std::memcmp(s.text, text, static_cast<size_t>(length)) == 0) return s.value;
+        platform::Value value = CellValue(ColumnKind::Stamp, text, length);
+        if (length <= static_cast<int>(sizeof SeenStamp::text)) {
+            SeenStamp& kept = seen.size() < kStampsKept ? seen.emplace_back() : seen[nextStamp_++ % kStampsKept];
+            std::memcpy(kept.text, text, static_cast<size_t>(length));
+            kept.length = length;
+            kept.value = value;
+        }
+        return value;
+    }
+
+    struct SeenStamp {
+        char text[40];
+        int length = 0;
+        platform::Value value;
+    };
+    static constexpr size_t kStampsKept = 64;
+    std::vector<std::vector<SeenStamp>> stamps_;  // by column
+    size_t nextStamp_ = 0;
+    const PGresult* lastResult_ = nullptr;
+    int lastRow_ = -1;
+    QList<platform::Value> kept_;  // shares the values of the row read last
 };
 
 qint64 Affected(const PGresult* r) {

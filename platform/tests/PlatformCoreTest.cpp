@@ -149,6 +149,33 @@ TEST(ValueType, KindsAndConversions) {
     EXPECT_TRUE(Value::FromVariant(QVariant::fromValue(nullptr)).IsNull());
 }
 
+TEST(ValueType, IdenticalOnlyWhenEveryConversionAgrees) {
+    const QString text = QStringLiteral("abc");
+    const QDateTime local(QDate(2024, 3, 1), QTime(0, 0));
+    const struct {
+        Value a, b;
+        bool identical;
+    } cases[] = {
+        {Value(text), Value(text), true},                       // one text shared
+        {Value(text), Value(QString("ab") + "c"), true},        // the same text apart
+        {Value("abc"), Value::Decimal("abc"), false},           // a text and a decimal
+        {Value::Decimal("1.50"), Value::Decimal("1.5"), false},  // equal amounts, other digits
+        {Value::Null(), Value::Null(), true},
+        {Value::Null(), Value(), false},
+        {Value::Null(), Value(QString()), false},
+        {Value(0.0), Value(-0.0), false},                       // equal by ==, not by text
+        {Value(1.25), Value(1.25), true},
+        {Value(1), Value(1.0), false},
+        {Value(true), Value(true), true},
+        {Value(local), Value(local.toUTC()), false},            // one instant, other day and hour
+        {Value(local), Value(QDateTime(QDate(2024, 3, 1), QTime(0, 0))), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.Identical(c.b), c.identical) << c.a.ToString().toStdString() << " / " << c.b.ToString().toStdString();
+        EXPECT_EQ(c.b.Identical(c.a), c.identical);
+    }
+}
+
 TEST(Paths, AppPathInsideFollowsOnlyPathsThatStayInTheProgramFolder) {
     testsupport::TempAppFolder home;
     QDir().mkpath(home.File("ENVIA"));

@@ -1,6 +1,7 @@
 // The report's value forms, the document row, the three builds' header block, detail line
 // and totals block, byte for byte, from a recorded endorsement row.
 #include "Connection.h"
+#include "Cp1252.h"
 #include "Recorder.h"
 #include "ReportDocument.h"
 #include "ReportFixture.h"
@@ -17,8 +18,12 @@ namespace {
 // The recorded row set of one endorsement: the columns of the map as the database gives them.
 class RecordedRow {
 public:
-    explicit RecordedRow(const QMap<QString, Value>& columns) {
-        rec_.Answer("SELECT doc", db::Result::Rows(columns.keys(), {columns.values()}), true);
+    explicit RecordedRow(const QMap<QString, Value>& columns) : RecordedRow(QList<QMap<QString, Value>>{columns}) {}
+    // Several rows of the same columns.
+    explicit RecordedRow(const QList<QMap<QString, Value>>& rows) {
+        QList<QList<Value>> values;
+        for (const auto& row : rows) values << row.values();
+        rec_.Answer("SELECT doc", db::Result::Rows(rows.first().keys(), values), true);
         cn_.Open("DRIVER={PostgreSQL}");
         rs_ = cn_.Execute("SELECT doc");
     }
@@ -139,6 +144,56 @@ TEST(ReportLines, DetailLineOfEachBuild) {
         EXPECT_EQ(line, expected) << int(build);
         EXPECT_EQ(line.count(';'), columns);
         EXPECT_EQ(ColumnTitles(build).size(), columns);
+    }
+}
+
+// One reader over a row set forms each row's document as a row read alone gives it,
+// whatever the row before held: rows that repeat some values of the row before and change
+// others, a leg that comes and goes, a movement that hides the original value, texts,
+// dates, amounts and nulls in turn; in Windows-1252 the line is the text's, byte for byte.
+TEST(ReportDocumentRow, EachRowOfASetReadsAsItWouldAlone) {
+    testsupport::RegionalScope regional;
+    const QMap<QString, Value> full = rpttest::FullDocument();
+    const std::initializer_list<std::pair<const char*, Value>> changes[] = {
+        {},
+        {{"av_numero", "124"}},
+        {{"av_tipo_transp_compl", "1"}, {"av_origem_complem", "SP"}, {"av_destino_complem", "RJ"}},  // its own route
+        {{"av_tipo_transp_compl", "0"}, {"av_origem_complem", Value::Null()}},
+        {{"av_tipo_movto", "2"}, {"av_ddr_valor_alterado", Value::Decimal("-5.25")}},
+        {{"av_tipo_movto", ""}, {"av_ramo", "IM"}, {"av_tp_ddr", "2"}},
+        {{"av_obs", QString::fromUtf8("ação \"€\" Ā\r\nfim")}, {"av_valor", Value::Null()}, {"av_cpf", " 1 "}},
+        {{"av_data_emissao", Value::Null()}, {"av_dt_emb", "10/03/24"}, {"av_data_can_kvl", "  "}},
+        {{"av_hora_chancela", Value::Null()}, {"av_urbano", "  "}, {"av_valor", 12.5}, {"av_tp_viagem", "2"}},
+        {{"av_cxpostal", "WXYZ9876"}, {"av_cgc", Value::Null()}, {"av_data_prot_sefaz", Value::Null()}},
+        {},
+    };
+    QList<QMap<QString, Value>> rows;
+    QMap<QString, Value> current = full;
+    for (const auto& change : changes) {
+        if (change.size() == 0) current = full;
+        for (const auto& [column, value] : change) current[column] = value;
+        rows << current;
+    }
+    for (Build build : {Build::Current, Build::Novo, Build::Excel}) {
+        SCOPED_TRACE(int(build));
+        QStringList expected;
+        for (const QMap<QString, Value>& row : rows) {
+            RecordedRow alone(row);
+            expected << DetailLine(build, LoadDocument(alone.rs(), build, "6"));
+        }
+        RecordedRow set(rows);
+        db::Recordset rs = set.rs();
+        DocumentReader reader(rs);
+        for (qsizetype i = 0; i < rows.size(); ++i, rs.MoveNext()) {
+            ASSERT_FALSE(rs.Eof());
+            const ReportDocument& d = reader.Load(build, "6");
+            EXPECT_EQ(DetailLine(build, d), expected[i]) << i;
+            QByteArray bytes("before;");
+            AppendDetailLine(bytes, build, d);
+            EXPECT_EQ(bytes, "before;" + platform::ToCp1252(expected[i])) << i;
+            EXPECT_EQ(reader.ClientKey(), rows[i]["av_cxpostal"].ToString() + rows[i]["av_cgc"].ToString());
+        }
+        EXPECT_TRUE(rs.Eof());
     }
 }
 

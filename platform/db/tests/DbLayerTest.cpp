@@ -519,6 +519,49 @@ TEST_P(DbBackend, StampsDecimalsAndNullsReadExactlyInBlocksAndPieces) {
     }
 }
 
+// Rows that repeat many of the previous row's values, blocks of the cursor apart: every
+// value comes back as written, a null next to an empty text stays what it is, a date
+// column of many days reads right, and a row the caller kept is left as it was.
+TEST_P(DbBackend, ValuesRepeatedFromRowToRowReadExactlyInEveryCursor) {
+    cn().ExecuteNonQuery("create table r (id integer, name varchar(20), amount numeric(12,2), day date, note varchar(10))");
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0));
+    QList<QList<Value>> rows;
+    for (int i = 0; i < 4500; ++i) {
+        // Runs of equal names, a null beside an empty text, amounts and days that repeat
+        // a while and then change (over a hundred days, so that days seen long ago return).
+        const Value name = i % 7 == 3 ? Value::Null() : i % 7 == 4 ? Value(QString()) : Value(QString("n%1").arg(i / 5));
+        rows.append({i, name, Value::Decimal(QString::number(i / 3 % 4) + ".50"), start.addDays(i / 2 % 130),
+                     i % 2 ? Value::Null() : Value(QStringLiteral("x"))});
+    }
+    const QStringList columns{"id", "name", "amount", "day", "note"};
+    cn().WriteRows("r", columns, rows);
+    const auto expected = [&](int i, const QString& column) { return rows[i][columns.indexOf(column)]; };
+    for (const CursorKind cursor : {CursorKind::Forward, CursorKind::Static}) {
+        SCOPED_TRACE(cursor == CursorKind::Forward ? "forward" : "static");
+        db::Recordset rs = cn().Execute("select id, name, amount, day, note from r order by id", {}, cursor);
+        QList<Value> kept;
+        int i = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++i) {
+            ASSERT_LT(i, rows.size());
+            if (i > 0) {
+                // The copy taken of the row before still holds that row.
+                ASSERT_EQ(kept[0].ToInt64(), i - 1);
+                EXPECT_EQ(kept[3].ToDateTime(), expected(i - 1, "day").ToDateTime());
+            }
+            EXPECT_EQ(rs["id"].ToInt64(), i);
+            const Value name = expected(i, "name");
+            if (name.IsNull()) EXPECT_TRUE(rs["name"].IsNull()) << i;
+            else EXPECT_EQ(rs["name"], name) << i;
+            EXPECT_DOUBLE_EQ(rs["amount"].ToDouble(), expected(i, "amount").ToDouble()) << i;
+            EXPECT_EQ(rs["day"].ToDateTime(), expected(i, "day").ToDateTime()) << i;
+            EXPECT_EQ(rs["note"].IsNull(), i % 2 == 1) << i;
+            if (i % 3 == 0) kept = rs.Row();
+            else kept = QList<Value>{i, {}, {}, expected(i, "day")};
+        }
+        EXPECT_EQ(i, rows.size());
+    }
+}
+
 TEST_P(DbBackend, ParametersOfAnyKindMeetColumnsOfAnyType) {
     // Statements run again and again: the same text comes back with values of other kinds.
     const QString insert = "insert into t (id, name, amount, day, note) values (?, ?, ?, ?, ?)";

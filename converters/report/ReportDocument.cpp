@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <vector>
 
 namespace cnvrpt {
@@ -23,13 +24,19 @@ QString TrimBlanks(const QString& s) {
     return s.mid(b, e - b);
 }
 
+// The number's leading digits without their leading zeros, padded with zeros to 6 digits
+// (width "6") or 9, their last 6 or 9 when longer; zeros when there is no digit.
 QString DocumentNumber(const QString& trimmed, const QString& width) {
     qsizetype n = 0;
     while (n < trimmed.size() && trimmed[n].isDigit() && trimmed[n].unicode() < 128) ++n;
-    QString digits = trimmed.left(n);
-    while (digits.size() > 1 && digits.startsWith('0')) digits.remove(0, 1);
-    if (digits.isEmpty()) digits = QStringLiteral("0");
-    return width == "6" ? ("000000" + digits).right(6) : ("000000000" + digits).right(9);
+    qsizetype first = 0;
+    while (n - first > 1 && trimmed[first] == '0') ++first;
+    const qsizetype size = width == QLatin1String("6") ? 6 : 9;
+    const qsizetype count = std::min(n - first, size);
+    QString out(size, QChar('0'));
+    QChar* o = out.data() + (size - count);
+    for (qsizetype i = n - count; i < n; ++i) *o++ = trimmed[i];
+    return out;
 }
 
 QString Branch(const QString& stored) {

@@ -305,14 +305,52 @@ void AppendGrouped(Out& out, double value, QChar thousands, QChar decimal) {
     out.Add(QChar(digits[0]));
 }
 
+// The amount columns' texts of the line written last, each with the field it was formed
+// from: a document that keeps a field's text (the reader keeps what repeats) keeps its form.
+struct AmountTexts {
+    struct Formed {
+        QString field, text;
+        bool valid = false;
+    };
+    Build build = Build::Current;
+    platform::RegionalSettings regional;
+    std::vector<Formed> columns;
+};
+
 // The detail line: each column in turn, text fields in quotes, each followed by ";". The
-// custom columns are formed in `scratch`, which keeps its capacity from line to line.
+// custom columns are formed in `scratch`, which keeps its capacity from line to line;
+// `amounts`, when given, keeps the amount columns' texts from one line to the next.
 template <class Out>
-void WriteDetail(Out& out, QString& scratch, Build build, const ReportDocument& d) {
+void WriteDetail(Out& out, QString& scratch, AmountTexts* amounts, Build build, const ReportDocument& d) {
     const platform::RegionalSettings regional = platform::Regional();
-    for (const Column& c : ColumnsOf(build)) {
+    const QList<Column>& columns = ColumnsOf(build);
+    if (amounts && (amounts->build != build || amounts->regional.thousandsSeparator != regional.thousandsSeparator ||
+                    amounts->regional.decimalSeparator != regional.decimalSeparator ||
+                    amounts->columns.size() != static_cast<size_t>(columns.size()))) {
+        amounts->build = build;
+        amounts->regional = regional;
+        amounts->columns.assign(static_cast<size_t>(columns.size()), {});
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
         if (c.kind == Kind::Amount) {
-            AppendGrouped(out, AmountValue(d.*c.field) / 100.0, regional.thousandsSeparator, regional.decimalSeparator);
+            const QString& field = d.*c.field;
+            const auto write = [&](auto& to) {
+                AppendGrouped(to, AmountValue(field) / 100.0, regional.thousandsSeparator, regional.decimalSeparator);
+            };
+            if (amounts) {
+                AmountTexts::Formed& f = amounts->columns[static_cast<size_t>(i)];
+                if (!f.valid || !f.field.isSharedWith(field)) {
+                    f.text.resize(0);
+                    TextOut text(f.text);
+                    write(text);
+                    f.field = field;
+                    f.valid = true;
+                }
+                out.Add(f.text);
+            } else {
+                write(out);
+            }
             out.Add(QChar(';'));
             continue;
         }
@@ -370,14 +408,15 @@ QString ReportHeader(Build build, const QString& dataInicial, const QString& dat
 
 void AppendDetailLine(QByteArray& cp1252, Build build, const ReportDocument& d) {
     static thread_local QString scratch;
+    static thread_local AmountTexts amounts;
     Cp1252Out out(cp1252);
-    WriteDetail(out, scratch, build, d);
+    WriteDetail(out, scratch, &amounts, build, d);
 }
 
 QString DetailLine(Build build, const ReportDocument& document) {
     QString line, scratch;
     TextOut out(line);
-    WriteDetail(out, scratch, build, document);
+    WriteDetail(out, scratch, nullptr, build, document);
     return line;
 }
 
@@ -404,17 +443,23 @@ void ReportTotals::InicializaTotais() {
     for (auto& g : sums_) g.fill(0);
 }
 
+double ReportTotals::Amount(int at, const QString& field) {
+    Parsed& p = parsed_[static_cast<size_t>(at)];
+    if (!p.valid || !p.field.isSharedWith(field)) p = {field, AmountValue(field), true};
+    return p.value;
+}
+
 void ReportTotals::AtualizaTotais(const ReportDocument& d) {
     // The order of the totals line: damages, container, accessories, taxes, expected
     // profits, freight, expenses, value, original value; the Excel build keeps value,
     // container, accessories.
     std::array<double, 9> a{};
     if (build_ == Build::Excel) {
-        a = {AmountValue(d.sValor) / 100, AmountValue(d.sContainer) / 100, AmountValue(d.sAcessorios) / 100};
+        a = {Amount(0, d.sValor) / 100, Amount(1, d.sContainer) / 100, Amount(2, d.sAcessorios) / 100};
     } else {
         const QString* fields[] = {&d.sAvarias, &d.sContainer, &d.sAcessorios, &d.sImpostos, &d.sLucrosEsperados,
                                    &d.sFrete,   &d.sDespesa,   &d.sValor,      &d.sValorOriginal};
-        for (int i = 0; i < 9; ++i) a[i] = AmountValue(*fields[i]) / 100;
+        for (int i = 0; i < 9; ++i) a[i] = Amount(i, *fields[i]) / 100;
     }
     auto add = [&](Group g) {
         for (int i = 0; i < 9; ++i) sums_[g][i] += a[i];

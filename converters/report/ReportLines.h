@@ -45,8 +45,18 @@ public:
     const std::array<double, 9>& Sums(Group g) const { return sums_[g]; }
 
 private:
+    // AmountValue of the amount field in the given place of the totals line, kept while
+    // the document keeps that field's text.
+    double Amount(int at, const QString& field);
+
     Build build_;
     std::array<std::array<double, 9>, kGroups> sums_{};
+    struct Parsed {
+        QString field;
+        double value = 0;
+        bool valid = false;
+    };
+    std::array<Parsed, 9> parsed_;
 };
 
 } // namespace cnvrpt

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QHash>
+#include <QSet>
 
 namespace cnvrpt {
 
@@ -130,19 +131,31 @@ Selection MontaSelectDados(db::Connection& cn, const cnv::ConverterCommandLine& 
 }
 
 // PegaDadosSegurado: the insured parties of the selected documents, read in one statement
-// and looked up by the document's mailbox and company number.
+// and looked up by the document's mailbox and company number. The same statement counts
+// the selected documents, client by client, so the selection is read once for both.
 class Parties {
 public:
     Parties(db::Connection& cn, const Selection& s) {
-        RoutineScope routine(QStringLiteral("PegaDadosSegurado"));
+        RoutineScope routine(QStringLiteral("MontaSelectDados"));
+        QSet<QString> counted;
         for (db::Recordset rs = cn.Execute(
-                 "SELECT d.av_cxpostal, d.av_cgc, p.sg_cgc_seguradora, p.sg_fantasia FROM (SELECT DISTINCT av_cxpostal, "
-                 "av_cgc FROM averbacao WHERE " + s.where + ") d INNER JOIN segurados p ON p.sg_cxpostal = d.av_cxpostal "
-                 "AND p.sg_cgc_averbacao = d.av_cgc",
+                 "SELECT d.av_cxpostal, d.av_cgc, d.documents, p.sg_cxpostal, p.sg_cgc_seguradora, p.sg_fantasia FROM "
+                 "(SELECT av_cxpostal, av_cgc, COUNT(*) AS documents FROM averbacao WHERE " + s.where +
+                     " GROUP BY av_cxpostal, av_cgc) d LEFT JOIN segurados p ON p.sg_cxpostal = d.av_cxpostal "
+                     "AND p.sg_cgc_averbacao = d.av_cgc",
                  s.params);
-             !rs.Eof(); rs.MoveNext())
-            if (const QString key = Key(rs[0], rs[1]); !parties_.contains(key)) parties_.insert(key, Party{rs[2], rs[3]});
+             !rs.Eof(); rs.MoveNext()) {
+            // A client with several segurados rows comes once for each: its documents count once.
+            if (const QString group = Exact(rs[0]) + Exact(rs[1]); !counted.contains(group)) {
+                counted.insert(group);
+                count_ += rs[2].ToInt64();
+            }
+            if (rs[3].IsNull()) continue;  // no segurados row
+            if (const QString key = Key(rs[0], rs[1]); !parties_.contains(key)) parties_.insert(key, Party{rs[4], rs[5]});
+        }
     }
+    // The number of selected documents.
+    qint64 Count() const { return count_; }
     // The party of the document, or null when it has no segurados row.
     const Party* Find(const Value& mailbox, const Value& company) const {
         const auto it = parties_.constFind(Key(mailbox, company));
@@ -153,7 +166,10 @@ private:
     static QString Key(const Value& mailbox, const Value& company) {
         return mailbox.ToString() + QChar(0x1f) + company.ToString();
     }
+    // A value as its group tells it: a null apart from an empty text.
+    static QString Exact(const Value& v) { return v.IsNull() ? QStringLiteral("N") : "T" + v.ToString() + QChar(0x1f); }
     QHash<QString, Party> parties_;
+    qint64 count_ = 0;
 };
 
 // The silent delivery: into the output folder as ".csv", never over a file of that name.
@@ -220,11 +236,8 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
         ReportFile report;
         report.Create();
         const Selection selection = MontaSelectDados(cn, a);
-        qint64 count = 0;
-        {
-            RoutineScope routine(QStringLiteral("MontaSelectDados"));
-            count = cn.Execute("SELECT COUNT(*) FROM averbacao WHERE " + selection.where, selection.params)[0].ToInt64();
-        }
+        const Parties parties(cn, selection);
+        const qint64 count = parties.Count();
         if (count == 0) {
             progress.Status(QStringLiteral("dados não encontrados. Aguarde..."));
             if (a.silentFlag == "0")
@@ -243,7 +256,6 @@ void GeraRelat(const cnv::ConverterCommandLine& a, Build build, platform::Progre
             }
             progress.Step(0, count);
             progress.Status("Encontrados " + QString::number(count) + " registros. Aguarde...");
-            const Parties parties(cn, selection);
             ReportTotals totals(build);
             DocumentReader reader(rows);
             QString previousKey;

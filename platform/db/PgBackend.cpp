@@ -266,26 +266,27 @@ struct Columns {
         // Untouched: `out` still shares the block of values kept here (a write to it would
         // have made it a copy of its own).
         const bool follows = r == lastResult_ && row == lastRow_ + 1 && out.size() == n &&
-                             out.constData() == kept_.constData();
+                             out.constData() == kept_.constData() && cells_.size() == kinds.size();
         kept_ = QList<platform::Value>();  // let go, so that `out` is written in place
+        cells_.resize(kinds.size());
         out.resize(n);
         platform::Value* values = out.data();
         for (int c = 0; c < n; ++c) {
+            Cell& cell = cells_[static_cast<size_t>(c)];
             const bool null = PQgetisnull(r, row, c);
-            if (follows && null == static_cast<bool>(PQgetisnull(r, row - 1, c))) {
-                if (null) continue;
-                const int length = PQgetlength(r, row, c);
-                if (length == PQgetlength(r, row - 1, c) &&
-                    std::memcmp(PQgetvalue(r, row, c), PQgetvalue(r, row - 1, c), static_cast<size_t>(length)) == 0)
-                    continue;
+            const char* text = null ? nullptr : PQgetvalue(r, row, c);
+            const int length = null ? -1 : PQgetlength(r, row, c);
+            if (follows && length == cell.length &&
+                (null || std::memcmp(text, cell.text, static_cast<size_t>(length)) == 0)) {
+                cell.text = text;
+                continue;
             }
+            cell = {text, length};
             if (null) {
                 values[c] = platform::Value::Null();
                 continue;
             }
             const ColumnKind kind = kinds[static_cast<size_t>(c)];
-            const char* text = PQgetvalue(r, row, c);
-            const int length = PQgetlength(r, row, c);
             values[c] = kind == ColumnKind::Stamp ? StampValue(c, text, length) : CellValue(kind, text, length);
         }
         lastResult_ = r;
@@ -319,6 +320,12 @@ private:
     static constexpr size_t kStampsKept = 64;
     std::vector<std::vector<SeenStamp>> stamps_;  // by column
     size_t nextStamp_ = 0;
+    // The text of each cell of the row read last (null: length -1), inside its result.
+    struct Cell {
+        const char* text = nullptr;
+        int length = -1;
+    };
+    std::vector<Cell> cells_;
     const PGresult* lastResult_ = nullptr;
     int lastRow_ = -1;
     QList<platform::Value> kept_;  // shares the values of the row read last

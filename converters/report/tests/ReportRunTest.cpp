@@ -111,6 +111,16 @@ TEST_P(ReportRunTest, ClientsInTurnWithTheirHeaderLinesAndTotals) {
                                            "\"Total de Merc. Geral:\";;;;;;;;;;1,00; 0,00; 0,00; ", ""}));
 }
 
+// A party with two segurados rows: its documents are counted once and written once.
+TEST_P(ReportRunTest, APartyOfTwoRowsCountsItsDocumentsOnce) {
+    TwoClients();
+    home->InsertParty(kA, kCgcA, "TRANSP A", "11222333000144");
+    Run(Fields());
+    EXPECT_EQ(home->ErrLine(), "");
+    EXPECT_EQ(home->OkLines().last(), "Encontrados 3 registros para exportar. Exportados sem erro");
+    EXPECT_EQ(Report(Out()).size(), 8 + 2 + 7 + 8 + 1 + 5);  // header, details and totals of A, then of B
+}
+
 TEST_P(ReportRunTest, GroupsOnePartyAndEmptySelections) {
     TwoClients();
     home->InsertGroupMember("G1", kB, kCgcB);

@@ -433,14 +433,18 @@ private:
     static constexpr int kArrayMinRows = 100;
 
     // The INSERT of a batch as arrays ("INSERT INTO t (a, b) SELECT * FROM
-    // unnest(?::integer[], ?::text[])"), with the columns' types as the server has them;
-    // empty when a column is not found or its type does not go into an array literal.
+    // unnest(?::pg_catalog.int4[], ?::pg_catalog.bpchar[])"), with the columns' types as the
+    // server has them, named by their catalog names: those take no length ("character"
+    // alone would be char(1) and cut the texts), so the INSERT pads, rounds or refuses a
+    // value as it does any other; empty when a column is not found or its type does not go
+    // into an array literal.
     QString ArrayInsertOf(const QString& table, const QStringList& columns, int commandTimeout) {
         QHash<QString, QPair<QString, bool>> types;  // attname: type, whether arrays hold it
         auto rows = Execute(QStringLiteral(
-                                "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, NULL), "
+                                "SELECT a.attname::text, pg_catalog.quote_ident(n.nspname) || '.' || pg_catalog.quote_ident(t.typname), "
                                 "CASE WHEN t.typcategory <> 'A' AND t.typdelim = ',' THEN 1 ELSE 0 END "
                                 "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+                                "JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace "
                                 "WHERE a.attrelid = pg_catalog.to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
                             {BulkName(table)}, commandTimeout);
         QList<platform::Value> row;

@@ -700,15 +700,19 @@ TEST_P(DbBackend, WriteRowsKeepsEveryTextAndValueExactly) {
     // The other kinds of value, names that need quotes or fold to lower case, and a table
     // with an array column (which takes the other form of INSERT).
     cn().ExecuteNonQuery("create table \"Outra Tabela\" (\"Código\" bigint, real_v double precision, ok boolean, "
-                         "d date, ts timestamptz, Mixed text)");
+                         "d date, ts timestamptz, Mixed text, fixed char(4))");
     const QDateTime midnight(QDate(1999, 12, 31), QTime(0, 0));
     const QDateTime stamp(QDate(2001, 7, 8), QTime(9, 10, 11, 12));
-    const QList<QList<Value>> others{
-        {Value(qint64(-9223372036854775807LL - 1)), Value(0.1), Value(true), midnight, stamp, Value("A\"")},
-        {Value(qint64(9223372036854775807LL)), Value(-1.5e300), Value(false), Value::Null(), Value::Null(), Value()},
-        {Value(0), Value(0.5), Value::Null(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), stamp, Value("b")}};
-    EXPECT_EQ(cn().WriteRows("Outra Tabela", {"Código", "REAL_V", "ok", "d", "ts", "Mixed"}, others), 3);
-    db::Recordset o = cn().Execute("select * from \"Outra Tabela\" order by \"Código\"");
+    QList<QList<Value>> others{
+        {Value(qint64(-9223372036854775807LL - 1)), Value(0.1), Value(true), midnight, stamp, Value("A\""), Value("ab")},
+        {Value(qint64(9223372036854775807LL)), Value(-1.5e300), Value(false), Value::Null(), Value::Null(), Value(),
+         Value("abcd")},
+        {Value(0), Value(0.5), Value::Null(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), stamp, Value("b"), Value("")}};
+    for (int i = 1; i <= 150; ++i) others.append(QList<Value>{i});
+    EXPECT_EQ(cn().WriteRows("Outra Tabela", {"Código", "REAL_V", "ok", "d", "ts", "Mixed", "fixed"}, others),
+              others.size());
+    db::Recordset o = cn().Execute("select * from \"Outra Tabela\" where \"Código\" not between 1 and 150 "
+                                   "order by \"Código\"");
     ASSERT_FALSE(o.Eof());
     EXPECT_EQ(o[0].ToInt64(), -9223372036854775807LL - 1);
     EXPECT_EQ(o[1].ToDouble(), 0.1);
@@ -716,14 +720,18 @@ TEST_P(DbBackend, WriteRowsKeepsEveryTextAndValueExactly) {
     EXPECT_EQ(o[3].ToDateTime(), midnight);
     EXPECT_EQ(o[4].ToDateTime(), stamp);
     EXPECT_EQ(o[5].ToString(), "A\"");
+    EXPECT_EQ(o[6].ToString(), "ab  ");  // a fixed-width text is padded, never cut
     o.MoveNext();
     EXPECT_EQ(o[0].ToInt64(), 0);
     EXPECT_EQ(o[1].ToDouble(), 0.5);
     EXPECT_TRUE(o[2].IsNull());
+    EXPECT_EQ(o[6].ToString(), "    ");
     o.MoveNext();
     EXPECT_EQ(o[1].ToDouble(), -1.5e300);
     EXPECT_FALSE(o[2].ToBool());
     EXPECT_TRUE(o[3].IsNull() && o[4].IsNull() && o[5].IsNull());
+    EXPECT_EQ(o[6].ToString(), "abcd");
+    EXPECT_EQ(cn().Execute("select count(*) from \"Outra Tabela\" where fixed is null")[0].ToInt64(), 150);
 
     cn().ExecuteNonQuery("create table lists (id integer, tags text[])");
     QList<QList<Value>> lists;

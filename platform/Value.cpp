@@ -147,7 +147,9 @@ bool Value::operator==(const Value& other) const { return v_ == other.v_; }
 
 bool Value::Identical(const Value& other) const {
     if (v_.index() != other.v_.index()) return false;
-    const auto sameText = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    const auto sameText = [](const QString& a, const QString& b) {
+        return a.isSharedWith(b) || (a == b && a.isNull() == b.isNull());
+    };
     switch (kind()) {
     case Kind::Empty:
     case Kind::Null: return true;

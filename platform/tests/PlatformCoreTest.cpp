@@ -163,6 +163,7 @@ TEST(ValueType, IdenticalOnlyWhenEveryConversionAgrees) {
         {Value::Null(), Value::Null(), true},
         {Value::Null(), Value(), false},
         {Value::Null(), Value(QString()), false},
+        {Value(QString()), Value(QStringLiteral("")), false},   // a null text and an empty one
         {Value(0.0), Value(-0.0), false},                       // equal by ==, not by text
         {Value(1.25), Value(1.25), true},
         {Value(1), Value(1.0), false},

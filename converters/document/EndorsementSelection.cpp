@@ -3,10 +3,16 @@
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "ExportLog.h"
+#include "SideConnection.h"
 #include "ValueStream.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <utility>
 
 namespace cnvdoc {
 
@@ -77,9 +83,32 @@ QString StatementForLog(const QString& sql, const QList<Value>& params) {
     return out;
 }
 
+// What the run's thread and the claim's own connection tell each other.
+struct EndorsementSelection::ClaimInFlight {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool sealed = false;     // the journal names every document claimed
+    bool opened = false;     // the selection is open (or will not be)
+    bool done = false;       // the claim is committed or failed
+    bool noConnection = false;
+    std::exception_ptr error;
+
+    void Set(bool ClaimInFlight::*flag) {
+        {
+            std::lock_guard lock(mutex);
+            this->*flag = true;
+        }
+        changed.notify_all();
+    }
+    void WaitFor(bool ClaimInFlight::*flag) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return this->*flag || done; });
+    }
+};
+
 EndorsementSelection::EndorsementSelection(db::Connection& connection, const DocumentLayout& layout)
     : cn_(connection), layout_(layout) {}
-EndorsementSelection::~EndorsementSelection() = default;
+EndorsementSelection::~EndorsementSelection() { AbandonClaim(); }
 
 QString EndorsementSelection::StatusColumn() const {
     return args_.automatic ? QStringLiteral("av_status_auto") : QStringLiteral("av_status");
@@ -144,42 +173,134 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
 
     // The claim.
     const SqlCondition claim = ClaimCondition();
-    Claim(filter_.sql + (claim.sql.isEmpty() ? QString() : " AND " + claim.sql), journal);
+    const QString claimWhere = filter_.sql + (claim.sql.isEmpty() ? QString() : " AND " + claim.sql);
+    const bool beside = cnv::CnvDbKind() == DbKind::PostgreSql && ClaimBeside(claimWhere, journal);
+    if (!beside) Claim(claimWhere, journal);
 
-    // The selection: the pass's claims in file order (their count is the claim's).
-    const QString where = filter_.sql + " AND " + SelectionStatusCondition();
-    const QString select = "SELECT " + DocumentColumns(layout_).join(", ") + " FROM averbacao WHERE " + where + " ORDER BY av_cxpostalcgc, av_serie, av_numero";
-    LogDebug(QStringLiteral("Executando select..."));
-    LogDebug(StatementForLog(select, filter_.params));
-    rows_ = cn_.Execute(select, filter_.params);
+    // The selection: the pass's claims in file order (their count is the claim's). Beside
+    // a claim still running, the documents it is claiming: no other run writes to the
+    // table while the claim holds its lock, so they are the ones its journal names.
+    {
+        std::shared_ptr<ClaimInFlight> inFlight = inFlight_;
+        const auto opened = qScopeGuard([&] {
+            if (inFlight) inFlight->Set(&ClaimInFlight::opened);
+        });
+        const QString where = beside ? claimWhere : filter_.sql + " AND " + SelectionStatusCondition();
+        const QString select = "SELECT " + DocumentColumns(layout_).join(", ") + " FROM averbacao WHERE " + where +
+                               " ORDER BY av_cxpostalcgc, av_serie, av_numero";
+        LogDebug(QStringLiteral("Executando select..."));
+        LogDebug(StatementForLog(select, filter_.params));
+        rows_ = cn_.Execute(select, filter_.params);
+    }
     keyIndex_.clear();
     for (const QString& column : DocumentKeyColumns()) keyIndex_.push_back(rows_.FieldIndex(column));
     LogDebug(QStringLiteral("Select EXECUTADO"));
+    // Nothing claimed: nothing to write beside the claim.
+    if (ownCount_ == 0) FinishClaim();
+}
+
+QString EndorsementSelection::ClaimStatement(const QString& where) const {
+    return "UPDATE averbacao SET " + SetClause(QStringLiteral("T")) + " WHERE " + where;
+}
+
+bool EndorsementSelection::ClaimBeside(const QString& where, ClaimJournal& journal) {
+    own_.clear();
+    ownCount_ = 0;
+    journalPath_ = journal.Path();
+    LogDebug(QStringLiteral("Alterando status para T"));
+    LogDebug(StatementForLog(ClaimStatement(where), filter_.params));
+    auto inFlight = std::make_shared<ClaimInFlight>();
+    side_ = std::make_unique<db::SideConnection>(cn_.ConnectionString(), cn_.CommandTimeout());
+    side_->Post(
+        [this, inFlight, where, &journal](db::Connection& cn) {
+            try {
+                ClaimOn(
+                    cn, where, journal, [&] { inFlight->Set(&ClaimInFlight::sealed); },
+                    // Not before the selection has its view of the documents being claimed.
+                    [&] { inFlight->WaitFor(&ClaimInFlight::opened); });
+            } catch (...) {
+                std::lock_guard lock(inFlight->mutex);
+                inFlight->error = std::current_exception();
+            }
+            inFlight->Set(&ClaimInFlight::done);
+        },
+        [inFlight](const std::exception&) {
+            {
+                std::lock_guard lock(inFlight->mutex);
+                inFlight->noConnection = true;
+            }
+            inFlight->Set(&ClaimInFlight::done);
+        });
+    inFlight->WaitFor(&ClaimInFlight::sealed);
+    std::unique_lock lock(inFlight->mutex);
+    if (inFlight->sealed) {
+        lock.unlock();
+        inFlight_ = std::move(inFlight);
+        return true;
+    }
+    // Ended before its journal was sealed: nothing was claimed.
+    const std::exception_ptr error = inFlight->error;
+    const bool noConnection = inFlight->noConnection;
+    lock.unlock();
+    side_.reset();
+    own_.clear();
+    ownCount_ = 0;
+    if (noConnection) return false;
+    std::rethrow_exception(error);
+}
+
+void EndorsementSelection::FinishClaim() {
+    if (!inFlight_) return;
+    cnv::RoutineScope routine(QStringLiteral("MontaSelectDados"));
+    const std::shared_ptr<ClaimInFlight> inFlight = std::exchange(inFlight_, {});
+    inFlight->WaitFor(&ClaimInFlight::done);
+    side_.reset();
+    if (inFlight->error) std::rethrow_exception(inFlight->error);
+    LogDebug(QStringLiteral("ALTERADO"));
+}
+
+void EndorsementSelection::AbandonClaim() noexcept {
+    if (!inFlight_) return;
+    const std::shared_ptr<ClaimInFlight> inFlight = std::exchange(inFlight_, {});
+    inFlight->Set(&ClaimInFlight::opened);
+    inFlight->WaitFor(&ClaimInFlight::done);
+    side_.reset();
 }
 
 void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
     own_.clear();
     ownCount_ = 0;
     journalPath_ = journal.Path();
-    const DbKind kind = cnv::CnvDbKind();
-    cn_.BeginWriteTrans();
     try {
-        // No other claim, and no write to the table, comes between the look at the
-        // claimable documents and their claim.
-        if (kind == DbKind::PostgreSql || kind == DbKind::Oracle)
-            cn_.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
-        JournalClaims(where, filter_.params, journal);
-        const QString update = "UPDATE averbacao SET " + SetClause(QStringLiteral("T")) + " WHERE " + where;
-        LogDebug(QStringLiteral("Alterando status para T"));
-        LogDebug(StatementForLog(update, filter_.params));
-        cn_.ExecuteNonQuery(update, filter_.params);
-        cn_.CommitTrans();
+        ClaimOn(cn_, where, journal, [&] {
+            LogDebug(QStringLiteral("Alterando status para T"));
+            LogDebug(StatementForLog(ClaimStatement(where), filter_.params));
+        });
         LogDebug(QStringLiteral("ALTERADO"));
     } catch (...) {
         own_.clear();
         ownCount_ = 0;
-        if (cn_.IsOpen() && cn_.InTransaction()) {
-            try { cn_.RollbackTrans(); } catch (const db::Error&) {}
+        throw;
+    }
+}
+
+void EndorsementSelection::ClaimOn(db::Connection& cn, const QString& where, ClaimJournal& journal,
+                                   const std::function<void()>& sealed, const std::function<void()>& beforeCommit) {
+    const DbKind kind = cnv::CnvDbKind();
+    cn.BeginWriteTrans();
+    try {
+        // No other claim, and no write to the table, comes between the look at the
+        // claimable documents and their claim.
+        if (kind == DbKind::PostgreSql || kind == DbKind::Oracle)
+            cn.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
+        JournalClaims(cn, where, filter_.params, journal);
+        if (sealed) sealed();
+        cn.ExecuteNonQuery(ClaimStatement(where), filter_.params);
+        if (beforeCommit) beforeCommit();
+        cn.CommitTrans();
+    } catch (...) {
+        if (cn.IsOpen() && cn.InTransaction()) {
+            try { cn.RollbackTrans(); } catch (const db::Error&) {}
         }
         throw;
     }
@@ -197,7 +318,8 @@ bool EndorsementSelection::OwnsCurrentRow() const {
     return own_.contains(KeyHash(key, n));
 }
 
-void EndorsementSelection::JournalClaims(const QString& where, const QList<Value>& params, ClaimJournal& journal) {
+void EndorsementSelection::JournalClaims(db::Connection& cn, const QString& where, const QList<Value>& params,
+                                         ClaimJournal& journal) {
     const QString columns = DocumentKeyColumns().join(", ") +
                             (args_.automatic ? QStringLiteral(", av_status, av_status_auto") : QStringLiteral(", av_status"));
     // On SQL Server the table lock of the claim, held to the transaction's end.
@@ -206,7 +328,7 @@ void EndorsementSelection::JournalClaims(const QString& where, const QList<Value
                               ? QStringLiteral("averbacao WITH (TABLOCKX, HOLDLOCK)")
                               : QStringLiteral("averbacao");
     const int keys = DocumentKeyColumns().size();
-    for (db::Recordset rs = cn_.Execute("SELECT " + columns + " FROM " + table + " WHERE " + where, params); !rs.Eof();
+    for (db::Recordset rs = cn.Execute("SELECT " + columns + " FROM " + table + " WHERE " + where, params); !rs.Eof();
          rs.MoveNext()) {
         QList<Value> v;
         v.reserve(rs.FieldCount());

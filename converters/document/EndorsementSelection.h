@@ -19,6 +19,12 @@
 // so the journal names exactly the documents the pass claimed; a document "T" is left to
 // the run that claimed it (a dead run's claims are given back by its journal); and the
 // selection and the marks take only the pass's own documents, by their keys.
+//
+// On PostgreSQL the claim runs on a connection of its own while the run reads its
+// selection: once the claimable documents are noted in the journal, the selection opens
+// on the run's connection under the claim's table lock, so it reads exactly the documents
+// being claimed, and the claim's update goes on beside the writing of the file. The claim
+// is committed before anything is marked (FinishClaim).
 
 #include "Connection.h"
 #include "ClaimJournal.h"
@@ -26,7 +32,13 @@
 
 #include <QDate>
 #include <QSet>
+#include <functional>
+#include <memory>
 #include <vector>
+
+namespace db {
+class SideConnection;
+}
 
 namespace cnvdoc {
 
@@ -65,6 +77,11 @@ public:
     bool OwnsCurrentRow() const;
     db::Recordset& Rows() { return rows_; }
     void CloseRows() { rows_.Close(); }
+    // Waits for the claim that runs beside the selection to be committed; raises its error
+    // (db::Error, AppError). Nothing to do when the claim ended in MontaSelectDados.
+    void FinishClaim();
+    // After a failure: waits for that claim to end, whatever its outcome.
+    void AbandonClaim() noexcept;
 
     // The insured party of the current document; true when segurados has a row for it.
     bool PegaDadosSegurado();
@@ -95,7 +112,16 @@ private:
     QString SetClause(const QString& value) const;
     void BuildFilter();
     void Claim(const QString& where, ClaimJournal& journal);
-    void JournalClaims(const QString& where, const QList<platform::Value>& params, ClaimJournal& journal);
+    // The claim's transaction on `cn`; `sealed` is called once the journal names every
+    // claimed document, `beforeCommit` before the commit.
+    void ClaimOn(db::Connection& cn, const QString& where, ClaimJournal& journal,
+                 const std::function<void()>& sealed = {}, const std::function<void()>& beforeCommit = {});
+    // Starts the claim on a connection of its own and waits until its journal is sealed;
+    // false when that connection cannot be had (the claim is then to be made here).
+    bool ClaimBeside(const QString& where, ClaimJournal& journal);
+    QString ClaimStatement(const QString& where) const;
+    void JournalClaims(db::Connection& cn, const QString& where, const QList<platform::Value>& params,
+                       ClaimJournal& journal);
     QString DateColumn() const;
 
     db::Connection& cn_;
@@ -108,6 +134,9 @@ private:
     qint64 ownCount_ = 0;   // how many the pass claimed
     std::vector<int> keyIndex_;  // where the key columns are in rows_
     QString journalPath_;   // where their keys are
+    struct ClaimInFlight;
+    std::shared_ptr<ClaimInFlight> inFlight_;  // the claim running beside the selection
+    std::unique_ptr<db::SideConnection> side_;
     bool lastMarkOk_ = false;
 };
 

@@ -148,7 +148,11 @@ void DocumentExportRun::SettleAtStart() {
 }
 
 QString DocumentExportRun::SettleAfterFailure() {
-    if (selection_) selection_->CloseRows();
+    if (selection_) {
+        selection_->CloseRows();
+        // A claim still running ends first: what it claimed is given back with the rest.
+        selection_->AbandonClaim();
+    }
     if (!journal_.IsOpen()) {
         // Nothing claimed yet: the temporary file is only a file.
         file_.Discard();
@@ -257,6 +261,8 @@ bool DocumentExportRun::Pass(bool& reselected) {
         ++written;
     }
     selection.CloseRows();
+    // The claim is in the database before the pass goes on to its file's end and marks.
+    selection.FinishClaim();
 
     if (written == 0) {
         // Only documents already written in this run: the passes end here, and what the

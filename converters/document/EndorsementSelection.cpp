@@ -48,6 +48,11 @@ quint64 KeyHash(const Value* const* values, int n) {
     return h;
 }
 
+QString KeyText(const Value& cxpostal, const Value& cgc, const Value& serie, const Value& numero, const Value& filial) {
+    return QStringList{cxpostal.ToString(), cgc.ToString(), serie.ToString(), numero.ToString(), filial.ToString()}
+        .join(QChar(0x1f));
+}
+
 QString ValueForLog(const Value& v) {
     if (v.IsNull() || v.IsEmpty()) return QStringLiteral("NULL");
     if (v.IsNumber()) return v.ToString();
@@ -419,6 +424,64 @@ bool EndorsementSelection::HasNullKeyColumn(const DocumentKey& d) {
     return false;
 }
 
+bool EndorsementSelection::MarkClaimsExported(qint64 written, const DocumentKey& first, QList<DocumentKey>* unmarked,
+                                              qint64* nullKeyed) {
+    if (cnv::CnvDbKind() != DbKind::PostgreSql || !args_.automatic || written != ownCount_) return false;
+    const QStringList keys{"av_cxpostal", "av_cgc", "av_serie", "av_numero", "av_filial"};
+    QStringList notNull, anyNull, join;
+    for (const QString& k : keys) {
+        notNull << k + " IS NOT NULL";
+        anyNull << k + " IS NULL";
+        join << "averbacao." + k + " = k." + k;
+    }
+    const QString own = filter_.sql + " AND av_status_auto = 'T'";
+    // No claim comes between the count and the marks.
+    cn_.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
+    const db::Recordset count = cn_.Execute(
+        "SELECT COUNT(*), COUNT(CASE WHEN " + anyNull.join(" OR ") + " THEN 1 END) FROM averbacao WHERE " + own,
+        filter_.params);
+    if (count[0].ToInt64() != ownCount_) return false;
+    *nullKeyed = count[1].ToInt64();
+    // The first written document's key is marked alone, last.
+    QString exceptFirst;
+    QList<Value> params = filter_.params;
+    if (!HasNullKeyColumn(first)) {
+        exceptFirst = " AND NOT (" + KeyCondition({{"av_cxpostal", first.cxpostal},
+                                                   {"av_cgc", first.cgc},
+                                                   {"av_serie", first.serie},
+                                                   {"av_numero", first.numero},
+                                                   {"av_filial", first.filial}})
+                                         .sql +
+                      ")";
+        params << first.cxpostal << first.cgc << first.serie << first.numero << first.filial;
+    }
+    params << Value(args_.start) << Value(args_.end);
+    const QString dateColumn = "averbacao." + DateColumn();
+    try {
+        cn_.ExecuteNonQuery("UPDATE averbacao SET av_status_auto = 'S', av_status = 'S' FROM (SELECT DISTINCT " +
+                                keys.join(", ") + " FROM averbacao WHERE " + own + " AND " + notNull.join(" AND ") +
+                                exceptFirst + ") AS k WHERE " + dateColumn + " >= ? AND " + dateColumn + " <= ? AND " +
+                                join.join(" AND "),
+                            params);
+    } catch (const db::Error&) {
+        // The update changed nothing (the statement's savepoint): document by document,
+        // where the one that fails fails the run.
+        if (!cn_.IsOpen()) throw;
+        return false;
+    }
+    // The pass's claims still "T" are those whose update changed no row.
+    const QString firstKey = KeyText(first.cxpostal, first.cgc, first.serie, first.numero, first.filial);
+    for (db::Recordset rs = cn_.Execute("SELECT av_cxpostal, av_cgc, av_serie, av_numero, av_filial, av_data_emissao, "
+                                        "av_tipo_docto FROM averbacao WHERE " +
+                                            own + " AND " + notNull.join(" AND "),
+                                        filter_.params);
+         !rs.Eof(); rs.MoveNext()) {
+        const DocumentKey k{rs[0], rs[1], rs[2], rs[3], rs[4], rs[5], rs[6]};
+        if (KeyText(k.cxpostal, k.cgc, k.serie, k.numero, k.filial) != firstKey) unmarked->append(k);
+    }
+    return true;
+}
+
 bool EndorsementSelection::MarksInBatches() const {
     const DbKind kind = cnv::CnvDbKind();
     return kind == DbKind::PostgreSql || kind == DbKind::Access;
@@ -438,13 +501,6 @@ bool EndorsementSelection::MarkDocumentExported(const DocumentKey& d) {
                                                params);
     return changed != 0;
 }
-
-namespace {
-QString KeyText(const Value& cxpostal, const Value& cgc, const Value& serie, const Value& numero, const Value& filial) {
-    return QStringList{cxpostal.ToString(), cgc.ToString(), serie.ToString(), numero.ToString(), filial.ToString()}
-        .join(QChar(0x1f));
-}
-} // namespace
 
 QList<bool> EndorsementSelection::MarkDocumentsExported(const QList<DocumentKey>& documents) {
     const QString dateColumn = "averbacao." + DateColumn();

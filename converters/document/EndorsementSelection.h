@@ -98,6 +98,17 @@ public:
     // (UPDATE ... FROM (VALUES ...) RETURNING), with the same conditions as
     // MarkDocumentExported; for each document whether its row changed. Raises db::Error.
     QList<bool> MarkDocumentsExported(const QList<DocumentKey>& documents);
+    // The automatic run's marks of a pass that wrote each of its claims, on PostgreSQL, in
+    // one update: every claim among the selection's conditions is the pass's own (counted
+    // under the table lock), so the key columns of its claims are those of its written
+    // documents, and each is marked as MarkDocumentsExported marks it. Those with a null
+    // key column, and those of `first`'s key, are left to be marked one by one. False when
+    // that cannot be (nothing changed: the caller marks document by document); else the
+    // documents left unmarked go to *unmarked and the count of claims with a null key
+    // column to *nullKeyed. Inside the caller's write transaction. Raises db::Error when
+    // the connection is lost.
+    bool MarkClaimsExported(qint64 written, const DocumentKey& first, QList<DocumentKey>* unmarked,
+                            qint64* nullKeyed);
     // Whether the database kind takes MarkDocumentsExported (PostgreSQL, the Access kind's
     // file database); the others mark one by one.
     bool MarksInBatches() const;

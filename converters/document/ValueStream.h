@@ -25,6 +25,8 @@ class ExportedDocuments {
 public:
     void Add(const DocumentKey& document);
     qint64 Count() const { return count_; }
+    // The first document written; null when none was.
+    const DocumentKey* First() const { return first_ ? &*first_ : nullptr; }
     // Every document, the first one written last (its mark is the one that decides whether
     // the run selects again); the flag is true for that one.
     void ForEachFirstLast(const std::function<void(const DocumentKey&, bool firstWritten)>& f);

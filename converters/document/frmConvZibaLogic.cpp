@@ -351,6 +351,25 @@ void DocumentExportRun::MarkWritten(ExportedDocuments& exported) {
     auto noteMark = [&](const DocumentKey& k, bool changed) {
         if (!changed) unmarked_.insert(IdentityText(k));
     };
+    auto markFirst = [&](const DocumentKey& k) {
+        // Marked alone and last: its mark decides whether the run selects again.
+        const bool changed = selection.MarkDocumentExported(k);
+        noteMark(k, changed);
+        selection.SetLastMarkOk(changed);
+    };
+    QList<DocumentKey> unmarked;
+    qint64 nullKeyed = 0;
+    if (const DocumentKey* first = exported.First();
+        first && selection.MarkClaimsExported(exported.Count(), *first, &unmarked, &nullKeyed)) {
+        for (const DocumentKey& k : unmarked) noteMark(k, false);
+        if (nullKeyed > 0)
+            exported.ForEachFirstLast([&](const DocumentKey& k, bool firstWritten) {
+                if (!firstWritten && EndorsementSelection::HasNullKeyColumn(k))
+                    noteMark(k, selection.MarkDocumentExported(k));
+            });
+        markFirst(*first);
+        return;
+    }
     auto flush = [&] {
         if (batch.isEmpty()) return;
         QList<bool> changed;
@@ -369,11 +388,8 @@ void DocumentExportRun::MarkWritten(ExportedDocuments& exported) {
     };
     exported.ForEachFirstLast([&](const DocumentKey& k, bool firstWritten) {
         if (firstWritten) {
-            // Marked alone and last: its mark decides whether the run selects again.
             flush();
-            const bool changed = selection.MarkDocumentExported(k);
-            noteMark(k, changed);
-            selection.SetLastMarkOk(changed);
+            markFirst(k);
         } else if (!batches || EndorsementSelection::HasNullKeyColumn(k)) {
             noteMark(k, selection.MarkDocumentExported(k));
         } else {

@@ -85,6 +85,28 @@ TEST_P(PassesTest, AMarkThatFindsNoRowIsFailedAndTheDocumentIsNotWrittenAgain) {
     EXPECT_EQ(db->LogLines().last(), "Processo encerrado.");
 }
 
+TEST_P(PassesTest, DocumentsWithoutABranchOfficeAreMarkedByTheirNullKey) {
+    // The pass's marks over the key columns of its claims leave out a null one: such a
+    // document is marked by itself, whether written first, in between or last.
+    db->Db().ExecuteNonQuery("UPDATE averbacao SET av_filial = NULL WHERE av_numero = '000000000001'");
+    for (const char* n : {"000000000003", "000000000004"}) {
+        Doc d;
+        d.numero = n;
+        d.filial = platform::Value::Null();
+        db->Insert(d);
+    }
+    Doc last;
+    last.numero = "000000000005";
+    db->Insert(last);
+    RunAuto();
+    EXPECT_EQ(db->ErrLine(), "");
+    ASSERT_EQ(Dats().size(), 1);
+    EXPECT_EQ(Numbers(Dats()[0]), (QStringList{"000001", "000002", "000003", "000004", "000005"}));
+    for (const char* n : {"000000000001", "000000000002", "000000000003", "000000000004", "000000000005"})
+        EXPECT_EQ(db->Status(n), "S/S") << n;
+    EXPECT_EQ(db->LogLines().last(), "Processo encerrado.");
+}
+
 TEST_P(PassesTest, AMarkThatFailsFailsTheRunAndLeavesNoFile) {
     // The marks of a pass are one transaction: whichever fails, none is kept, the file
     // goes and the documents are claimable again.

@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -195,10 +197,28 @@ Param ParamOf(const platform::Value& v) {
     }
 }
 
-// One statement of a pipeline: its text and its parameters.
+// One statement of a pipeline: its text and its parameters. A statement prepared at the
+// server is sent by its name: `prepare` parses the text under that name (no parameters,
+// its result a plain success), `prepared` runs the named statement with the parameters.
 struct Command {
+    enum class Kind { Text, Prepare, Prepared };
+    Command(QByteArray text, std::vector<Param> values = {}) : sql(std::move(text)), params(std::move(values)) {}
+    static Command Prepare(QByteArray text, QByteArray name) {
+        Command c(std::move(text));
+        c.kind = Kind::Prepare;
+        c.name = std::move(name);
+        return c;
+    }
+    static Command Run(QByteArray name, std::vector<Param> values) {
+        Command c({}, std::move(values));
+        c.kind = Kind::Prepared;
+        c.name = std::move(name);
+        return c;
+    }
     QByteArray sql;
     std::vector<Param> params;
+    Kind kind = Kind::Text;
+    QByteArray name;
 };
 
 Command Plain(const char* sql) { return {QByteArray(sql), {}}; }
@@ -435,6 +455,8 @@ public:
         prefetching_ = nullptr;
         ownTx_ = callerTx_ = callerSavepoint_ = false;
         cursors_ = 0;
+        prepared_.clear();
+        seen_.clear();
     }
 
     std::unique_ptr<RowSource> Execute(const QString& sql, const QList<platform::Value>& params,
@@ -501,8 +523,12 @@ public:
         return sent;
     }
 
-    std::vector<Result> Finish(const Sent& sent, int timeout) {
+    // `look`, when given, sees every result (the savepoint's among them) before a failure
+    // is raised.
+    std::vector<Result> Finish(const Sent& sent, int timeout,
+                               const std::function<void(const std::vector<Result>&)>& look = {}) {
         std::vector<Result> results = ReadPipeline(sent.commands, timeout);
+        if (look) look(results);
         for (Result& r : results)
             if (Failed(r.get())) {
                 const Error e = ResultError(conn_, r.get());
@@ -594,8 +620,14 @@ private:
         for (const Command& c : commands) {
             values.clear();
             for (const Param& p : c.params) values.push_back(p.null ? nullptr : p.text.constData());
-            if (!PQsendQueryParams(conn_, c.sql.constData(), static_cast<int>(values.size()), nullptr,
-                                   values.data(), nullptr, nullptr, 0)) {
+            const int n = static_cast<int>(values.size());
+            const bool sent =
+                c.kind == Command::Kind::Prepare
+                    ? PQsendPrepare(conn_, c.name.constData(), c.sql.constData(), 0, nullptr)
+                : c.kind == Command::Kind::Prepared
+                    ? PQsendQueryPrepared(conn_, c.name.constData(), n, values.data(), nullptr, nullptr, 0)
+                    : PQsendQueryParams(conn_, c.sql.constData(), n, nullptr, values.data(), nullptr, nullptr, 0);
+            if (!sent) {
                 const Error e = ResultError(conn_, nullptr);
                 Drain();
                 throw e;
@@ -646,8 +678,47 @@ private:
         PQexitPipelineMode(conn_);
     }
 
+    // A statement with parameters that gives no rows (the INSERT or UPDATE of a loop over
+    // rows) is prepared at the server the second time its text comes, and from then on
+    // only bound and run: the server neither parses nor plans it at every row. A few are
+    // kept per session; the server holds them to the session's end.
+    static constexpr int kMaxPrepared = 16;
+    static constexpr int kMaxSeen = 256;
+    struct Prepared {
+        QByteArray name;
+        int marks = 0;
+    };
+
+    std::unique_ptr<RowSource> RunPrepared(const QString& sql, const Prepared p, const QList<platform::Value>& params,
+                                           int timeout) {
+        if (p.marks > params.size())
+            throw Error(kErrGeneral,
+                        QStringLiteral("O comando tem mais marcadores de parâmetro (%1) do que valores (%2).")
+                            .arg(p.marks).arg(params.size()),
+                        QStringLiteral("07002"));
+        std::vector<Param> values;
+        values.reserve(static_cast<size_t>(params.size()));
+        for (const platform::Value& v : params) values.push_back(ParamOf(v));
+        std::vector<Result> results;
+        try {
+            results = Guarded({Command::Run(p.name, std::move(values))}, timeout);
+        } catch (const Error& e) {
+            // A statement the server no longer holds (a DEALLOCATE or DISCARD run by the
+            // caller) ran nothing: it runs again from its text.
+            if (e.SqlState() != QLatin1String("26000") || PQstatus(conn_) != CONNECTION_OK) throw;
+            prepared_.remove(sql);
+            return Run(sql, params, timeout, false);
+        }
+        return std::make_unique<ListRowSource>(QStringList(), QList<QList<platform::Value>>(),
+                                               results.empty() ? -1 : Affected(results[0].get()));
+    }
+
     std::unique_ptr<RowSource> Run(const QString& sql, const QList<platform::Value>& params, int timeout,
                                    bool forward) {
+        if (!params.isEmpty()) {
+            const auto kept = prepared_.constFind(sql);
+            if (kept != prepared_.cend()) return RunPrepared(sql, *kept, params, timeout);
+        }
         const Scanned s = Scan(sql, !params.isEmpty());
         std::vector<Param> values;
         values.reserve(static_cast<size_t>(params.size()));
@@ -664,6 +735,30 @@ private:
         const bool inTx = ownTx_ || callerTx_;
         if (inTx && params.isEmpty() && s.single && IsSavepointCommand(s.text)) {
             results = Simple(s.text, timeout);
+        } else if (!params.isEmpty() && s.single && !s.query && !IsSavepointCommand(s.text)) {
+            if (seen_.contains(sql) && prepared_.size() < kMaxPrepared) {
+                // The second time: parsed under a name in the same exchange, kept once
+                // the server took it (whether or not the run then failed).
+                const QByteArray name = "mervan_p" + QByteArray::number(++preparedSeq_);
+                const Sent sent =
+                    SendGuarded({Command::Prepare(s.text, name), Command::Run(name, std::move(values))});
+                results = Finish(sent, timeout, [&](const std::vector<Result>& all) {
+                    const Result& prepare = all[sent.guarded ? 1 : 0];
+                    if (!Failed(prepare.get())) {
+                        prepared_.insert(sql, Prepared{name, s.marks});
+                        seen_.remove(sql);
+                    }
+                });
+            } else {
+                results = Guarded({{s.text, std::move(values)}}, timeout);
+                const bool rows = std::any_of(results.begin(), results.end(), [](const Result& r) {
+                    return PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQnfields(r.get()) > 0;
+                });
+                if (!rows && prepared_.size() < kMaxPrepared) {
+                    if (seen_.size() >= kMaxSeen) seen_.clear();
+                    seen_.insert(sql);
+                }
+            }
         } else if (!params.isEmpty() || (inTx && s.single)) {
             results = Guarded({{s.text, std::move(values)}}, timeout);
         } else if (!inTx) {
@@ -749,6 +844,9 @@ private:
     PgCursorRows* prefetching_ = nullptr;  // the cursor whose next block is on its way
     Sent prefetch_;
     int timeoutOfPrefetch_ = 0;
+    QHash<QString, Prepared> prepared_;  // by the caller's text
+    QSet<QString> seen_;                 // texts with parameters run once, without rows
+    unsigned preparedSeq_ = 0;
 };
 
 PgResultRows::PgResultRows(std::shared_ptr<PgSession> session, Result result, qint64 affected)

@@ -454,6 +454,44 @@ TEST(DbPostgreSql, StatementsBesideAForwardRowSetKeepTheirEffects) {
     EXPECT_EQ(other.Execute("select coalesce(sum(n), 0) from s where id in (1, 2)")[0].ToInt64(), 2);
 }
 
+// A statement run again and again with new values (the INSERT or UPDATE of a loop over
+// rows) is parsed once by the server, and stays sound when a run fails inside a
+// transaction or the server forgets the statement.
+TEST(DbPostgreSql, RepeatedStatementsAreParsedOnceAndStaySound) {
+    MERVAN_REQUIRE_PG();
+    dbtest::PgTestDatabase pg;
+    Connection& cn = pg.Connection();
+    cn.ExecuteNonQuery("create table r (id integer primary key, v varchar(10))");
+    const QString insert = "insert into r (id, v) values (?, ?)";
+    const QString update = "update r set v = ? where id = ?";
+    cn.BeginTrans();
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(cn.ExecuteNonQuery(insert, {i, "a" + QString::number(i)}), 1);
+    // A refused row leaves the transaction as it was; the rows after it go in.
+    EXPECT_THROW(cn.ExecuteNonQuery(insert, {3, "dup"}), db::Error);
+    EXPECT_THROW(cn.ExecuteNonQuery(insert, {7, "too long a text"}), db::Error);
+    EXPECT_EQ(cn.ExecuteNonQuery(insert, {7, Value::Null()}), 1);
+    for (int i = 1; i <= 7; ++i) EXPECT_EQ(cn.ExecuteNonQuery(update, {"u", i}), 1);
+    EXPECT_EQ(cn.ExecuteNonQuery(update, {"none", 99}), 0);
+    cn.CommitTrans();
+    if (!dbtest::PgOverOdbcRun()) {
+        // Held by the server under a name, once each.
+        EXPECT_EQ(cn.Execute("select count(*) from pg_prepared_statements where statement like 'insert into r%' "
+                             "or statement like 'update r set%'")[0].ToInt64(), 2);
+    }
+    // The server forgets them: the next runs parse them again, outside a transaction and in one.
+    cn.ExecuteNonQuery("DEALLOCATE ALL");
+    EXPECT_EQ(cn.ExecuteNonQuery(insert, {8, "b"}), 1);
+    cn.BeginTrans();
+    cn.ExecuteNonQuery("DEALLOCATE ALL");
+    EXPECT_EQ(cn.ExecuteNonQuery(update, {"w", 8}), 1);
+    EXPECT_EQ(cn.ExecuteNonQuery(insert, {9, "c"}), 1);
+    cn.CommitTrans();
+    QStringList rows;
+    for (db::Recordset rs = cn.Execute("select id, v from r order by id"); !rs.Eof(); rs.MoveNext())
+        rows << rs[0].ToString() + '=' + rs[1].ToString();
+    EXPECT_EQ(rows, (QStringList{"1=u", "2=u", "3=u", "4=u", "5=u", "6=u", "7=u", "8=w", "9=c"}));
+}
+
 TEST_P(DbBackend, LongTextsAndTimeStampsWhateverTheReadingPath) {
     cn().ExecuteNonQuery("create table m (memo text, v varchar(4), d timestamp)");
     const QString longText = QString::fromUtf8("Ação 😀 ").repeated(2000);

@@ -66,21 +66,42 @@ QString CsvField(const Value& v) {
     return '"' + t.replace('"', "\"\"") + '"';
 }
 
-// The statements the bridge runs per document, as psql scripts with their values, and
-// the rows as a CSV file for COPY.
+// The statements the bridge runs, as psql scripts with their values: on the local
+// database the selection (its count and its rows, read whole) and each party's lookup, on
+// the ERP's each party's division lookup; then per document the ERP insert and the local
+// mark. And the rows as a CSV file for COPY.
 void WriteScripts(db::Connection& local, const QString& folder) {
     QFile erpSql(folder + "/erp.sql"), localSql(folder + "/local.sql"), csv(folder + "/rows.csv");
     erpSql.open(QIODevice::WriteOnly);
     localSql.open(QIODevice::WriteOnly);
     csv.open(QIODevice::WriteOnly);
+    // The rows the lookups and the selection give are read and thrown away, as the bridge's are.
+    const QByteArray quiet = "\\pset format unaligned\n\\o /dev/null\n";
+    erpSql.write(quiet);
+    const QString selected = " FROM averbacao WHERE (av_status = 'N' OR av_status IS NULL)";
+    localSql.write(quiet + ("SELECT count(*)" + selected + ";\nSELECT *" + selected + " ORDER BY av_cgc, av_cxpostal;\n").toLatin1());
     db::Recordset rs = local.Execute("SELECT * FROM averbacao ORDER BY av_cgc, av_cxpostal");
     bridge::ListRow row;
     QString missing;
     row.Map(rs.FieldNames(), &missing);
+    QString currentParty;
     for (; !rs.Eof(); rs.MoveNext()) {
         row.Take(rs);
         const int party = row.Text(bridge::Col::Cgc).toInt();
         const bridge::Division division{QString("%1").arg(party, 9, 10, QChar('7')) + "000100", "001"};
+        if (row.Text(bridge::Col::Cgc) != currentParty) {
+            currentParty = row.Text(bridge::Col::Cgc);
+            localSql.write(platform::ToCp1252(
+                bridge::SqlWithValues("SELECT sg_fantasia, sg_cgc_seguradora, sg_cgc_seguradora_ext, sg_cxpostal FROM "
+                                      "segurados WHERE sg_cxpostal = ? AND sg_cgc_averbacao = ?",
+                                      {row.Get(bridge::Col::CxPostal), row.Get(bridge::Col::Cgc)}) +
+                ";\n"));
+            erpSql.write(platform::ToCp1252(
+                bridge::SqlWithValues("SELECT cdi_cd_clidivisao, cdi_cd_cliente FROM clidivisao WHERE cdi_cd_cliente = ? "
+                                      "AND cdi_cd_clidivisao = ?",
+                                      {division.cliente, division.divisao}) +
+                ";\n"));
+        }
         QString failure;
         const std::optional<QList<Value>> converted = bridge::ErpMovementValues(row, division, &failure);
         if (!converted) {
@@ -204,7 +225,8 @@ int main(int argc, char** argv) {
                     documents, kParties, runs);
         std::printf("  bridge P_CnvKVLSEG                           %9.0f ms  (%.3f ms per document), peak memory %ld KiB\n",
                     b, b / documents, rss);
-        std::printf("  psql, the same INSERT and UPDATE per document %9.0f ms  bridge / psql = %.2f x (aim: within 2)\n",
+        std::printf("  psql, the same statements (selection, lookups, INSERT and UPDATE per document) %9.0f ms  "
+                    "bridge / psql = %.2f x (aim: within 2)\n",
                     p, b / p);
         std::printf("  psql \\copy of the rows into the staging table %8.0f ms  bridge / COPY = %.1f x (reference)\n", c,
                     b / c);

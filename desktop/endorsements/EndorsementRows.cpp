@@ -142,6 +142,39 @@ QString PlainNumber(double d, QChar separator) {
     return separator == '.' ? s : s.replace('.', separator);
 }
 
+// Two digits of n (0..99) into out.
+void PutTwo(QChar* out, int n) {
+    out[0] = QChar(u'0' + n / 10);
+    out[1] = QChar(u'0' + n % 10);
+}
+
+// "dd/MM/yyyy", written by hand: a grid block writes hundreds of them.
+QString DayText(const QDate& d) {
+    const int y = d.year();
+    if (y < 1000 || y > 9999) return d.toString("dd/MM/yyyy");
+    QString s(10, Qt::Uninitialized);
+    QChar* out = s.data();
+    PutTwo(out, d.day());
+    out[2] = u'/';
+    PutTwo(out + 3, d.month());
+    out[5] = u'/';
+    PutTwo(out + 6, y / 100);
+    PutTwo(out + 8, y % 100);
+    return s;
+}
+
+// "HH:mm:ss".
+QString ClockText(const QTime& t) {
+    QString s(8, Qt::Uninitialized);
+    QChar* out = s.data();
+    PutTwo(out, t.hour());
+    out[2] = u':';
+    PutTwo(out + 3, t.minute());
+    out[5] = u':';
+    PutTwo(out + 6, t.second());
+    return s;
+}
+
 std::optional<QString> CellOf(Form form, const Value& v, const EndorsementRowContext& c) {
     switch (form) {
     case Form::Text: return NoValue(v) ? QString() : v.ToString();
@@ -149,29 +182,29 @@ std::optional<QString> CellOf(Form form, const Value& v, const EndorsementRowCon
     case Form::Date: {
         if (NoValue(v)) return QString();
         const QDateTime dt = DateOf(v);
-        return dt.isValid() ? dt.date().toString("dd/MM/yyyy") : v.ToString();
+        return dt.isValid() ? DayText(dt.date()) : v.ToString();
     }
     case Form::Time: {
         if (NoValue(v)) return QString();
         const QDateTime dt = DateOf(v);
-        return dt.isValid() ? dt.time().toString("HH:mm:ss") : v.ToString();
+        return dt.isValid() ? ClockText(dt.time()) : v.ToString();
     }
     case Form::ShortTime: {
         if (NoValue(v)) return QString();
         QString t;
-        if (v.IsDate()) t = v.ToDateTime().time().toString("HH:mm:ss");
+        if (v.IsDate()) t = ClockText(v.ToDateTime().time());
         else {
             const QString s = v.ToString().trimmed();
             QTime time = QTime::fromString(s, "H:mm:ss");
             if (!time.isValid()) time = QTime::fromString(s, "H:mm");
-            t = time.isValid() ? time.toString("HH:mm:ss") : s;
+            t = time.isValid() ? ClockText(time) : s;
         }
         return t.right(8);
     }
     case Form::DateTime: {
         if (NoValue(v)) return QString();
         const QDateTime dt = DateOf(v);
-        return dt.isValid() ? dt.toString("dd/MM/yyyy hh:mm:ss") : v.ToString();
+        return dt.isValid() ? DayText(dt.date()) + u' ' + ClockText(dt.time()) : v.ToString();
     }
     case Form::Number: {
         const auto n = NumberOf(v);
@@ -203,18 +236,31 @@ int FieldIndex(const QStringList& names, const QString& field) {
 
 } // namespace
 
-EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList& fieldNames,
-                                     const EndorsementRowContext& context) {
-    EndorsementCells cells;
+EndorsementFieldPositions EndorsementFields(const QStringList& fieldNames, const EndorsementRowContext& context) {
     const Position* first = context.national ? kNational : kInternational;
     const int count = context.national ? int(std::size(kNational)) : int(std::size(kInternational));
+    EndorsementFieldPositions at;
+    at.reserve(count);
     for (int k = 0; k < count; ++k) {
         QString field = QString::fromLatin1(first[k].field);
         if (first[k].form == Form::Party) {
             const bool importerFirst = context.importer;
             field = (k == 1) == importerFirst ? "imp_nome" : "des_fantasia";
         }
-        const int i = FieldIndex(fieldNames, field);
+        at.append(FieldIndex(fieldNames, field));
+    }
+    return at;
+}
+
+EndorsementCells EndorsementRowCells(const db::ValueRow& row, const EndorsementFieldPositions& fields,
+                                     const EndorsementRowContext& context) {
+    const Position* first = context.national ? kNational : kInternational;
+    const int count = std::min<int>(fields.size(), context.national ? int(std::size(kNational))
+                                                                    : int(std::size(kInternational)));
+    EndorsementCells cells;
+    cells.reserve(count);
+    for (int k = 0; k < count; ++k) {
+        const int i = fields[k];
         if (i < 0 || i >= row.size()) {
             cells.append(std::nullopt);  // a missing field: the cell stays as it is
             continue;
@@ -228,13 +274,23 @@ EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList&
     return cells;
 }
 
-void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row, const QStringList& fieldNames,
-                        const EndorsementRowContext& context) {
+EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList& fieldNames,
+                                     const EndorsementRowContext& context) {
+    return EndorsementRowCells(row, EndorsementFields(fieldNames, context), context);
+}
+
+void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row,
+                        const EndorsementFieldPositions& fields, const EndorsementRowContext& context) {
     const int columns = grid.MaxCols();
-    const EndorsementCells cells = row ? EndorsementRowCells(*row, fieldNames, context) : EndorsementCells();
+    const EndorsementCells cells = row ? EndorsementRowCells(*row, fields, context) : EndorsementCells();
     // Each cell written once: its text, or empty where it is not written.
     for (int c = 1; c <= columns; ++c)
         grid.SetCellText(c, gridRow, c <= cells.size() && cells[c - 1] ? *cells[c - 1] : QString());
+}
+
+void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row, const QStringList& fieldNames,
+                        const EndorsementRowContext& context) {
+    FillEndorsementRow(grid, gridRow, row, EndorsementFields(fieldNames, context), context);
 }
 
 void PrepareVirtualGrid(platform::Grid& grid) {
@@ -264,11 +320,12 @@ QueryDataOutcome EndorsementQueryData(platform::Grid& grid, EndorsementResult& r
     try {
         // One block for the whole request; the current record walks over it.
         const db::RowBlock block = result.Block(Row, std::max(0, RowsNeeded));
-        const QStringList names = result.Rows().ColumnNames();
+        // Where each cell's field stands, found once for the block.
+        const EndorsementFieldPositions fields = EndorsementFields(result.Rows().ColumnNames(), context);
         for (int r = Row; r <= last; ++r) {
             const qint64 i = result.AbsolutePosition() - Row;
             const db::ValueRow* rec = !result.Eof() && i >= 0 && i < block.rows.size() ? &block.rows[int(i)] : nullptr;
-            FillEndorsementRow(grid, r, rec, names, context);
+            FillEndorsementRow(grid, r, rec, fields, context);
             platform::LockRow(grid, r);
             result.MoveNext();
             ++RowsLoaded;

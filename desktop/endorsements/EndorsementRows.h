@@ -28,12 +28,20 @@ struct EndorsementRowContext {
 using EndorsementCells = QList<std::optional<QString>>;
 EndorsementCells EndorsementRowCells(const db::ValueRow& row, const QStringList& fieldNames,
                                      const EndorsementRowContext& context);
+// The same with the fields' places in the row found beforehand (EndorsementFields), as a
+// block of rows of one result has them all in the same places.
+using EndorsementFieldPositions = QList<int>;  // per grid column: the field's index, -1 when missing
+EndorsementFieldPositions EndorsementFields(const QStringList& fieldNames, const EndorsementRowContext& context);
+EndorsementCells EndorsementRowCells(const db::ValueRow& row, const EndorsementFieldPositions& fields,
+                                     const EndorsementRowContext& context);
 
 // Writes the record's cells into grid row `gridRow`: the row is emptied first, so that a
 // cell left unwritten never shows the record shown there before. A null record (past the
 // end) leaves the row blank.
 void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row, const QStringList& fieldNames,
                         const EndorsementRowContext& context);
+void FillEndorsementRow(platform::Grid& grid, int gridRow, const db::ValueRow* row,
+                        const EndorsementFieldPositions& fields, const EndorsementRowContext& context);
 
 // The virtual-mode start values before every query: no rows, 100 held, 5 of overlap, every
 // column and 20 rows in view.

@@ -86,6 +86,8 @@ TEST_P(EndorsementRowsTest, CellsOfARecordByForm) {
         {"inclusion time", true, false, {"av_data_inc"}, {inc}, 31, "14:05:09"},
         {"inclusion at midnight", true, false, {"av_data_inc"}, {midnight}, 31, "00:00:00"},
         {"stamp text, two-digit year", true, false, {"av_data_chancela"}, {"01/03/09"}, 10, "01/03/2009"},
+        {"shipment of a three-digit year", true, false, {"av_dt_emb"}, {QDateTime(QDate(999, 12, 5), QTime(7, 0))}, 8,
+         "05/12/0999"},
         {"amount", true, false, {"av_valor"}, {1234.5}, 17, "1234.5"},
         {"amount null", true, false, {"av_valor"}, {Value()}, 17, u},
         {"amount not a number", true, false, {"av_valor"}, {"abc"}, 17, u},

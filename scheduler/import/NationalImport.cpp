@@ -92,21 +92,24 @@ QString VersionText(const QList<Value>& row, const QString& key) {
 
 bool Cancels(const QList<Value>& row) { return !row[DocumentColumn(QStringLiteral("av_data_can_kvl"))].IsNull(); }
 
-// The planner's figures for the document key of averbacao, taken again when the rows
-// written since they were last taken are many against the table (a party's first files,
-// a fresh installation). With the figures of a much smaller table both the document key
-// and the party's index look like one row a probe, and a staged row's lookup may go
-// through the party's index, reading every stored document of the party for each row of
-// the file: a file sent again then costs many times its first import. Only the key's
-// columns are sampled; a role that does not own the table is only warned, and changes
-// nothing.
+// The planner's figures for the document key of averbacao, taken again when the table grew
+// much since they were last taken (a party's first files, a fresh installation). With the
+// figures of a much smaller table both the document key and the party's index look like
+// one row a probe, and a staged row's lookup may go through the party's index, reading
+// every stored document of the party for each row of the file: a file sent again then
+// costs many times its first import. The growth is the live rows against those the last
+// ANALYZE (or VACUUM) counted (reltuples): the table's count of changes is no measure, as
+// an ANALYZE of chosen columns, this one, leaves it as it was, and it would then call for
+// the figures again at every later file. Only the key's columns are sampled; a role that
+// does not own the table is only warned, and changes nothing.
 void RefreshStoredKeyFigures() {
-    db::Recordset rs = QueryMain(QStringLiteral("select n_live_tup, n_mod_since_analyze from pg_stat_user_tables where "
-                                                "relid = 'averbacao'::regclass"));
+    db::Recordset rs = QueryMain(QStringLiteral("select s.n_live_tup, cast(greatest(c.reltuples, 0) as bigint) from pg_class c "
+                                                "join pg_stat_user_tables s on s.relid = c.oid where c.oid = 'averbacao'::regclass"));
     if (rs.Eof()) return;
-    const qint64 live = rs[0].ToInt64(), changed = rs[1].ToInt64();
+    const qint64 live = rs[0].ToInt64(), counted = rs[1].ToInt64();
     rs.Close();
-    if (changed < 1000 || changed * 5 < live) return;
+    const qint64 grown = live - counted;
+    if (grown < 1000 || grown * 5 < live) return;
     RunMain(QStringLiteral("analyze averbacao (") + KeyColumns().join(", ") + ')');
 }
 

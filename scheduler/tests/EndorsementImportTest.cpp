@@ -153,6 +153,40 @@ TEST_P(EndorsementImportDb, RepeatsAreComparedWithTheStoredRow) {
     EXPECT_EQ(Count("segurados", "sg_cxpostal = '12345678'"), 1);
 }
 
+// The planner's figures of the document key are taken again once averbacao grew by a fifth
+// since they were last taken, and then not again for every later file: an ANALYZE of chosen
+// columns leaves the table's count of changes as it was, so that count says nothing of it.
+TEST_P(EndorsementImportDb, TheKeyFiguresAreTakenAgainOnlyWhenTheTableGrew) {
+    if (GetParam() == Kind::Access) GTEST_SKIP() << "the file database has no planner figures";
+    Db().ExecuteNonQuery("alter table averbacao set (autovacuum_enabled = false)");
+    int file = 0;
+    const auto import = [&](int first, int count) {
+        QList<Record> records = {Header()};
+        for (int n = first; n < first + count; ++n) records << Doc(QString::number(n));
+        const QString name = QStringLiteral("avc%1_12345678_L.txt").arg(++file, 4, 10, QChar('0'));
+        ASSERT_EQ(ImportEndorsementFile(Put(name, records)).outcome, ImportOutcome::Imported) << name.toStdString();
+        // The import's counts of rows into the server's statistics now, not within a second.
+        MainConnection.ExecuteNonQuery("select pg_stat_force_next_flush()");
+        MainConnection.ExecuteNonQuery("select 1");
+    };
+    const auto analyses = [&] {
+        return Db().Execute("select analyze_count from pg_stat_user_tables where relname = 'averbacao'")[0].ToInt64();
+    };
+    import(1, 2000);  // into an empty table: nothing to take yet
+    EXPECT_EQ(analyses(), 0);
+    import(2001, 100);  // 2,000 rows more than the figures knew
+    EXPECT_EQ(analyses(), 1);
+    import(2101, 100);
+    import(2201, 100);
+    EXPECT_EQ(analyses(), 1);
+    import(2301, 1000);  // 1,300 rows since the figures of 2,000: 1,300 of 3,300 is more than a fifth
+    import(3301, 10);
+    EXPECT_EQ(analyses(), 2);
+    import(3311, 10);
+    EXPECT_EQ(analyses(), 2);
+    EXPECT_EQ(Count("averbacao"), 3320);
+}
+
 TEST_P(EndorsementImportDb, RefusedFilesGoToErrRecAvWithTheirReport) {
     const QString good = platform::FromCp1252(avfile::WriteFile(FileKind::National, {Header(), Doc("1")}));
     const QStringList lines = good.split("\r\n", Qt::SkipEmptyParts);

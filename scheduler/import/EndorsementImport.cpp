@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
@@ -190,6 +191,15 @@ bool IsMultiByteUtf8(const QByteArray& bytes) {
     const auto* end = p + bytes.size();
     bool multi = false;
     while (p < end) {
+        // Plain ASCII, which is most of a file, eight bytes at a time.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

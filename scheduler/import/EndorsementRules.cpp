@@ -29,6 +29,29 @@ QString TextOf(const avfile::Record& r, const char* field) {
     return r.Get(QString::fromLatin1(field)).ToString();
 }
 
+// A field that NormaliseDocument reads or sets for every document, its places found once:
+// in a staged row, and in the national header's and document's layouts.
+struct Named {
+    QString name;
+    int column, header, document;
+    explicit Named(const char* n)
+        : name(QString::fromLatin1(n)), column(DocumentColumn(name)),
+          header(avfile::FindLayout(avfile::FileKind::National, QStringLiteral("01"))->IndexOf(name)),
+          document(avfile::FindLayout(avfile::FileKind::National, QStringLiteral("02"))->IndexOf(name)) {}
+    // Its value in a record: by its place when the record was read with a national layout,
+    // else by its name.
+    Value Of(const avfile::Record& r) const {
+        static const avfile::RecordLayout* const h = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("01"));
+        static const avfile::RecordLayout* const d = avfile::FindLayout(avfile::FileKind::National, QStringLiteral("02"));
+        if (!r.fields.isEmpty() && (r.layout == h || r.layout == d)) {
+            const int at = r.layout == h ? header : document;
+            return at >= 0 && at < r.fields.size() ? r.fields[at] : Value::Null();
+        }
+        return r.Get(name);
+    }
+    QString Text(const avfile::Record& r) const { return Of(r).ToString(); }
+};
+
 } // namespace
 
 const QStringList& DocumentColumns() {
@@ -65,9 +88,14 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
         *refusal = {0, {}, QStringLiteral("remetente"), file.fileName, QStringLiteral("arquivo sem remetente")};
         return false;
     }
-    for (const char* required : {"av_numero", "av_cgc", "av_data_emissao", "av_tipo_docto"})
-        if (TextOf(document, required).trimmed().isEmpty())
-            return refuse(QString::fromLatin1(required), QStringLiteral("campo obrigatório sem valor"));
+    static const Named serie("av_serie"), number("av_numero"), company("av_cgc"), issued("av_data_emissao"),
+        docType("av_tipo_docto"), branchField("av_filial"), ocd("av_ocd"), ic("av_ic"), ri("av_ri"), origin("av_origem"),
+        destination("av_destino"), carrierField("av_transportadora"), tradeName("sg_fantasia"), box("av_cxpostal"),
+        boxCompany("av_cxpostalcgc"), fileKind("av_tipo"), fileName("av_nomeout"), sentOn("av_data_envio"),
+        sentAt("av_hora_envio"), layoutVersion("av_ver_averba");
+    for (const Named* required : {&number, &company, &issued, &docType})
+        if (required->Text(document).trimmed().isEmpty())
+            return refuse(required->name, QStringLiteral("campo obrigatório sem valor"));
 
     // Where each column comes from: its field in the header's or the document's layout,
     // found once.
@@ -91,34 +119,34 @@ bool NormaliseDocument(const avfile::Record& document, const avfile::Record& hea
         row->append(!from.fields.isEmpty() && f >= 0 && f < from.fields.size() ? from.fields[f]
                                                                              : from.Get(DocumentColumns()[i]));
     }
-    const auto set = [&](const char* column, const Value& v) { (*row)[DocumentColumn(QString::fromLatin1(column))] = v; };
+    const auto set = [&](const Named& column, const Value& v) { (*row)[column.column] = v; };
 
-    const QString cgc = schema::PaddedCompanyNumber(TextOf(document, "av_cgc").trimmed());
-    set("av_serie", Replaced(TextOf(document, "av_serie").trimmed(), QStringLiteral("'/*\\"), '0'));
-    set("av_numero", TextOf(document, "av_numero").trimmed().rightJustified(12, '0'));
-    set("av_cgc", cgc);
-    const QString branch = Replaced(TextOf(document, "av_filial").trimmed(), QStringLiteral("'/\\*"), '1');
-    set("av_filial", branch.isEmpty() ? QStringLiteral("N.Inf") : branch);
-    for (const char* flag : {"av_ocd", "av_ic", "av_ri"}) {
-        const Value v = document.Get(QString::fromLatin1(flag));
-        set(flag, v.IsNull() ? v : Value(v.ToString().left(1)));
+    const QString cgc = schema::PaddedCompanyNumber(company.Text(document).trimmed());
+    set(serie, Replaced(serie.Text(document).trimmed(), QStringLiteral("'/*\\"), '0'));
+    set(number, number.Text(document).trimmed().rightJustified(12, '0'));
+    set(company, cgc);
+    const QString branch = Replaced(branchField.Text(document).trimmed(), QStringLiteral("'/\\*"), '1');
+    set(branchField, branch.isEmpty() ? QStringLiteral("N.Inf") : branch);
+    for (const Named* flag : {&ocd, &ic, &ri}) {
+        const Value v = flag->Of(document);
+        set(*flag, v.IsNull() ? v : Value(v.ToString().left(1)));
     }
-    for (const char* state : {"av_origem", "av_destino"}) {
-        const Value v = document.Get(QString::fromLatin1(state));
-        set(state, v.IsNull() ? v : Value(v.ToString().toUpper()));
+    for (const Named* state : {&origin, &destination}) {
+        const Value v = state->Of(document);
+        set(*state, v.IsNull() ? v : Value(v.ToString().toUpper()));
     }
-    QString carrier = TextOf(document, "av_transportadora").trimmed();
-    if (carrier.isEmpty()) carrier = TextOf(header, "sg_fantasia").trimmed();
+    QString carrier = carrierField.Text(document).trimmed();
+    if (carrier.isEmpty()) carrier = tradeName.Text(header).trimmed();
     if (carrier.isEmpty()) carrier = QString::fromUtf8("não informado");
-    set("av_transportadora", carrier.left(20));
-    set("av_cxpostal", file.sender);
-    set("av_cxpostalcgc", schema::PartyKey(file.sender, cgc));
-    set("av_tipo", file.kind == QLatin1String("W") ? QStringLiteral("W") : QStringLiteral("N"));
-    set("av_nomeout", file.fileName.left(20));
-    set("av_data_envio", firstHeader.Get(QStringLiteral("av_data_envio")));
-    const Value sent = firstHeader.Get(QStringLiteral("av_hora_envio"));
-    set("av_hora_envio", sent.IsNull() ? sent : Value(sent.ToString().left(6) + QStringLiteral("00")));
-    const Value version = firstHeader.Get(QStringLiteral("av_ver_averba"));
-    set("av_ver_averba", version.IsNull() ? document.Get(QStringLiteral("av_ver_averba")) : version);
+    set(carrierField, carrier.left(20));
+    set(box, file.sender);
+    set(boxCompany, schema::PartyKey(file.sender, cgc));
+    set(fileKind, file.kind == QLatin1String("W") ? QStringLiteral("W") : QStringLiteral("N"));
+    set(fileName, file.fileName.left(20));
+    set(sentOn, sentOn.Of(firstHeader));
+    const Value sent = sentAt.Of(firstHeader);
+    set(sentAt, sent.IsNull() ? sent : Value(sent.ToString().left(6) + QStringLiteral("00")));
+    const Value version = layoutVersion.Of(firstHeader);
+    set(layoutVersion, version.IsNull() ? layoutVersion.Of(document) : version);
     return true;
 }

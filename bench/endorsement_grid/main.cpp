@@ -10,6 +10,10 @@
 //  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
+// The table rows of bench/run-all, at the last size (the largest by default): the aims set for the grid at
+// 1,000,000 rows as times against them (first screen under 50 ms, page-down p95 under
+// 20 ms and max under 100 ms, find and the grid placed at the row found under 1 s), and
+// each figure beside psql's for the same statements as a reference without an aim.
 // Usage: bench_endorsement_grid [rows...]   (default 100000 1000000)
 
 #include "BenchSupport.h"
@@ -26,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +123,13 @@ QString LoadAverage() {
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(' ', 0, 2) : QString("?");
 }
 
-int Child(qint64 rows) {
+// The figures a size's process hands back to the parent for the table rows: "name<TAB>value"
+// lines, numbers in the C form.
+void WriteFigure(QFile& out, const QString& name, double value) {
+    out.write((name + '\t' + QString::number(value, 'f', 4) + '\n').toUtf8());
+}
+
+int Child(qint64 rows, const QString& figuresFile) {
     dbtest::InstalledDb db(dbtest::InstalledDb::Kind::PostgreSql);
     db::Connection& cn = db.Connection();
     cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
@@ -304,9 +315,47 @@ int Child(qint64 rows) {
             std::printf("      [%s, psql %.2f ms] %s\n", qPrintable(f.name.trimmed()), f.each.value(i),
                         qPrintable(f.sql[i].left(400)));
     std::fflush(stdout);
+    QFile out(figuresFile);
+    if (!figuresFile.isEmpty() && out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        WriteFigure(out, "first", first.window);
+        WriteFigure(out, "p95", Percentile(presses, 0.95));
+        WriteFigure(out, "max", Percentile(presses, 1.0));
+        WriteFigure(out, "find", find.window + place.window);
+        for (const Figure& f : figures)
+            if (f.psql > 0) WriteFigure(out, "psql:" + f.name.trimmed(), f.window / f.psql);
+        WriteFigure(out, "peak", double(peakKb));
+    }
     w.Unload();
     MainConnection.Close();
     return 0;
+}
+
+// The table rows from the figures of the last size (and the peak memory of the first beside
+// it when more than one size ran).
+void PrintRows(qint64 rows, const QString& figuresFile, long smallKb, long largeKb) {
+    QFile in(figuresFile);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    QList<QPair<QString, double>> got;
+    for (const QByteArray& line : in.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() == 2) got.append({QString::fromUtf8(f[0]), f[1].toDouble()});
+    }
+    auto value = [&](const QString& name) {
+        for (const auto& [n, v] : got)
+            if (n == name) return v;
+        return 0.0;
+    };
+    const QString at = QStringLiteral(" (%1 rows)").arg(rows);
+    const QString none = QStringLiteral("(none: time against the aim)");
+    bench::PrintRow("endorsement_grid", "first screen / 50 ms" + at, none, value("first") / 50, 1, smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "page-down p95 / 20 ms" + at, none, value("p95") / 20, 1, smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "page-down max / 100 ms" + at, none, value("max") / 100, 1, smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "find near the end, grid placed / 1 s" + at, none, value("find") / 1000, 1,
+                    smallKb, largeKb);
+    // Beside psql for the same statements: a reference, no aim was set for these ratios.
+    for (const auto& [n, v] : got)
+        if (n.startsWith("psql:"))
+            bench::PrintRow("endorsement_grid", n.mid(5) + at, "psql, the same statements", v, 0, smallKb, largeKb);
 }
 
 } // namespace
@@ -323,7 +372,8 @@ int main(int argc, char** argv) {
         return platform::vbOK;
     });
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == "--size") return bench::Guarded([&] { return Child(args[1].toLongLong()); });
+    if (args.size() >= 2 && args[0] == "--size")
+        return bench::Guarded([&] { return Child(args[1].toLongLong(), args.value(2)); });
     QList<qint64> sizes;
     for (const QString& a : args) sizes << std::max<qint64>(1000, a.toLongLong());
     if (sizes.isEmpty()) sizes = {100000, 1000000};
@@ -332,12 +382,23 @@ int main(int argc, char** argv) {
                 "page-down p95 under 20 ms and max under 100 ms)\n");
     std::fflush(stdout);
     int rc = 0;
-    for (qint64 n : sizes) {
-        const bench::Timed t = bench::RunMeasured(QCoreApplication::applicationFilePath(), {"--size", QString::number(n)});
+    QTemporaryFile figures;
+    if (!figures.open()) return 1;
+    figures.close();
+    long smallKb = 0, largeKb = 0;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const qint64 n = sizes[i];
+        const bool last = i == sizes.size() - 1;
+        QStringList childArgs = {"--size", QString::number(n)};
+        if (last) childArgs << figures.fileName();
+        const bench::Timed t = bench::RunMeasured(QCoreApplication::applicationFilePath(), childArgs);
         std::printf("  %lld rows: child process %.1f s, peak memory %ld KiB, exit %d\n", static_cast<long long>(n),
                     t.ms / 1000, t.maxRssKb, t.exitCode);
         std::fflush(stdout);
         if (t.exitCode != 0) rc = 1;
+        if (last) largeKb = t.maxRssKb;
+        else if (smallKb == 0) smallKb = t.maxRssKb;
     }
+    if (rc == 0) PrintRows(sizes.last(), figures.fileName(), smallKb, largeKb);
     return rc;
 }

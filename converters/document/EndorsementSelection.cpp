@@ -1,5 +1,6 @@
 #include "EndorsementSelection.h"
 
+#include "AppError.h"
 #include "CnvConfig.h"
 #include "CnvState.h"
 #include "ExportLog.h"
@@ -92,11 +93,13 @@ QString StatementForLog(const QString& sql, const QList<Value>& params) {
 struct EndorsementSelection::ClaimInFlight {
     std::mutex mutex;
     std::condition_variable changed;
-    bool sealed = false;     // the journal names every document claimed
+    bool locked = false;     // the claim holds the table's lock
     bool opened = false;     // the selection is open (or will not be)
     bool done = false;       // the claim is committed or failed
     bool noConnection = false;
     std::exception_ptr error;
+    QSet<quint64> own;  // what the journal names, for the selection once the claim is done
+    qint64 count = 0;
 
     void Set(bool ClaimInFlight::*flag) {
         {
@@ -184,12 +187,16 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
 
     // The selection: the pass's claims in file order (their count is the claim's). Beside
     // a claim still running, the documents it is claiming: no other run writes to the
-    // table while the claim holds its lock, so they are the ones its journal names.
+    // table while the claim holds its lock, so they are the ones its journal names (written
+    // meanwhile on the claim's connection), and their count is known before the first row.
     {
         std::shared_ptr<ClaimInFlight> inFlight = inFlight_;
         const auto opened = qScopeGuard([&] {
             if (inFlight) inFlight->Set(&ClaimInFlight::opened);
         });
+        if (beside)
+            ownCount_ =
+                cn_.Execute("SELECT COUNT(*) FROM averbacao WHERE " + claimWhere, filter_.params)[0].ToInt64();
         const QString where = beside ? claimWhere : filter_.sql + " AND " + SelectionStatusCondition();
         const QString select = "SELECT " + DocumentColumns(layout_).join(", ") + " FROM averbacao WHERE " + where +
                                " ORDER BY av_cxpostalcgc, av_serie, av_numero";
@@ -197,6 +204,7 @@ void EndorsementSelection::MontaSelectDados(const SelectionArgs& args, ClaimJour
         LogDebug(StatementForLog(select, filter_.params));
         rows_ = cn_.Execute(select, filter_.params);
     }
+    ownsAll_ = beside;
     keyIndex_.clear();
     for (const QString& column : DocumentKeyColumns()) keyIndex_.push_back(rows_.FieldIndex(column));
     LogDebug(QStringLiteral("Select EXECUTADO"));
@@ -211,6 +219,7 @@ QString EndorsementSelection::ClaimStatement(const QString& where) const {
 bool EndorsementSelection::ClaimBeside(const QString& where, ClaimJournal& journal) {
     own_.clear();
     ownCount_ = 0;
+    ownsAll_ = false;
     journalPath_ = journal.Path();
     LogDebug(QStringLiteral("Alterando status para T"));
     LogDebug(StatementForLog(ClaimStatement(where), filter_.params));
@@ -220,9 +229,10 @@ bool EndorsementSelection::ClaimBeside(const QString& where, ClaimJournal& journ
         [this, inFlight, where, &journal](db::Connection& cn) {
             try {
                 ClaimOn(
-                    cn, where, journal, [&] { inFlight->Set(&ClaimInFlight::sealed); },
+                    cn, where, journal, inFlight->own, inFlight->count, {},
                     // Not before the selection has its view of the documents being claimed.
-                    [&] { inFlight->WaitFor(&ClaimInFlight::opened); });
+                    [&] { inFlight->WaitFor(&ClaimInFlight::opened); },
+                    [&] { inFlight->Set(&ClaimInFlight::locked); });
             } catch (...) {
                 std::lock_guard lock(inFlight->mutex);
                 inFlight->error = std::current_exception();
@@ -236,20 +246,18 @@ bool EndorsementSelection::ClaimBeside(const QString& where, ClaimJournal& journ
             }
             inFlight->Set(&ClaimInFlight::done);
         });
-    inFlight->WaitFor(&ClaimInFlight::sealed);
+    inFlight->WaitFor(&ClaimInFlight::locked);
     std::unique_lock lock(inFlight->mutex);
-    if (inFlight->sealed) {
+    if (inFlight->locked) {
         lock.unlock();
         inFlight_ = std::move(inFlight);
         return true;
     }
-    // Ended before its journal was sealed: nothing was claimed.
+    // Ended before it held the lock: nothing was claimed.
     const std::exception_ptr error = inFlight->error;
     const bool noConnection = inFlight->noConnection;
     lock.unlock();
     side_.reset();
-    own_.clear();
-    ownCount_ = 0;
     if (noConnection) return false;
     std::rethrow_exception(error);
 }
@@ -261,6 +269,12 @@ void EndorsementSelection::FinishClaim() {
     inFlight->WaitFor(&ClaimInFlight::done);
     side_.reset();
     if (inFlight->error) std::rethrow_exception(inFlight->error);
+    // The journal and the selection looked at the table under one lock.
+    if (inFlight->count != ownCount_)
+        throw AppError(5, QStringLiteral("Os documentos reservados (%1) não conferem com a seleção (%2).")
+                              .arg(inFlight->count)
+                              .arg(ownCount_));
+    own_ = std::move(inFlight->own);
     LogDebug(QStringLiteral("ALTERADO"));
 }
 
@@ -275,9 +289,10 @@ void EndorsementSelection::AbandonClaim() noexcept {
 void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
     own_.clear();
     ownCount_ = 0;
+    ownsAll_ = false;
     journalPath_ = journal.Path();
     try {
-        ClaimOn(cn_, where, journal, [&] {
+        ClaimOn(cn_, where, journal, own_, ownCount_, [&] {
             LogDebug(QStringLiteral("Alterando status para T"));
             LogDebug(StatementForLog(ClaimStatement(where), filter_.params));
         });
@@ -290,7 +305,9 @@ void EndorsementSelection::Claim(const QString& where, ClaimJournal& journal) {
 }
 
 void EndorsementSelection::ClaimOn(db::Connection& cn, const QString& where, ClaimJournal& journal,
-                                   const std::function<void()>& sealed, const std::function<void()>& beforeCommit) {
+                                   QSet<quint64>& own, qint64& count,
+                                   const std::function<void()>& sealed, const std::function<void()>& beforeCommit,
+                                   const std::function<void()>& locked) {
     const DbKind kind = cnv::CnvDbKind();
     cn.BeginWriteTrans();
     try {
@@ -298,7 +315,8 @@ void EndorsementSelection::ClaimOn(db::Connection& cn, const QString& where, Cla
         // claimable documents and their claim.
         if (kind == DbKind::PostgreSql || kind == DbKind::Oracle)
             cn.ExecuteNonQuery(QStringLiteral("LOCK TABLE averbacao IN SHARE ROW EXCLUSIVE MODE"));
-        JournalClaims(cn, where, filter_.params, journal);
+        if (locked) locked();
+        JournalClaims(cn, where, filter_.params, journal, own, count);
         if (sealed) sealed();
         cn.ExecuteNonQuery(ClaimStatement(where), filter_.params);
         if (beforeCommit) beforeCommit();
@@ -312,6 +330,7 @@ void EndorsementSelection::ClaimOn(db::Connection& cn, const QString& where, Cla
 }
 
 bool EndorsementSelection::OwnsCurrentRow() const {
+    if (ownsAll_) return true;
     // The key columns by their places in the selection, found once per selection.
     const int n = int(std::min<size_t>(keyIndex_.size(), 7));
     Value values[7];
@@ -324,7 +343,7 @@ bool EndorsementSelection::OwnsCurrentRow() const {
 }
 
 void EndorsementSelection::JournalClaims(db::Connection& cn, const QString& where, const QList<Value>& params,
-                                         ClaimJournal& journal) {
+                                         ClaimJournal& journal, QSet<quint64>& own, qint64& count) {
     const QString columns = DocumentKeyColumns().join(", ") +
                             (args_.automatic ? QStringLiteral(", av_status, av_status_auto") : QStringLiteral(", av_status"));
     // On SQL Server the table lock of the claim, held to the transaction's end.
@@ -341,8 +360,8 @@ void EndorsementSelection::JournalClaims(db::Connection& cn, const QString& wher
         journal.AddClaim(v);
         const Value* key[7];
         for (int k = 0; k < keys && k < 7; ++k) key[k] = &v[k];
-        own_.insert(KeyHash(key, keys));
-        ++ownCount_;
+        own.insert(KeyHash(key, keys));
+        ++count;
     }
     journal.SealClaims();
 }

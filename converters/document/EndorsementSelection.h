@@ -123,16 +123,20 @@ private:
     QString SetClause(const QString& value) const;
     void BuildFilter();
     void Claim(const QString& where, ClaimJournal& journal);
-    // The claim's transaction on `cn`; `sealed` is called once the journal names every
-    // claimed document, `beforeCommit` before the commit.
-    void ClaimOn(db::Connection& cn, const QString& where, ClaimJournal& journal,
-                 const std::function<void()>& sealed = {}, const std::function<void()>& beforeCommit = {});
-    // Starts the claim on a connection of its own and waits until its journal is sealed;
-    // false when that connection cannot be had (the claim is then to be made here).
+    // The claim's transaction on `cn`; `locked` is called once it holds the table's lock,
+    // `sealed` once the journal names every claimed document, `beforeCommit` before the
+    // commit.
+    void ClaimOn(db::Connection& cn, const QString& where, ClaimJournal& journal, QSet<quint64>& own, qint64& count,
+                 const std::function<void()>& sealed = {}, const std::function<void()>& beforeCommit = {},
+                 const std::function<void()>& locked = {});
+    // Starts the claim on a connection of its own and waits until it holds the table's
+    // lock; false when that connection cannot be had (the claim is then to be made here).
     bool ClaimBeside(const QString& where, ClaimJournal& journal);
     QString ClaimStatement(const QString& where) const;
+    // Notes the claimable documents in the journal; their hashed keys go to `own`, their
+    // number to `count`.
     void JournalClaims(db::Connection& cn, const QString& where, const QList<platform::Value>& params,
-                       ClaimJournal& journal);
+                       ClaimJournal& journal, QSet<quint64>& own, qint64& count);
     QString DateColumn() const;
 
     db::Connection& cn_;
@@ -143,6 +147,7 @@ private:
     db::Recordset party_;
     QSet<quint64> own_;     // the claimed documents' keys, hashed
     qint64 ownCount_ = 0;   // how many the pass claimed
+    bool ownsAll_ = false;  // the selection reads only the documents the pass is claiming
     std::vector<int> keyIndex_;  // where the key columns are in rows_
     QString journalPath_;   // where their keys are
     struct ClaimInFlight;

@@ -123,7 +123,8 @@ bool Exporter::BeginParty(const ListRow& row) {
                              "WHERE sg_cxpostal = ? AND sg_cgc_averbacao = ?";
     const QList<Value> partyParams{row.Text(Col::CxPostal), row.Text(Col::Cgc)};
     try {
-        db::Recordset rs = c_.local.Execute(partySql, partyParams);
+        // One row at most: read whole in one exchange, without a cursor to open and close.
+        db::Recordset rs = c_.local.Execute(partySql, partyParams, db::CursorKind::Static);
         if (!rs.Eof()) {
             fantasia = rs[0].ToString();
             seguradora = rs[1].ToString();
@@ -141,7 +142,7 @@ bool Exporter::BeginParty(const ListRow& row) {
 
     auto lookup = [&](const QString& sql, const QList<Value>& params, bool* ok) {
         try {
-            db::Recordset rs = c_.erp.Execute(sql, params);
+            db::Recordset rs = c_.erp.Execute(sql, params, db::CursorKind::Static);
             if (rs.Eof()) return false;
             division_ = Division{rs["cdi_cd_cliente"].ToString(), rs["cdi_cd_clidivisao"].ToString()};
             return true;

@@ -296,6 +296,28 @@ TEST_P(RunTest, TheRunNeedsNoWindow) {
     EXPECT_EQ(db->Status("000000000002"), "S/<null>");
 }
 
+TEST_P(RunTest, AClaimWithoutAConnectionOfItsOwnIsMadeOnTheRunsConnection) {
+    // The server lets the run's role have no session beside the run's own: the claim
+    // runs where the selection does, and the run is the same.
+    if (GetParam() != Kind::PostgreSql) GTEST_SKIP() << "the claim has a connection of its own on PostgreSQL only";
+    db->InsertParty("ABCD1234", "12345678000195", "TRANSP A");
+    for (const char* n : {"000000000001", "000000000002"}) db->Insert(D(n));
+    db::Connection super;
+    super.Open(dbtest::PgSuperConnectionString());
+    const QString role = db->Db().Execute("SELECT current_user")[0].ToString();
+    const qint64 sessions =
+        super.Execute("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = ?", {role})[0].ToInt64();
+    super.ExecuteNonQuery("ALTER ROLE " + db::Connection::QuoteName(role) + " CONNECTION LIMIT " +
+                          QString::number(sessions + 1));
+    db->Run(Fields("1", Out()));
+    super.ExecuteNonQuery("ALTER ROLE " + db::Connection::QuoteName(role) + " CONNECTION LIMIT -1");
+    EXPECT_EQ(db->ErrLine(), "");
+    EXPECT_EQ(db->Status("000000000001"), "S/<null>");
+    EXPECT_EQ(db->Status("000000000002"), "S/<null>");
+    ASSERT_EQ(db->OutFiles().filter(".dat").size(), 1);
+    EXPECT_EQ(Kinds(db->DatLines()), (QStringList{"000", "037", "038", "038"}));
+}
+
 TEST_P(RunTest, TheVersion10BuildWritesTheShorterRecord) {
     Doc c = D("000000000001");
     c.tipoMovto = "2";

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QDrag>
+#include <QHash>
 #include <QSet>
 #include <QApplication>
 #include <QHeaderView>
@@ -16,10 +17,12 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace platform {
@@ -542,7 +545,12 @@ public:
             check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
             style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, p, opt.widget);
         } else {
-            QStyledItemDelegate::paint(p, option, index);
+            QStyleOptionViewItem opt = option;
+            initStyleOption(&opt, index);
+            if (!PaintPlainCell(p, opt)) {
+                QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+                style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+            }
         }
         const int border = index.data(kBorderRole).toInt();
         if (border) {
@@ -555,6 +563,78 @@ public:
             if (border & Grid::BorderBottom) p->drawLine(r.bottomLeft(), r.bottomRight());
             p->restore();
         }
+    }
+
+    // A cell of one line of text, no icon, no check box, not in focus, left to right: its
+    // panel as the style draws it and its text drawn from a cache of laid-out texts. The
+    // style's own item drawing lays every text out two or three times for each paint (its
+    // size, its elision, the drawing), which made a page of a large grid cost several
+    // milliseconds to show. False where the style draws the cell itself.
+    bool PaintPlainCell(QPainter* p, const QStyleOptionViewItem& opt) const {
+        if (opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator |
+                            QStyleOptionViewItem::WrapText))
+            return false;
+        if (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing) || opt.direction != Qt::LeftToRight)
+            return false;
+        for (const QChar c : opt.text)
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator || c == u'\t')
+                return false;
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, opt.widget);
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup cg = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+            p->setPen(opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                               : QPalette::Text));
+            p->setFont(opt.font);
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+            const QRect r = opt.rect.adjusted(margin, 0, -margin, 0);
+            const LaidOutText& text = LaidOut(opt, r.width());
+            // Placed by its advance, as the style aligns a line (a last letter's overhang
+            // does not move it).
+            const Qt::Alignment a = opt.displayAlignment;
+            const qreal x = a & Qt::AlignRight     ? r.x() + r.width() - text.advance
+                            : a & Qt::AlignHCenter ? r.x() + (r.width() - text.advance) / 2
+                                                   : r.x();
+            // One line's height placed in whole pixels, as the style places its text.
+            const QFontMetricsF metrics(opt.font);
+            const int h = int(std::ceil(metrics.ascent() + metrics.descent()));
+            const int y = a & Qt::AlignTop      ? r.y()
+                          : a & Qt::AlignBottom ? r.y() + r.height() - h
+                                                : r.y() + (r.height() - h) / 2;
+            p->drawStaticText(QPointF(std::max<qreal>(x, r.x()), y), text.text);
+        }
+        p->restore();
+        return true;
+    }
+    // A text laid out once in the cell's font, and how far it advances.
+    struct LaidOutText {
+        QStaticText text;
+        qreal advance = 0;
+    };
+    // The text laid out in the cell's font, elided to the width when wider.
+    const LaidOutText& LaidOut(const QStyleOptionViewItem& opt, int width) const {
+        if (opt.font != cachedFont_) {
+            laidOut_.clear();
+            cachedFont_ = opt.font;
+        }
+        if (laidOut_.size() > 20000) laidOut_.clear();  // a bounded cache: the texts of a few screens
+        const auto make = [&](const QString& text) {
+            LaidOutText t{QStaticText(text), QFontMetricsF(opt.font).horizontalAdvance(text)};
+            t.text.setTextFormat(Qt::PlainText);
+            t.text.prepare(QTransform(), opt.font);
+            return t;
+        };
+        auto whole = laidOut_.find(opt.text);
+        if (whole == laidOut_.end()) whole = laidOut_.insert(opt.text, make(opt.text));
+        if (whole->text.size().width() <= width) return *whole;
+        const QString key = opt.text + QChar(0x1f) + QString::number(width) + QChar(int(opt.textElideMode));
+        auto elided = laidOut_.find(key);
+        if (elided == laidOut_.end())
+            elided = laidOut_.insert(key, make(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, width)));
+        return *elided;
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -653,6 +733,8 @@ public:
 
 private:
     GridModel* model_;
+    mutable QHash<QString, LaidOutText> laidOut_;
+    mutable QFont cachedFont_;
 };
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -610,6 +611,40 @@ TEST(Grid, HiddenRowsLeftColumnAndRowsWrittenBeforeTheCount) {
     EXPECT_EQ(s.Shown(1, 4), "n4");
     g.SetMaxRows(6);
     EXPECT_EQ(g.CellText(1, 5), "");  // dropped by the count of 4
+}
+
+// The grid draws its text cells itself (for speed): they must look exactly as the style
+// draws them. Left, right and centred columns, a colour, a selected row, texts wider than
+// their column (elided), an empty cell and one with a line break (left to the style).
+TEST(Grid, TextCellsDrawAsTheStyleDrawsThem) {
+    ShownGrid g(5, 6, false);
+    g.grid.SetColWidth(1, 6);
+    g.grid.SetColWidth(2, 10);
+    g.grid.SetColWidth(3, 4);
+    for (int c = 2; c <= 3; ++c) {
+        g.grid.SetRow(-1);
+        g.grid.SetCol(c);
+        g.grid.SetTypeHAlign(c == 2 ? Grid::TypeHAlignRight : Grid::TypeHAlignCenter);
+    }
+    const QStringList texts = {"ALFA", "1234,50", "SP", "TRANSPORTADORA DE CARGAS LTDA", "", "um\ndois"};
+    for (int r = 1; r <= 6; ++r)
+        for (int c = 1; c <= 5; ++c) g.grid.SetCellText(c, r, texts[(r + c) % texts.size()]);
+    g.grid.SetRow(2);
+    g.grid.SetCol(1);
+    g.grid.SetForeColor(QColor(0, 128, 128));
+    g.grid.selectRow(3);
+    g.grid.clearFocus();  // the cell in focus is the style's own anyway
+    const QImage own = g.grid.viewport()->grab().toImage();
+    QAbstractItemDelegate* ours = g.grid.itemDelegate();
+    QStyledItemDelegate style;
+    g.grid.setItemDelegate(&style);
+    const QImage theirs = g.grid.viewport()->grab().toImage();
+    g.grid.setItemDelegate(ours);
+    ASSERT_EQ(own.size(), theirs.size());
+    int differing = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) differing += own.pixel(x, y) != theirs.pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(Grid, DroppingOneGridOnAnotherRaisesDragDropWithTheSource) {

@@ -21,10 +21,11 @@
 // selection and the marks take only the pass's own documents, by their keys.
 //
 // On PostgreSQL the claim runs on a connection of its own while the run reads its
-// selection: once the claimable documents are noted in the journal, the selection opens
-// on the run's connection under the claim's table lock, so it reads exactly the documents
-// being claimed, and the claim's update goes on beside the writing of the file. The claim
-// is committed before anything is marked (FinishClaim).
+// selection: once the claim holds its table lock, the selection is counted and opened on
+// the run's connection, and no other run writes to the table until the claim commits, so
+// it reads exactly the documents being claimed; the journal and the claim's update go on
+// beside the writing of the file, and the claim is committed, its journal's count equal to
+// the selection's, before the file is completed and anything is marked (FinishClaim).
 
 #include "Connection.h"
 #include "ClaimJournal.h"

@@ -67,10 +67,11 @@ std::optional<AviCompare> InternationalCompare(const QString& field) {
 
 // " order by <field>[ desc]" read back.
 bool ReadOrderClause(const QString& clause, QString& field, bool& descending) {
-    const QRegularExpressionMatch m =
-        QRegularExpression("^\\s*order\\s+by\\s+([A-Za-z_][A-Za-z0-9_.]*)(\\s+desc)?\\s*$",
-                           QRegularExpression::CaseInsensitiveOption)
-            .match(clause);
+    if (clause.isEmpty()) return false;
+    // Built once: every query of the grid reads its order through it.
+    static const QRegularExpression order("^\\s*order\\s+by\\s+([A-Za-z_][A-Za-z0-9_.]*)(\\s+desc)?\\s*$",
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = order.match(clause);
     if (!m.hasMatch()) return false;
     field = m.captured(1);
     descending = !m.captured(2).isEmpty();

@@ -620,7 +620,7 @@ public:
             laidOut_.clear();
             cachedFont_ = opt.font;
         }
-        if (laidOut_.size() > 20000) laidOut_.clear();  // a bounded cache: the texts of a few screens
+        if (laidOut_.size() > 4096) laidOut_.clear();  // a bounded cache: the texts of a dozen screens
         const auto make = [&](const QString& text) {
             LaidOutText t{QStaticText(text), QFontMetricsF(opt.font).horizontalAdvance(text)};
             t.text.setTextFormat(Qt::PlainText);

@@ -315,31 +315,31 @@ struct Columns {
     }
 
 private:
-    // The value of a date or time stamp column's text. Its last distinct texts are kept
-    // with their values: a column of dates holds few of them, and reading one costs.
+    // The value of a date or time stamp column's text. Recent texts are kept with their
+    // values, each in the slot its text hashes to, so a column of few dates reads each
+    // once and a column of all different ones pays one comparison a cell.
     platform::Value StampValue(int column, const char* text, int length) {
+        if (length > static_cast<int>(sizeof SeenStamp::text)) return CellValue(ColumnKind::Stamp, text, length);
         if (stamps_.empty()) stamps_.resize(kinds.size());
         std::vector<SeenStamp>& seen = stamps_[static_cast<size_t>(column)];
-        for (const SeenStamp& s : seen)
-            if (s.length == length && std::memcmp(s.text, text, static_cast<size_t>(length)) == 0) return s.value;
-        platform::Value value = CellValue(ColumnKind::Stamp, text, length);
-        if (length <= static_cast<int>(sizeof SeenStamp::text)) {
-            SeenStamp& kept = seen.size() < kStampsKept ? seen.emplace_back() : seen[nextStamp_++ % kStampsKept];
-            std::memcpy(kept.text, text, static_cast<size_t>(length));
-            kept.length = length;
-            kept.value = value;
-        }
-        return value;
+        if (seen.empty()) seen.resize(kStampsKept);
+        quint32 hash = 2166136261u;  // FNV-1a
+        for (int i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+        SeenStamp& slot = seen[hash % kStampsKept];
+        if (slot.length == length && std::memcmp(slot.text, text, static_cast<size_t>(length)) == 0) return slot.value;
+        slot.value = CellValue(ColumnKind::Stamp, text, length);
+        std::memcpy(slot.text, text, static_cast<size_t>(length));
+        slot.length = length;
+        return slot.value;
     }
 
     struct SeenStamp {
         char text[40];
-        int length = 0;
+        int length = -1;
         platform::Value value;
     };
     static constexpr size_t kStampsKept = 64;
-    std::vector<std::vector<SeenStamp>> stamps_;  // by column
-    size_t nextStamp_ = 0;
+    std::vector<std::vector<SeenStamp>> stamps_;  // by column, kStampsKept slots each
     // The text of each cell of the row read last (null: length -1), inside its result.
     struct Cell {
         const char* text = nullptr;

@@ -102,6 +102,15 @@ DirList::DirList(QWidget* parent) : QTreeView(parent) {
     connect(&model_, &QFileSystemModel::directoryLoaded, this, [this] {
         QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
     });
+    // Folders made or removed beside the chosen one while the list is shown (other programs
+    // work in the same parent folder) move it, as does the sort that follows: it is brought
+    // back into view at once.
+    const auto keepInView = [this] {
+        if (currentIndex().isValid()) scrollTo(currentIndex());
+    };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, keepInView);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, keepInView);  // sorted again
     SetPath(QDir::currentPath());
 }
 

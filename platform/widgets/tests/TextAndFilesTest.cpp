@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -103,4 +104,27 @@ TEST(FileLists, DrivesFromTheMountTableAndFilesByPattern) {
     EXPECT_EQ(folders.Path(), QDir(dir.filePath("sub")).absolutePath());
     EXPECT_EQ(moved.size(), 1);
     EXPECT_EQ(ErrorNumberOf([&] { folders.SetPath(dir.filePath("nada")); }), 76);
+}
+
+// Folders made beside the chosen one while the list is shown (other programs work in the
+// same parent folder) leave the chosen folder wholly in view.
+TEST(DirListView, TheChosenFolderStaysInViewWhenFoldersAppearAboveIt) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 12; ++i) QDir(dir.path()).mkdir(QStringLiteral("m%1").arg(i, 2, 10, QChar('0')));
+    QDir(dir.path()).mkdir("zz");
+    DirList folders;
+    folders.resize(200, 180);
+    folders.show();
+    folders.SetPath(dir.filePath("zz"));
+    const auto wholly = [&] {
+        const QRect r = folders.visualRect(folders.currentIndex());
+        return r.isValid() && r.top() >= 0 && r.bottom() <= folders.viewport()->rect().bottom();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(wholly, 5000));
+    const QModelIndex parent = folders.currentIndex().parent();
+    for (int i = 0; i < 12; ++i) QDir(dir.path()).mkdir(QStringLiteral("a%1").arg(i, 2, 10, QChar('0')));
+    // The new rows, and the sort that puts them above the chosen folder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders.currentIndex().row() == 24; }, 10000));
+    EXPECT_EQ(folders.model()->rowCount(parent), 25);
+    EXPECT_TRUE(wholly()) << folders.visualRect(folders.currentIndex()).top();
 }

@@ -5,8 +5,9 @@
 //
 // Opens the database that mervan.ini names (on PostgreSQL the suite's fallback creates the
 // user and the database when they are missing), brings its schema to the current version,
-// and writes: the parameters row (the mailbox, a client id, the full edition); the partner
-// as destination; the export operation 050 (P_Cnv-MERVAN-03.exe, every insured party, the
+// and writes: the parameters row (the mailbox, a client id, the full edition, the
+// endorsement module on, the version a first log-on of MervanWin records); the partner as
+// destination; the export operation 050 (P_Cnv-MERVAN-03.exe, every insured party, the
 // folder saida of the program folder, 6-digit numbers); programme 000001 every day at the
 // time given, with the connection "001" and the export "050"; the file selected for the
 // partner. Exits with 1 when a step fails.
@@ -104,8 +105,9 @@ int main(int argc, char** argv) {
         ServerName = ReadIniValue(QStringLiteral("SERVER"));
         if (!OpenDatabase()) return 1;
         schema::UpgradeSchema();
-        Execute(QStringLiteral("update parametros set pa_cxpostal = ?, pa_serie = ?, pa_averba = 'S'"),
-                {EncodeText(mailbox), QStringLiteral("DEMO0001")});
+        // The version a first log-on of MervanWin records, so the scheduler's start-up logs it.
+        Execute(QStringLiteral("update parametros set pa_cxpostal = ?, pa_serie = ?, pa_averba = 'S', pa_versao = ?"),
+                {EncodeText(mailbox), QStringLiteral("DEMO0001"), schema::VersionDigits()});
         Insert("destinos", {{"de_cxpostal", partner}, {"de_nome", "PARCEIRO DEMO"}, {"de_fluxo", "AMBOS"},
                             {"de_envia", 50}, {"de_recebe", 50}});
         Insert("taboperacao", {{"oe_cd_operacao", "050"}, {"oe_seq", "001"}, {"oe_ds_operacao", "EXPORTAR PARA O ZIBA"},

@@ -26,7 +26,7 @@ SearchNotice Exclamation(const QString& text, const QString& title) { return {te
 
 } // namespace
 
-Period DefaultPeriod(const QDate& today) {
+endorsements::Period endorsements::DefaultPeriod(const QDate& today) {
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
     return {first, QDate(first.year(), first.month(), UltimoDiaMes(first.month(), first.year()))};
 }

@@ -17,12 +17,16 @@
 
 namespace db { class Connection; }
 
+namespace endorsements {
+
 // The first and the last day of the month before today's.
 struct Period {
     QDate first;
     QDate last;
 };
 Period DefaultPeriod(const QDate& today);
+
+} // namespace endorsements
 
 // ---- the selection list --------------------------------------------------------------
 

@@ -178,7 +178,7 @@ frmProcura::~frmProcura() {
 void frmProcura::Form_Load() {
     SetOpenSearchWindow(this);
     Move(2000, 2900);
-    const Period p = DefaultPeriod(today_.isValid() ? today_ : QDate::currentDate());
+    const endorsements::Period p = endorsements::DefaultPeriod(today_.isValid() ? today_ : QDate::currentDate());
     txtDataInicial->SetText(p.first.toString("dd/MM/yyyy"));
     txtDataFinal->SetText(p.last.toString("dd/MM/yyyy"));
     optDtEmissao->setEnabled(true);

@@ -177,7 +177,7 @@ void frmAvExport2::Form_Load() {
         for (const QString& p : programs) cbConv->addItem(p);
         cbConv->setCurrentIndex(static_cast<int>(programs.indexOf(saved.converter.trimmed())));
         // The window opens on the month before today's, as the endorsement search does.
-        const Period period = DefaultPeriod(today_);
+        const endorsements::Period period = endorsements::DefaultPeriod(today_);
         txDtIni->SetText(period.first.toString("dd/MM/yyyy"));
         txDtFin->SetText(period.last.toString("dd/MM/yyyy"));
         RefreshListaDeTransp();

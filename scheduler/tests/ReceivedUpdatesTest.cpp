@@ -208,7 +208,9 @@ TEST_F(ReceivedUpdatesTest, RenamedAndOlderUpdatesAreRefusedUnlessASignedDowngra
 
 // The child process of the next test: applies the package the environment names in the
 // program folder MERVAN_HOME names; the parent kills it at a crash point.
-TEST(UpdateChild, DISABLED_AppliesThePackageOfTheEnvironment) {
+TEST(UpdateChild, AppliesThePackageOfTheEnvironment) {
+    if (qEnvironmentVariableIsEmpty("MERVAN_TEST_UPDATE_PACKAGE"))
+        GTEST_SKIP() << "the child process of AnUpdateAppliedAgainAfterAKillChangesNothing; runs only when it starts it";
     OpenErrorLog();
     OpenProcessLog("");
     ReceivedLine line;
@@ -242,7 +244,7 @@ TEST_F(ReceivedUpdatesTest, AnUpdateAppliedAgainAfterAKillChangesNothing) {
         env.insert("MERVAN_TEST_UPDATE_SUBJECT", c.subject);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_filter=UpdateChild.DISABLED_AppliesThePackageOfTheEnvironment", "--gtest_also_run_disabled_tests"});
+                    {"--gtest_filter=UpdateChild.AppliesThePackageOfTheEnvironment"});
         ASSERT_TRUE(child.waitForFinished(60000));
         EXPECT_TRUE(testsupport::DiedAt(child, "update-installed"));
         EXPECT_EQ(Home().Read(c.installed), "new");

@@ -163,11 +163,11 @@ TEST(EndorsementSearch, DateChecks) {
 }
 
 TEST(EndorsementSearch, DefaultPeriodAndMonthLength) {
-    EXPECT_EQ(DefaultPeriod(QDate(2024, 3, 15)).first, QDate(2024, 2, 1));
-    EXPECT_EQ(DefaultPeriod(QDate(2024, 3, 15)).last, QDate(2024, 2, 29));
-    EXPECT_EQ(DefaultPeriod(QDate(2024, 1, 10)).first, QDate(2023, 12, 1));
-    EXPECT_EQ(DefaultPeriod(QDate(2024, 1, 10)).last, QDate(2023, 12, 31));
-    EXPECT_EQ(DefaultPeriod(QDate(2025, 3, 31)).last, QDate(2025, 2, 28));
+    EXPECT_EQ(endorsements::DefaultPeriod(QDate(2024, 3, 15)).first, QDate(2024, 2, 1));
+    EXPECT_EQ(endorsements::DefaultPeriod(QDate(2024, 3, 15)).last, QDate(2024, 2, 29));
+    EXPECT_EQ(endorsements::DefaultPeriod(QDate(2024, 1, 10)).first, QDate(2023, 12, 1));
+    EXPECT_EQ(endorsements::DefaultPeriod(QDate(2024, 1, 10)).last, QDate(2023, 12, 31));
+    EXPECT_EQ(endorsements::DefaultPeriod(QDate(2025, 3, 31)).last, QDate(2025, 2, 28));
     // February from the calendar: every fourth year, but not the centuries not divisible by 400.
     const struct { int month, year, days; } months[] = {
         {0, 2024, 0},  {13, 2024, 0}, {4, 2023, 30},  {11, 2023, 30}, {2, 2024, 29},  {2, 2023, 28},

@@ -145,7 +145,7 @@ TEST(ExportPeriod, IsThePreviousMonth) {
                  {{2023, 3, 31}, {2023, 2, 1}, {2023, 2, 28}},
                  {{2024, 8, 10}, {2024, 7, 1}, {2024, 7, 31}}};
     for (const auto& c : cases) {
-        const Period p = DefaultPeriod(c.today);
+        const endorsements::Period p = endorsements::DefaultPeriod(c.today);
         EXPECT_EQ(p.first, c.start) << c.today.toString().toStdString();
         EXPECT_EQ(p.last, c.end) << c.today.toString().toStdString();
     }

@@ -164,6 +164,9 @@ TEST_P(frmProcuraTest, FindInTheList) {
     testsupport::Click(w.btnPrimeira);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Os campos de pesquisa devem ser preenchidos."});
     boxes_.Clear();
+    // Typed key by key, the column box keeps its text: "CNPJ" is not completed to a title.
+    testsupport::TypeInto(w.cmbFind, "CNPJ");
+    EXPECT_EQ(w.cmbFind->currentText(), "CNPJ");
     w.cmbFind->setCurrentText("CNPJ segurado");
     w.txtFind->setText("2222");
     testsupport::Click(w.btnPrimeira);

@@ -2,6 +2,7 @@
 // its controls, offscreen, on both kinds.
 #include "PartiesFixture.h"
 
+#include "Clicks.h"
 #include "Globals.h"
 #include "RightsLogic.h"
 #include "frmCadEstipulacaoAtz.h"
@@ -177,6 +178,26 @@ TEST_P(StipulationTest, InsertChangeOfTheChosenRowOnlyAndClear) {
     boxes_.Clear();
     Open("011222333000181");
     EXPECT_EQ(w_->Vs->MaxRows(), 0);
+}
+
+// The insurer and branches boxes keep what is typed, key by key: "SEG" stays "SEG" (not the
+// listed "SEG A"), and "S" is not "SIM", so the rule is stored without the branches.
+TEST_P(StipulationTest, TheBoxesKeepWhatIsTypedAndSaveIt) {
+    Open("123");
+    Type({"777", "", "ALFA", "", "05/03/2024", "01/01/2024", ""});
+    const struct {
+        QComboBox* box;
+        const char* typed;
+    } cases[] = {{w_->cmbSeguradora, "SEG"}, {w_->cmbFiliais, "S"}};
+    for (const auto& c : cases) {
+        testsupport::TypeInto(c.box, c.typed);
+        EXPECT_EQ(c.box->currentText(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(c.box->currentText(), c.typed);
+    }
+    QTest::mouseClick(w_->cmdGravar, Qt::LeftButton);
+    EXPECT_EQ(Rows("000000000000123"), QStringList{"40000001|000000000000123|000000000000777|<null>|ALFA|SEG|N|BASE|BASE"})
+        << boxes_.Texts().join("\n").toStdString();
 }
 
 TEST_P(StipulationTest, TheInsuredPartyWindowShowsItsStipulations) {

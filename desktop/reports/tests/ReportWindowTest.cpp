@@ -8,6 +8,8 @@
 #include "ReportLists.h"
 #include "frmAvRel2.h"
 
+#include "Clicks.h"
+
 namespace {
 
 using reports::DefaultPeriod;
@@ -193,6 +195,9 @@ TEST_P(ReportWindow, InternationalKindOnlyWhereTheTablesAre) {
     EXPECT_EQ(w->cbxDespImp->currentText(), "");
     w->optImportador->setChecked(true);
     EXPECT_EQ(Items(w->cbxDespImp), QStringList{"66666666000166-Importa Sul"});
+    // Typed key by key, the box keeps its text: "6666" is not completed to the listed entry.
+    testsupport::TypeInto(w->cbxDespImp, "6666");
+    EXPECT_EQ(w->cbxDespImp->currentText(), "6666");
 }
 
 REPORT_RUN_KINDS(ReportWindow);

@@ -291,6 +291,9 @@ TEST_P(RequestWindowTest, SearchesTheListedRequests) {
     EXPECT_EQ(w.cmbFind->count(), 5);
     testsupport::Click(w.btnProximo);
     EXPECT_EQ(boxes_.Texts(), QStringList{"Os campos de pesquisa devem ser preenchidos."});
+    // Typed key by key, the column box keeps its text: "Nome" is not completed to a title.
+    testsupport::TypeInto(w.cmbFind, "Nome");
+    EXPECT_EQ(w.cmbFind->currentText(), "Nome");
     w.cmbFind->setCurrentText("Nome segurado");
     w.txtFind->setText("bravo");
     testsupport::Click(w.btnPrimeira);

@@ -76,7 +76,7 @@ TEST_P(SendSelectionWindow, TheDocumentBoxKeepsWhatIsTyped) {
     MontarPacotesFrm w;
     Open(w);
     ASSERT_TRUE(w.IsLoaded());
-    QTest::keyClicks(w.cmbSubject->lineEdit(), "NOT");
+    testsupport::TypeInto(w.cmbSubject, "NOT");
     QTest::keyClick(w.cmbSubject->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(w.cmbSubject->currentText(), "NOT");
     EXPECT_EQ(w.txtSubject->text(), "");

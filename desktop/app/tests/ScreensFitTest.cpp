@@ -4,6 +4,7 @@
 #include "CarrierWindows.h"
 #include "EndorsementWindows.h"
 #include "ExportWindows.h"
+#include "Globals.h"
 #include "InstalledDb.h"
 #include "NewDatabase.h"
 #include "OperationWindows.h"
@@ -103,11 +104,18 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
                       PlugExportWindows})
         plug();
     const QByteArray home = qgetenv("MERVAN_HOME");
-    QStringList problems, seen;
+    QStringList problems, seen, groupsTwice;
     const ScreenInspector before = SetScreenInspector([&](QWidget& w, const QString& name) {
         seen << name;
         for (const platform::FitProblem& p : platform::WindowFitProblems(&w))
             if (!Allowed(name, p)) problems << name + ": " + platform::FitProblemText(p);
+        // The areas' fixtures share the pictures' database: none puts in a group another
+        // has put in (the group pickers would show it twice).
+        if (groupsTwice.isEmpty())
+            for (db::Recordset rs = MainConnection.Execute(
+                     "select gr_cd_grupo from grupo group by gr_cd_grupo having count(*) > 1");
+                 !rs.Eof(); rs.MoveNext())
+                groupsTwice << name + ": " + rs[0].ToString();
     });
     QTemporaryDir out;
     EXPECT_EQ(WriteScreens(out.path(), dbtest::ProgramFile(schema::kAccessScriptName)), 0);
@@ -115,6 +123,7 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
     qputenv("MERVAN_HOME", home);
     // Every window of the table was looked at (the reports are pictures of pages).
     EXPECT_GE(seen.size(), 50) << seen.join(", ").toStdString();
+    EXPECT_TRUE(groupsTwice.isEmpty()) << groupsTwice.join(", ").toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join("\n").toStdString();
 }
 

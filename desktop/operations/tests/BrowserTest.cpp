@@ -200,6 +200,7 @@ TEST_P(Browsers, ExportBrowserGivesOneLinePerCodeAndOnceUnlockedListsAndFiltersT
 TEST_P(Browsers, ReceiveBrowserHidesTheColumnButtonsAndAnEmptyListSaysSo) {
     frmProgRecebe b;
     Show(b);
+    EXPECT_EQ(b.windowTitle(), QString::fromUtf8("Operações de Recebimento"));
     EXPECT_EQ(Column(*b.VS, 1), QStringList{"005"});
     for (const char* key : {"Frozzen", "Hide", "RetornaHide"}) EXPECT_FALSE(b.Toolbar1->Button(key)->Visible()) << key;
     EXPECT_FALSE(b.Toolbar1->Button(15)->Visible());

@@ -254,6 +254,8 @@ TEST_P(CarrierWindows, EditorNewScheduleIntervalEndClashAndBrowsers) {
     // The two buttons show their captions.
     EXPECT_EQ(again.cmdCadExport->text(), "De Envio");
     EXPECT_EQ(again.SSCommand1->text(), "De Recebimento");
+    EXPECT_TRUE(again.cmdCadExport->icon().isNull());  // no arrow that reads as the grids' arrows
+    EXPECT_TRUE(again.SSCommand1->icon().isNull());
     LocalIpAddress = "10.0.0.5";
     cn().ExecuteNonQuery("update parametros set pa_ip_sched = '10.0.0.9', pa_ex_sched = 'SERVIDOR'");
     testsupport::Click(again.cmdCadExport);

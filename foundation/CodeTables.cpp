@@ -75,13 +75,15 @@ QString BranchLabel(const QString& code) {
     return Lookup(t, code, true);
 }
 
-QString BranchName(const QString& code) {
+const QHash<QString, QString>& BranchNames() {
     static const Table t = {
         {"21", "TN"},    {"54", "RCTRC"},   {"55", "RCFDC"},  {"58", "RCTAC"},
         {"44", "RCTRC-VI"}, {"32", "RCTRC-VI"}, {"56", "RCAC"}, {"95", "RCT/AMB"},
         {"96", "TR/AMB"}, {"38", "RCTFC"},  {"IM", "InterModal"}, {"27", "MultiModal"}};
-    return Lookup(t, code, true);
+    return t;
 }
+
+QString BranchName(const QString& code) { return Lookup(BranchNames(), code, true); }
 
 QString BranchCode(const QString& name) {
     static const Table t = {{"RR", "21"},    {"TN", "21"},       {"RCTRC", "54"}, {"RCFDC", "55"},

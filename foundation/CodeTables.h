@@ -16,6 +16,8 @@ QString CoverageName(const QString& code);
 QString TransportModeName(const QString& code);
 QString BranchLabel(const QString& code);
 QString BranchName(const QString& code);
+// The codes BranchName knows, each with its name (a code outside them shows as it is).
+const QHash<QString, QString>& BranchNames();
 QString BranchCode(const QString& name);
 QString DocTypeDesc(db::Connection& connection, const QString& id);
 QString MoveTypeDesc(db::Connection& connection, const QString& id);
@@ -32,6 +34,9 @@ public:
     static CodeTableTexts Read(db::Connection& connection);
     QString DocTypeDesc(const QString& id) const;
     QString MoveTypeDesc(const QString& id) const;
+    // The ids read, each with its text (an id outside them shows as it is).
+    const QHash<QString, QString>& DocTypes() const { return docs_; }
+    const QHash<QString, QString>& MoveTypes() const { return moves_; }
 
 private:
     QHash<QString, QString> docs_, moves_;

@@ -347,8 +347,32 @@ bool IsDateColumn(const QString& field) {
     return dates.contains(field.toLower());
 }
 
-// The cell text of a column as the server writes it, or empty where it cannot exactly.
-QString CellSql(Form form, const QString& f, db::Dialect d) {
+// The text of an amount as the grid writes it (PlainNumber: as many decimals as it has,
+// no grouping, "." as the separator), a cell left empty for no value.
+QString NumberSql(const QString& f, db::Dialect d) {
+    if (d == db::Dialect::PostgreSql) return "coalesce(trim_scale(cast(" + f + " as numeric))::text, '')";
+    // The file keeps amounts as binary numbers: ten decimals, the zeros after the last one cut.
+    return "case when typeof(" + f + ") not in ('integer', 'real') then '' when " + f + " = 0 then '0' else "
+           "rtrim(rtrim(printf('%.10f', " + f + "), '0'), '.') end";
+}
+
+// The text of a code as the grid writes it through a table of codes: the code's text where
+// the table has the code (spaces round it aside), else the code as stored.
+QString CodeSql(const QString& f, const QHash<QString, QString>& table, QList<Value>& params) {
+    if (table.isEmpty()) return "coalesce(" + f + ", '')";
+    QStringList codes = table.keys();
+    codes.sort();  // one statement text for one table
+    QString sql = "case coalesce(trim(" + f + "), '')";
+    for (const QString& code : codes) {
+        sql += " when ? then ?";
+        params << Value(code) << Value(table.value(code));
+    }
+    return sql + " else coalesce(" + f + ", '') end";
+}
+
+// The cell text of a column as the server writes it (with its values), or empty where it
+// cannot exactly.
+QString CellSql(Form form, const QString& f, db::Dialect d, const EndorsementRowContext& c, QList<Value>& params) {
     const bool pg = d == db::Dialect::PostgreSql;
     if (!pg && d != db::Dialect::Sqlite) return {};
     switch (form) {
@@ -363,6 +387,16 @@ QString CellSql(Form form, const QString& f, db::Dialect d) {
         return pg ? "coalesce(to_char(" + f + ", 'HH24:MI:SS'), '')" : "coalesce(strftime('%H:%M:%S', " + f + "), '')";
     case Form::WebFlag: return "case when " + f + " = 'W' then 'S' else 'N' end";
     case Form::CargoKind: return "case when " + f + " = '1' then 'Ger.' else 'Esp.' end";
+    case Form::Number: return NumberSql(f, d);
+    case Form::NumberText: {
+        const QChar separator = platform::Regional().decimalSeparator;
+        if (separator == '.') return NumberSql(f, d);
+        params << Value(QString(separator));
+        return "replace(" + NumberSql(f, d) + ", '.', ?)";
+    }
+    case Form::Branch: return CodeSql(f, BranchNames(), params);
+    case Form::MoveType: return CodeSql(f, c.codes.MoveTypes(), params);
+    case Form::DocType: return CodeSql(f, c.codes.DocTypes(), params);
     default: return {};
     }
 }
@@ -388,14 +422,14 @@ std::optional<FindCondition> EndorsementFindCondition(const EndorsementRowContex
     const Position& p = first[column - 1];
     QString field = QString::fromLatin1(p.field);
     if (p.form == Form::Party) field = (column == 2) == context.importer ? "imp_nome" : "des_fantasia";
-    QString cell = CellSql(p.form, field, dialect);
+    FindCondition c;
+    QString cell = CellSql(p.form, field, dialect, context, c.params);
     if (cell.isEmpty()) return std::nullopt;
     QString sought = text;
     if (ignoreCase) {
         cell = UpperSql(cell, dialect);
         sought = sought.toUpper();
     }
-    FindCondition c;
     c.params << Value(sought);
     if (wholeCells) c.text = cell + " = ?";
     else c.text = (dialect == db::Dialect::Sqlite ? "instr(" : "strpos(") + cell + ", ?) > 0";

@@ -63,8 +63,10 @@ QueryDataOutcome EndorsementQueryData(platform::Grid& grid, EndorsementResult& r
 // cell text (what FillEndorsementRow writes there) matches `text` as the find dialog
 // compares them: upper-cased both when `ignoreCase` ("Coincidir maiúsc/minúsc." ticked,
 // accented letters included), equal with `wholeCells`, else containing it. std::nullopt
-// where the server cannot write the cell's text exactly as the grid shows it (amounts,
-// code labels, dates kept as text): the dialog then reads the grid's cells.
+// where the server cannot write the cell's text exactly as the grid shows it (dates kept
+// as text, stamps with their time, short times): the dialog then reads the grid's cells.
+// Amounts and the labels of codes (branch, movement and document types, from the
+// context's tables) are written by the server as the grid writes them.
 struct FindCondition {
     QString text;
     QList<platform::Value> params;

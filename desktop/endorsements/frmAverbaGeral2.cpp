@@ -241,7 +241,14 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
     // The dialog upper-cases both texts when its box is clear (see LocalizarScan).
     const std::optional<FindCondition> match =
         EndorsementFindCondition(context_, column, o.text, !o.matchCase, o.wholeCells, rows.SqlDialect());
-    if (!match) return std::nullopt;
+    // A column the server cannot write as the grid does: its cells are formed here from the
+    // column's values, read in the grid's order by key on the window's own connection.
+    const bool readCells = !match;
+    if (readCells &&
+        (!rows.ByKeys() || (rows.SqlDialect() != db::Dialect::PostgreSql && rows.SqlDialect() != db::Dialect::Sqlite)))
+        return std::nullopt;
+    const QString field = set_.Field(column);
+    if (readCells && field.isEmpty()) return std::nullopt;
     db::ValueRow after;
     try {
         if (startRow > 1) {
@@ -252,29 +259,64 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
         MsgBox(QueryErrorMessage(e.Number(), e.Text()));
         return 0;
     }
-    const db::PagedStatement find = rows.FirstAfterStatement(after, match->text, match->params);
+    const db::PagedStatement find =
+        match ? rows.FirstAfterStatement(after, match->text, match->params) : db::PagedStatement{};
+    db::RowQuery cellsQuery = rows.Query();  // the column alone, in the grid's order
+    cellsQuery.columns = field;
     const int keys = rows.KeyCount();
     struct Shared {
         std::mutex mutex;
         bool started = false, done = false, dropped = false;
         qint64 row = 0;
+        qint64 read = 0;  // rows whose cells were looked at (readCells)
         db::ValueRow key;
         std::optional<platform::NumberedError> error;
     };
     auto shared = std::make_shared<Shared>();
+    const auto dropped = [shared] {
+        std::lock_guard lock(shared->mutex);
+        return shared->dropped;
+    };
     const db::PagedRows* source = &rows;  // its order and filter stay while the dialog waits
     Side().Post(
-        [shared, find, keys, source](db::Connection& cn) {
+        [shared, dropped, find, keys, source, readCells, cellsQuery, after, o, column, context = context_](
+            db::Connection& cn) {
             {
                 std::lock_guard lock(shared->mutex);
                 if (shared->dropped) return;
                 shared->started = true;
             }
-            qint64 row = 0;
             db::ValueRow key;
-            db::Recordset rs = cn.Execute(find.sql, find.params, db::CursorKind::Static);
-            if (!rs.Eof()) {
-                key = rs.Row().mid(0, keys);
+            if (!readCells) {
+                db::Recordset rs = cn.Execute(find.sql, find.params, db::CursorKind::Static);
+                if (!rs.Eof()) key = rs.Row().mid(0, keys);
+            } else {
+                constexpr int kPiece = 5000;
+                db::PagedRows reader(cn, cellsQuery, kPiece, 1);
+                const QString sought = LocalizarSought(o);
+                EndorsementFieldPositions fields;
+                for (db::ValueRow from = after; key.isEmpty();) {
+                    const db::CachedBlock piece = reader.RowsAfter(from, kPiece);
+                    if (fields.isEmpty()) fields = EndorsementFields(reader.ColumnNames(), context);
+                    for (qsizetype i = 0; i < piece.rows.size(); ++i) {
+                        const EndorsementCells cells = EndorsementRowCells(piece.rows[i], fields, context);
+                        if (LocalizarMatches(o, sought, cells.value(column - 1).value_or(QString()))) {
+                            key = piece.rowKeys[i];
+                            break;
+                        }
+                    }
+                    {
+                        std::lock_guard lock(shared->mutex);
+                        shared->read += piece.rows.size();
+                    }
+                    if (piece.rows.size() < kPiece || dropped()) break;
+                    from = piece.lastKey;
+                }
+            }
+            qint64 row = 0;
+            // Cancelled on the way: the place is not wanted.
+            if (dropped()) return;
+            if (!key.isEmpty()) {
                 const db::PagedStatement before = source->CountBeforeStatement(key);
                 db::Recordset n = cn.Execute(before.sql, before.params, db::CursorKind::Static);
                 row = (n.Eof() ? 0 : n.Field(0).ToInt64()) + 1;
@@ -306,8 +348,21 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
     QTimer poll;
     bool cancelled = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        std::lock_guard lock(shared->mutex);
-        if (shared->done) loop.quit();
+        qint64 read = 0;
+        {
+            std::lock_guard lock(shared->mutex);
+            if (shared->done) {
+                loop.quit();
+                return;
+            }
+            read = shared->read;
+        }
+        // Cells read here: the rows looked at against the rows after the start.
+        const qint64 total = BrowseRecordset ? BrowseRecordset->KnownCount() - (startRow - 1) : -1;
+        if (readCells && total > 0 && total < std::numeric_limits<int>::max()) {
+            progress.setMaximum(int(total));
+            progress.setValue(int(std::min(read, total - 1)));
+        }
     });
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&] {
         cancelled = true;

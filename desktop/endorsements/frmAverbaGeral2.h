@@ -44,7 +44,10 @@ public:
     // The find of "Localizar" for one column, run in the database on the window's own
     // connection (see LocalizarInDatabase): the first row from startRow on whose cell
     // matches, placed by the count of the rows before it; shows "Localizando..." with a
-    // cancel button while it takes longer than a moment.
+    // cancel button while it takes longer than a moment (Cancelar stops the statement in
+    // the server). A column whose cell text the server cannot write as the grid does is
+    // read there in the grid's order, its cells formed and compared here piece by piece,
+    // the progress shown against the rows.
     std::optional<qint64> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
 
     // The record views: national and international; none opens nothing.

@@ -23,9 +23,16 @@ void FetchRows(Grid& grid, qint64 first, qint64 count) {
 
 } // namespace
 
+QString LocalizarSought(const LocalizarOptions& o) { return o.matchCase ? o.text : o.text.toUpper(); }
+
+bool LocalizarMatches(const LocalizarOptions& o, const QString& sought, const QString& cell) {
+    const QString text = o.matchCase ? cell : cell.toUpper();
+    return o.wholeCells ? text == sought : text.contains(sought);
+}
+
 bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, bool pageVirtualRows,
                    const LocalizarInDatabase& inDatabase, bool* cancelled) {
-    const QString sought = o.matchCase ? o.text : o.text.toUpper();
+    const QString sought = LocalizarSought(o);
     const int firstCol = o.thisColumnOnly ? o.column : 1;
     const int lastCol = o.thisColumnOnly ? o.column : grid.MaxCols();
     const qint64 start = nextStartRow == 0 ? 1 : nextStartRow;
@@ -58,8 +65,7 @@ bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, 
         }
         for (qint64 i = start; i <= grid.MaxRows(); ++i) {
             grid.SetRow(int(i));
-            const QString cell = o.matchCase ? grid.Text() : grid.Text().toUpper();
-            if (o.wholeCells ? cell == sought : cell.contains(sought)) {
+            if (LocalizarMatches(o, sought, grid.Text())) {
                 grid.SetCol(c);
                 grid.SetAction(Grid::ActionActiveCell);
                 nextStartRow = i + 1;

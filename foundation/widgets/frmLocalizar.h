@@ -26,6 +26,11 @@ struct LocalizarOptions {
     bool wholeCells = false;     // "Somente células interias": the cell must equal the text
 };
 
+// The text sought as the search compares it (upper-cased where letter case is not to
+// count), and whether a cell's text matches it so.
+QString LocalizarSought(const LocalizarOptions& options);
+bool LocalizarMatches(const LocalizarOptions& options, const QString& sought, const QString& cell);
+
 // A search of one column in the owner's database in place of reading the grid's cells (a
 // virtual grid over a large result): the row of the first match from `startRow` on, 0 for
 // none, -1 when the user cancelled it; std::nullopt where the column cannot be searched

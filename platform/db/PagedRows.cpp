@@ -439,14 +439,10 @@ PagedRows::Plan PagedRows::Seek(const Plan& plan) {
     return plan;
 }
 
-void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got) {
-    const int B = cache_.BlockRows();
-    Plan plan = Choose(from, to);
-    seek_ = {};
-    if (ByKeys() && plan.offset > (Segmented() ? B : 2 * B)) plan = Seek(plan);
-    const qint64 wanted = to - from + 1;
+// The rows the plan starts at (its skipped rows left out), `wanted` of them at most, and
+// their keys, in the plan's direction.
+void PagedRows::Fetch(const Plan& plan, qint64 wanted, QList<ValueRow>& rows, QList<ValueRow>& keys) {
     const int m = static_cast<int>(keys_.size());
-    QList<ValueRow> rows, keys;
     int columns = 0;
     // Read whole at once (a few blocks at most): no server cursor, one exchange, and the
     // server free to share the work among its processes.
@@ -479,6 +475,27 @@ void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got)
         const int extra = (plan.offset > 0 && (dialect_ == Dialect::SqlServer || dialect_ == Dialect::Oracle)) ? 1 : 0;
         take(last_, extra, 0);
     }
+}
+
+CachedBlock PagedRows::RowsAfter(const ValueRow& key, int count) {
+    CachedBlock out;
+    if (count <= 0 || !ByKeys() || (!key.isEmpty() && !Segmented() && HasNull(key))) return out;
+    Fetch(Plan{false, key, 0}, count, out.rows, out.rowKeys);
+    if (!out.rowKeys.isEmpty()) {
+        out.firstKey = out.rowKeys.first();
+        out.lastKey = out.rowKeys.last();
+    }
+    return out;
+}
+
+void PagedRows::Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got) {
+    const int B = cache_.BlockRows();
+    Plan plan = Choose(from, to);
+    seek_ = {};
+    if (ByKeys() && plan.offset > (Segmented() ? B : 2 * B)) plan = Seek(plan);
+    const qint64 wanted = to - from + 1;
+    QList<ValueRow> rows, keys;
+    Fetch(plan, wanted, rows, keys);
     if (plan.backwards) {
         std::reverse(rows.begin(), rows.end());
         std::reverse(keys.begin(), keys.end());

@@ -115,6 +115,11 @@ public:
     // also meet `condition` (with its values): the keys of the first of them, one statement.
     PagedStatement FirstAfterStatement(const ValueRow& key, const QString& condition,
                                        const QList<platform::Value>& params) const;
+    // The `count` rows that follow the row of `key` in the order (the first rows with an
+    // empty key), with their keys, read by key as a block is (nothing is kept): a reader
+    // going through the result in pieces of its own size. Empty where the order is not
+    // unique, or where the key holds a null and nulls cannot be compared here.
+    CachedBlock RowsAfter(const ValueRow& key, int count);
     // The order's key values of row `row` (read when not held); empty past the end.
     ValueRow KeyOf(qint64 row);
     // Row `row` has the key `key` (a search found it, and counted the rows before it): the
@@ -165,6 +170,7 @@ private:
     QList<Cond> AfterTerms(int i, const ValueRow& key, bool backwards) const;
     PagedStatement StatementWith(const Cond* cond, const Plan& plan, qint64 rows, bool keysOnly) const;
     void Read(qint64 from, qint64 to, std::map<qint64, CachedBlock>& got);
+    void Fetch(const Plan& plan, qint64 wanted, QList<ValueRow>& rows, QList<ValueRow>& keys);
     Plan Choose(qint64 from, qint64 to);
     Plan Seek(const Plan& plan);
     PagedStatement Statement(const Plan& plan, qint64 rows, bool keysOnly = false) const;

@@ -7,6 +7,7 @@
 #include "InstalledDb.h"
 #include "TestSupport.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using platform::Value;
@@ -186,6 +187,97 @@ TEST_P(EndorsementRowsTest, SortByAColumnOrdersTheResultInTheDatabase) {
     ASSERT_TRUE(Query(SortOrderClause(set, 5, 0)).ok);
     EXPECT_EQ(first(5), "000250");
     EXPECT_EQ(result_->RecordCount(), kRows);
+}
+
+// The find run in the database takes the rows whose cell, as the grid writes it, matches
+// the text as the find dialog compares them: for every column the server can write, every
+// text its cells show (and pieces of them, in other letter case), with case and whole
+// cells either way. Only a date kept as text is left to the grid's cells.
+TEST_P(EndorsementRowsTest, FindInTheDatabaseMatchesTheCellsTheGridWrites) {
+    db::Connection& cn = db_->Connection();
+    cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
+                       {QString::fromUtf8("Agro Ação"), kBox, kCgc});
+    const Value none;
+    const auto money = [](const char* text) { return Value::Decimal(QString::fromLatin1(text)); };
+    const QDateTime inc(QDate(2024, 3, 1), QTime(14, 5, 9));
+    // Codes with spaces round them where the column is wide enough (the file keeps any length).
+    const auto spaced = [&](const char* code) {
+        return Value(kind_ == DbKind::Access ? QString::fromLatin1(code) : QString::fromLatin1(code).trimmed());
+    };
+    struct Row { Value filial, carrier, value, freight, branch, move, doc, web, cargo, inc, hour, chancela; };
+    const Row rows[] = {
+        {"SP", QString::fromUtf8("Rápido Sul"), money("12.50"), money("0.00"), "54", "1", "2", "W", "1", inc, "10:05",
+         "05/01/24"},
+        {none, QString::fromUtf8("RÁPIDO"), money("-3.25"), none, spaced(" 21"), "9", "1", none, "2", none, none, none},
+        {"sp", none, money("1000.00"), money("1234.56"), "ZZ", none, "3", "W", none, inc.addDays(40), "23:59", ""},
+        {"", QString::fromUtf8("ação"), none, money("0.10"), none, "2", spaced(" 2"), "w", "1", inc.addSecs(1), "", "x"},
+        {"RJ", QString::fromUtf8("Ação Sul"), money("100.05"), money("7.00"), "44", spaced(" 3"), none, none, none, none,
+         "10:05", none},
+    };
+    QList<QList<Value>> values;
+    int number = 0;
+    for (const Row& r : rows)
+        values.append({"1", QString("%1").arg(++number, 6, 10, QChar('0')), kCgc, kBox, QDate(2024, 1, number),
+                       r.filial, r.carrier, r.value, r.freight, r.branch, r.move, r.doc, r.web, r.cargo, r.inc, r.hour,
+                       r.chancela});
+    cn.WriteRows("averbacao",
+                 {"av_serie", "av_numero", "av_cgc", "av_cxpostal", "av_dt_emb", "av_filial", "av_transportadora",
+                  "av_valor", "av_frete", "av_ramo", "av_tipo_movto", "av_tipo_docto", "av_tipo", "av_tipo_merc",
+                  "av_data_inc", "av_hora_emb", "av_data_chancela"},
+                 values);
+    const int n = number;
+    ASSERT_EQ(Query().count, n);
+    const db::RowBlock block = result_->Block(1, n);
+    ASSERT_EQ(block.rows.size(), n);
+    QList<EndorsementCells> cells;
+    for (const db::ValueRow& r : block.rows) cells << EndorsementRowCells(r, result_->Rows().ColumnNames(), context_);
+    const db::Dialect dialect = result_->Rows().SqlDialect();
+    const QString where = "segurados.sg_cxpostal = averbacao.av_cxpostal and segurados.sg_cgc_averbacao = "
+                          "averbacao.av_cgc";
+    QList<int> unserved;
+    for (int c = 1; c <= DefineEndorsementColumns(true, false).Count(); ++c) {
+        if (!EndorsementFindCondition(context_, c, "x", false, false, dialect)) {
+            unserved << c;
+            continue;
+        }
+        QStringList texts;
+        for (const EndorsementCells& row : cells) {
+            const QString t = row.value(c - 1).value_or(QString());
+            for (const QString& v : {t, t.toLower(), t.mid(1, t.size() - 2)})
+                if (!texts.contains(v)) texts << v;
+        }
+        // One statement per text: each of the four ways to compare as a column of its own.
+        struct Way { bool ignoreCase, whole; };
+        const Way ways[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+        for (const QString& text : texts) {
+            QStringList flags;
+            QList<Value> params;
+            for (const Way& way : ways) {
+                const std::optional<FindCondition> find =
+                    EndorsementFindCondition(context_, c, text, way.ignoreCase, way.whole, dialect);
+                ASSERT_TRUE(find);
+                flags << "case when " + find->text + " then 1 else 0 end";
+                params += find->params;
+            }
+            QList<QSet<QString>> got(4), want(4);
+            for (db::Recordset rs = cn.Execute("select averbacao.av_numero, " + flags.join(", ") +
+                                               " from segurados, averbacao where " + where, params);
+                 !rs.Eof(); rs.MoveNext())
+                for (int k = 0; k < 4; ++k)
+                    if (rs[k + 1].ToInt64() == 1) got[k] << rs[0].ToString();
+            for (int k = 0; k < 4; ++k) {
+                const QString sought = ways[k].ignoreCase ? text.toUpper() : text;
+                for (const EndorsementCells& row : cells) {
+                    QString cell = row.value(c - 1).value_or(QString());
+                    if (ways[k].ignoreCase) cell = cell.toUpper();
+                    if (ways[k].whole ? cell == sought : cell.contains(sought)) want[k] << row.value(4).value_or(QString());
+                }
+                EXPECT_EQ(got[k], want[k]) << "column " << c << " \"" << text.toStdString() << "\" ignoring case "
+                                           << ways[k].ignoreCase << " whole " << ways[k].whole;
+            }
+        }
+    }
+    EXPECT_EQ(unserved, QList<int>{10});  // av_data_chancela: a day kept as text
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EndorsementRowsTest,

@@ -342,22 +342,27 @@ TEST_P(frmAverbaGeral2Test, TheFirstScreenShowsBeforeTheCount) {
 TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
     MainConnection.ExecuteNonQuery("update averbacao set av_transportadora = ? where av_numero in (?, ?)",
                                    {QString::fromUtf8("Rápido Sul"), "000113", "000117"});
+    MainConnection.ExecuteNonQuery("update averbacao set av_data_chancela = ? where av_numero = ?", {"05/01/24", "000115"});
     Search("BASE");
     frmAverbaGeral2& w = Open();
     Grid& vs = *w.VS;
     vs.SetActiveCell(1, 1);
     ASSERT_EQ(vs.HeldRowCount(), 100);  // the first block only
-    const int transport = 28;
+    const int transport = 28, number = 5;
+    // A day kept as text: its cells are formed from the column read on the window's own connection.
+    const int chancela = 10;
     ASSERT_EQ(w.ColumnSet().Field(transport).toLower(), "av_transportadora");
-    // Drives the modal dialog that "Find" opens: each search's text, case box, and the
-    // active row after it (0 where a message came instead).
-    struct Search { QString text; bool matchCase; int row; };
+    ASSERT_EQ(w.ColumnSet().Field(chancela).toLower(), "av_data_chancela");
+    // Drives the modal dialog that "Find" opens: each search's column, text, case box, and
+    // the active row after it (0 where a message came instead).
+    struct Search { int column; QString text; bool matchCase; int row; };
     const Search searches[] = {
-        {QString::fromUtf8("RÁPIDO"), false, 113},   // upper-cased both: found
-        {QString::fromUtf8("rápido"), false, 117},   // next after the last match
-        {QString::fromUtf8("RÁPIDO"), false, 113},   // wraps round
-        {QString::fromUtf8("RÁPIDO"), true, 0},      // as typed: nowhere
-        {"000119", true, 119},
+        {transport, QString::fromUtf8("RÁPIDO"), false, 113},   // upper-cased both: found
+        {transport, QString::fromUtf8("rápido"), false, 117},   // next after the last match
+        {transport, QString::fromUtf8("RÁPIDO"), false, 113},   // wraps round
+        {transport, QString::fromUtf8("RÁPIDO"), true, 0},      // as typed: nowhere
+        {chancela, "05/01/2024", true, 115},                     // as the grid writes the day
+        {number, "000119", true, 119},
     };
     QList<int> rows;
     QStringList messages;
@@ -365,8 +370,7 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
         auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         for (const Search& s : searches) {
-            if (s.text == "000119") dlg->CboColunas->setCurrentIndex(4);
-            else dlg->CboColunas->setCurrentIndex(transport - 1);
+            dlg->CboColunas->setCurrentIndex(s.column - 1);
             dlg->tLocalizar->setText(s.text);
             dlg->ChLetras->setChecked(s.matchCase);
             boxes_.Clear();
@@ -377,15 +381,76 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
         QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
     });
     Press("Find");
-    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 119}));
+    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 115, 119}));
     EXPECT_EQ(messages[3], QString::fromUtf8("Não é possivel localizar os dados correspondentes."));
     EXPECT_EQ(vs.ActiveCol(), 5);
     EXPECT_EQ(vs.CellText(5, 119), "000119");  // its block read when the grid came to it
+    EXPECT_EQ(vs.CellText(chancela, 115), "05/01/2024");
 
-    // A search held back on the window's own connection: its progress shows, Cancelar
-    // stops it, the active cell stays and no message comes.
-    HeldJobs held;
+    // A search held back on the window's own connection, in a column the server writes and
+    // in one whose cells are formed here: its progress shows, Cancelar stops it, the active
+    // cell stays and no message comes.
+    struct Held { int column; QString text; };
+    for (const Held& h : {Held{transport, "Sul"}, Held{chancela, "05/01"}}) {
+        SCOPED_TRACE(h.column);
+        HeldJobs held;
+        bool progressShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->CboColunas->setCurrentIndex(h.column - 1);
+            dlg->tLocalizar->setText(h.text);
+            QTimer cancel;
+            cancel.setInterval(20);
+            QObject::connect(&cancel, &QTimer::timeout, [&] {
+                auto* progress = w.findChild<QProgressDialog*>("FindProgress");
+                if (!progress) progress = dlg->findChild<QProgressDialog*>("FindProgress");
+                if (!progress || !progress->isVisible()) return;
+                progressShown = true;
+                cancel.stop();
+                for (QPushButton* b : progress->findChildren<QPushButton*>())
+                    if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
+            });
+            cancel.start();
+            boxes_.Clear();
+            QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+            QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+        });
+        Press("Find");
+        EXPECT_TRUE(progressShown);
+        EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
+        EXPECT_EQ(vs.ActiveRow(), 119);
+    }
+}
+
+// A find whose statement is running in the server (waiting there on a lock another session
+// holds on the endorsements) is cancelled there by Cancelar: the server stops it at once,
+// the lock still held, and the window's own connection serves the next find.
+TEST_P(frmAverbaGeral2Test, ACancelledFindStopsInTheServer) {
+    if (GetParam() != dbtest::InstalledDb::Kind::PostgreSql)
+        GTEST_SKIP() << "a statement held in the server by a lock is a PostgreSQL case; the file database's "
+                        "interrupt is covered by SideConnectionOnBackend";
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    vs.SetActiveCell(1, 1);
+    const int transport = 28;
+    db::Connection watch, holder;
+    watch.Open(db_->ConnectionString());
+    holder.Open(db_->ConnectionString());
+    // The sessions of this database other than the watch's in the given state (each
+    // look a statement of its own, so the server's activity is read afresh).
+    const auto sessions = [&](const QString& condition) {
+        return watch.Execute("select count(*) from pg_stat_activity where datname = current_database() and pid <> "
+                             "pg_backend_pid() and backend_type = 'client backend' and " + condition).Field(0).ToInt64();
+    };
+    // The window's count and its blocks read ahead are done before the lock is taken.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sessions("state = 'active'") == 0; }, 5000));
+    holder.ExecuteNonQuery("set lock_timeout = '10s'");  // a session of the window holding it fails here
+    holder.BeginTrans();
+    holder.ExecuteNonQuery("lock table averbacao in access exclusive mode");
     bool progressShown = false;
+    qint64 waitingBeforeCancel = -1;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
@@ -399,6 +464,7 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
             if (!progress || !progress->isVisible()) return;
             progressShown = true;
             cancel.stop();
+            waitingBeforeCancel = sessions("wait_event_type = 'Lock'");
             for (QPushButton* b : progress->findChildren<QPushButton*>())
                 if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
         });
@@ -409,8 +475,26 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
     });
     Press("Find");
     EXPECT_TRUE(progressShown);
+    EXPECT_EQ(waitingBeforeCancel, 1);  // the find, waiting in the server
+    // Stopped in the server while the lock is still held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sessions("wait_event_type = 'Lock'") == 0; }, 5000));
     EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
-    EXPECT_EQ(vs.ActiveRow(), 119);
+    EXPECT_EQ(vs.ActiveRow(), 1);
+    holder.CommitTrans();
+
+    int found = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->CboColunas->setCurrentIndex(4);
+        dlg->tLocalizar->setText("000119");
+        QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+        found = vs.ActiveRow();
+        QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+    });
+    Press("Find");
+    EXPECT_EQ(found, 119);
+    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
 }
 
 TEST_P(frmAverbaGeral2Test, ARestrictedUserSeesOnlyTheirPartiesInGridAndRecordView) {

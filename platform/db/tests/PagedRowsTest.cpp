@@ -102,6 +102,26 @@ protected:
         EXPECT_LE(rows.Cache().Size(), rows.Cache().Capacity());
     }
 
+    // Table q of n rows whose unique key (a, b) holds pairs of rows with a null b. In the
+    // order of a: rows 24/25 (74/75, ...) a pair that ends a block of 25, rows 50/51
+    // (100/101, ...) a pair whose first row ends a block and whose second starts the next;
+    // each pair with equal a and g. The sort column g holds nulls too.
+    void CreatePairs(int n) {
+        cn().ExecuteNonQuery("create table q (id integer, a varchar(5), b varchar(5), g integer)");
+        cn().BeginTrans();
+        for (int i = 1; i <= n; ++i) {
+            const bool ending = i % 50 == 24 || i % 50 == 25;
+            const bool split = i > 1 && (i % 50 == 0 || i % 50 == 1);
+            const int base = (ending && i % 50 == 25) || (split && i % 50 == 1) ? i - 1 : i;
+            const bool pair = ending || split;
+            const Value a = QStringLiteral("a%1").arg(pair ? base : i, 4, 10, QChar('0'));
+            const Value b = pair || i % 9 == 0 ? Value::Null() : Value(QStringLiteral("b%1").arg(i % 3));
+            const Value g = base % 7 == 0 ? Value::Null() : Value(base % 4);
+            cn().ExecuteNonQuery("insert into q values (?, ?, ?, ?)", {i, a, b, g});
+        }
+        cn().CommitTrans();
+    }
+
     std::unique_ptr<dbtest::AnyTestDatabase> db_;
 };
 
@@ -161,22 +181,11 @@ TEST_P(PagedRowsOnBackend, ReSortReFilterAndOrdersThatAreNotUnique) {
 // A unique key whose columns may hold nulls: pairs of rows share the key with a null in
 // it (a unique index lets them), and the sort column holds nulls too. With the table's own
 // row identity after the key, a full read block by block, forwards and backwards, gives
-// every row once, in the order of the keys, with pairs across the block borders, and no
-// block is read by an offset deeper than one block.
+// every row once, in the order of the keys, with pairs that end a block and pairs split
+// by a block border, and no block is read by an offset deeper than one block.
 TEST_P(PagedRowsOnBackend, NullKeyPairsReadWholeOnceAndInOrder) {
     constexpr int n = 310, B = 25;
-    cn().ExecuteNonQuery("create table q (id integer, a varchar(5), b varchar(5), g integer)");
-    cn().BeginTrans();
-    for (int i = 1; i <= n; ++i) {
-        // Rows 24/25, 49/50, ...: a pair with equal a and a null b, across a block border.
-        const bool pair = i % 25 == 24 || i % 25 == 0;
-        const int base = i % 25 == 0 ? i - 1 : i;
-        const Value a = QStringLiteral("a%1").arg(pair ? base : i, 4, 10, QChar('0'));
-        const Value b = pair || i % 9 == 0 ? Value::Null() : Value(QStringLiteral("b%1").arg(i % 3));
-        const Value g = i % 5 == 0 ? Value::Null() : Value(i % 4);
-        cn().ExecuteNonQuery("insert into q values (?, ?, ?, ?)", {i, a, b, g});
-    }
-    cn().CommitTrans();
+    CreatePairs(n);
     const QRegularExpression deep(" offset (\\d+)");
     struct Order { QList<SortKey> keys; QString reference; };
     const Order orders[] = {{{}, "a, b"}, {{{"g"}}, "g, a, b"}, {{{"g", true}}, "g desc, a, b"}};
@@ -208,6 +217,68 @@ TEST_P(PagedRowsOnBackend, NullKeyPairsReadWholeOnceAndInOrder) {
                 }
             EXPECT_EQ(ids.size(), n);
             EXPECT_EQ(seen, want);
+        }
+    }
+}
+
+// A search over the same pairs: the result read through in pieces after keys is the
+// whole result; from any row (a row of a pair, a null in the sort column, the first and
+// the last), the first row after it that meets a condition is the one the whole result has
+// there, the rows before it are counted to its place, and its block, far from any block
+// held, read after the place is noted, is the whole result's block.
+TEST_P(PagedRowsOnBackend, FindsTheRowAfterAKeyAndCountsItsPlace) {
+    constexpr int n = 310, B = 25;
+    CreatePairs(n);
+    struct Order { QList<SortKey> keys; QString reference; };
+    const Order orders[] = {{{}, "a, b"}, {{{"g"}}, "g, a, b"}, {{{"g", true}}, "g desc, a, b"}};
+    for (const Order& o : orders) {
+        SCOPED_TRACE(o.reference.toStdString());
+        const db::RowQuery query{"id, g, a, b", "q", "", {}, o.keys, {{"a"}, {"b"}}, "q"};
+        // The whole result, read block by block (the pairs' own order is the row identity's).
+        PagedRows whole(cn(), query, B, 16);
+        QList<qint64> ids;
+        for (qint64 r = 1; r <= n; r += B)
+            for (const db::ValueRow& row : whole.Block(r, B).rows) ids << row[0].ToInt64();
+        ASSERT_EQ(ids.size(), n);
+        // Read through in pieces of another size, each after the last key of the one before.
+        PagedRows reader(cn(), query, B, 1);
+        QList<qint64> pieces;
+        for (db::ValueRow from;;) {
+            const db::CachedBlock piece = reader.RowsAfter(from, 7);
+            for (const db::ValueRow& row : piece.rows) pieces << row[0].ToInt64();
+            if (piece.rows.size() < 7) break;
+            from = piece.lastKey;
+        }
+        EXPECT_EQ(pieces, ids);
+        // The rows whose id ends in 0 or 1 (pairs among them) are sought.
+        const QString sought = "id % 10 in (0, 1)";
+        const auto next = [&](qint64 from) {  // the 1-based row of the first match after row `from`
+            for (qint64 r = from + 1; r <= n; ++r)
+                if (ids[r - 1] % 10 <= 1) return r;
+            return qint64(0);
+        };
+        for (const qint64 from : {qint64(0), qint64(1), qint64(24), qint64(25), qint64(49), qint64(50), qint64(51),
+                                  qint64(137), qint64(n - 1), qint64(n)}) {
+            SCOPED_TRACE(from);
+            PagedRows rows(cn(), query, B, 3);
+            const db::ValueRow after = from > 0 ? rows.KeyOf(from) : db::ValueRow{};
+            const db::PagedStatement find = rows.FirstAfterStatement(after, sought, {});
+            db::Recordset rs = cn().Execute(find.sql, find.params, db::CursorKind::Static);
+            const qint64 want = next(from);
+            ASSERT_EQ(rs.Eof(), want == 0);
+            if (want == 0) continue;
+            const db::ValueRow key = rs.Row().mid(0, rows.KeyCount());
+            const db::PagedStatement before = rows.CountBeforeStatement(key);
+            const qint64 place = cn().Execute(before.sql, before.params, db::CursorKind::Static).Field(0).ToInt64() + 1;
+            EXPECT_EQ(place, want);
+            // Placed there from afar: a fresh source notes the place and reads its block.
+            PagedRows placed(cn(), query, B, 3);
+            placed.Note(place, key);
+            const qint64 first = (place - 1) / B * B + 1;
+            QList<qint64> got;
+            for (const db::ValueRow& row : placed.Block(first, B).rows) got << row[0].ToInt64();
+            EXPECT_EQ(got, ids.mid(first - 1, B));
+            EXPECT_EQ(placed.KeyOf(place), key);
         }
     }
 }

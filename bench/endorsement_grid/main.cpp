@@ -2,11 +2,14 @@
 // finds on PostgreSQL (realistic widths, about 5% nulls, 1% of the rows in pairs that share
 // the document key with a null branch, code tables filled), at 100,000 and 1,000,000 rows,
 // each size in a child process of its own so that its memory is its own:
-//  - the first screen (20 rows formatted, shown before the count) and the count after it;
-//  - a jump to the last row and to a random row, a re-sort by "Embarque" (Desc), a find of
+//  - the first screen (20 rows formatted, shown before the count) and the count after it,
+//    the window opened three times;
+//  - a jump to the last row and to random rows, a re-sort by "Embarque" (Desc), a find of
 //    a carrier near the end from the top ("Localizar" in the database) and the grid placed
-//    at it, each beside psql running the very statements the window ran for it (the
-//    count and first block of the new order for the re-sort);
+//    at it, and a find of the same row by its amount (the whole cell), each beside psql
+//    running the very statements the window ran for it (the count and first block of the
+//    new order for the re-sort); what can be done again is done three times, the median
+//    taken;
 //  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
@@ -40,7 +43,9 @@ namespace {
 
 const QString kBox = "40011111", kCgc = "11111111000111";
 const QString kSought = "ACHADO NO FIM";
+const QString kSoughtAmount = "987654321.5";  // the same row's amount, as the grid writes it
 constexpr int kTransport = 28;  // grid column of av_Transportadora
+constexpr int kValue = 17;      // grid column of av_valor
 
 // Rows from..to. The document key comes from h: a row whose g ends in 01 (of 200) takes
 // the key of the row before it, and both have no branch: pairs the unique index allows.
@@ -136,11 +141,12 @@ int Child(qint64 rows, const QString& figuresFile) {
                        {"Agro Sul", kBox, kCgc});
     Fill(cn, 1, rows);
     // The carrier sought: one row 50 rows before the end of the grid's order.
-    cn.ExecuteNonQuery(QStringLiteral("update averbacao set av_transportadora = '%1' where ctid = (select ctid from "
-                                      "averbacao order by av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, "
-                                      "av_filial, av_tipo_docto, ctid offset %2 limit 1)")
+    cn.ExecuteNonQuery(QStringLiteral("update averbacao set av_transportadora = '%1', av_valor = %3 where ctid = "
+                                      "(select ctid from averbacao order by av_serie, av_numero, av_cgc, av_cxpostal, "
+                                      "av_data_emissao, av_filial, av_tipo_docto, ctid offset %2 limit 1)")
                            .arg(kSought)
-                           .arg(rows - 50));
+                           .arg(rows - 50)
+                           .arg(kSoughtAmount));
     // As the scheduler's daily upkeep leaves the database: every table vacuumed and analysed.
     cn.ExecuteNonQuery("vacuum analyze");
     MainConnection.Open(db.ConnectionString());
@@ -148,26 +154,37 @@ int Child(qint64 rows, const QString& figuresFile) {
                       "averbacao.av_cgc and averbacao.av_cxpostal = '" + kBox + "'";
 
     QList<Figure> figures;
-    GridQueryDone = false;
-    frmAverbaGeral2 w;
-    w.resize(1075, 564);
+    // Opened three times (the median taken), each a window of its own over the same search.
+    std::unique_ptr<frmAverbaGeral2> window;
+    std::vector<double> firsts, counts;
+    qint64 countKnownAtFirst = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (window) window->Unload();
+        window.reset();
+        GridQueryDone = false;
+        window = std::make_unique<frmAverbaGeral2>();
+        window->resize(1075, 564);
+        platform::Grid& vs = *window->VS;
+        QElapsedTimer opened;
+        opened.start();
+        firsts.push_back(Ms([&] {
+            window->ShowForm();
+            WaitRow(vs, 20);
+        }));
+        countKnownAtFirst = std::max(countKnownAtFirst, BrowseRecordset->Rows().KnownCount());
+        while (vs.MaxRows() != rows && opened.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        counts.push_back(double(opened.nsecsElapsed()) / 1e6);
+        if (vs.MaxRows() != rows) std::fprintf(stderr, "grid rows %d, expected %lld\n", vs.MaxRows(), (long long)rows);
+    }
+    frmAverbaGeral2& w = *window;
     platform::Grid& vs = *w.VS;
-    QElapsedTimer opened;
-    opened.start();
-    Figure first{"first screen (20 rows, before the count)"};
-    first.window = Ms([&] {
-        w.ShowForm();
-        WaitRow(vs, 20);
-    });
     db::PagedRows* source = &BrowseRecordset->Rows();
-    const qint64 countKnownAtFirst = source->KnownCount();
+    Figure first{"first screen (20 rows, before the count)", bench::Median(firsts)};
     first.sql = Inline({source->LastStatement()});
-    while (vs.MaxRows() != rows && opened.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    Figure count{"count arrived (from the opening)", double(opened.nsecsElapsed()) / 1e6,
-                 Inline({source->CountStatement()})};
-    if (vs.MaxRows() != rows) std::fprintf(stderr, "grid rows %d, expected %lld\n", vs.MaxRows(), (long long)rows);
+    Figure count{"count arrived (from the opening)", bench::Median(counts), Inline({source->CountStatement()})};
     figures << first << count;
 
+    // Each jump to a block the grid has not read yet.
     Figure last{"jump to the last row"};
     last.window = Ms([&] {
         vs.SetActiveCell(5, vs.MaxRows());
@@ -176,14 +193,18 @@ int Child(qint64 rows, const QString& figuresFile) {
     last.sql = Inline(BlockStatements(*source));
     figures << last;
 
-    const int random = int(rows * 0.6180339) + 7;
-    Figure jump{"jump to a random row"};
-    jump.window = Ms([&] {
-        vs.SetActiveCell(5, random);
-        WaitRow(vs, random);
-    });
-    jump.sql = Inline(BlockStatements(*source));
-    figures << jump;
+    // Three random rows: the median jump, beside psql running that jump's statements.
+    std::vector<std::pair<double, QStringList>> jumps;
+    for (const double at : {0.6180339, 0.2763932, 0.8541020}) {
+        const int random = int(rows * at) + 7;
+        const double ms = Ms([&] {
+            vs.SetActiveCell(5, random);
+            WaitRow(vs, random);
+        });
+        jumps.push_back({ms, Inline(BlockStatements(*source))});
+    }
+    std::sort(jumps.begin(), jumps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    figures << Figure{"jump to a random row", jumps[1].first, jumps[1].second};
 
     // Page-down from the middle: each press until the active row's cells are written.
     const int middle = int(rows / 2);
@@ -208,7 +229,8 @@ int Child(qint64 rows, const QString& figuresFile) {
     }
     pageSql = Inline({source->LastStatement()});
 
-    // Find from the top in the carrier column, then the grid placed at the row found.
+    // Find from the top in the carrier column (three times, the median taken), then the grid
+    // placed at the row found (its block read once).
     vs.SetActiveCell(kTransport, 1);
     WaitRow(vs, 1);
     LocalizarOptions o;
@@ -216,31 +238,47 @@ int Child(qint64 rows, const QString& figuresFile) {
     o.column = kTransport;
     o.matchCase = true;
     qint64 found = 0;
-    Figure find{"find near the end (from the top)"};
-    find.window = Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(0); });
-    {
+    std::vector<double> finds;
+    for (int k = 0; k < 3; ++k) finds.push_back(Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(0); }));
+    Figure find{"find near the end (from the top)", bench::Median(finds)};
+    const auto psqlOfFind = [&](Figure& f, int column, const QString& text, bool whole) {
         EndorsementRowContext context;
-        const auto match = EndorsementFindCondition(context, kTransport, o.text, false, false, source->SqlDialect());
+        const auto match = EndorsementFindCondition(context, column, text, false, whole, source->SqlDialect());
         const db::PagedStatement st = source->FirstAfterStatement({}, match->text, match->params);
-        find.sql << bench::InlineStatement(st);
+        f.sql << bench::InlineStatement(st);
         db::Recordset rs = cn.Execute(st.sql, st.params, db::CursorKind::Static);
-        if (!rs.Eof()) find.sql << bench::InlineStatement(source->CountBeforeStatement(rs.Row().mid(0, source->KeyCount())));
-    }
+        if (!rs.Eof()) f.sql << bench::InlineStatement(source->CountBeforeStatement(rs.Row().mid(0, source->KeyCount())));
+    };
+    psqlOfFind(find, kTransport, o.text, false);
     Figure place{"  the grid placed at the row found"};
     place.window = Ms([&] {
         vs.SetActiveCell(kTransport, int(found));
         WaitRow(vs, int(found));
     });
     const QString foundText = vs.CellText(kTransport, int(found));
-    figures << find << place;
+    // The same row by its amount, the whole cell, as the grid writes amounts.
+    LocalizarOptions byValue = o;
+    byValue.text = kSoughtAmount;
+    byValue.column = kValue;
+    byValue.wholeCells = true;
+    qint64 foundByValue = 0;
+    std::vector<double> valueFinds;
+    for (int k = 0; k < 3; ++k)
+        valueFinds.push_back(Ms([&] { foundByValue = w.FindInDatabase(byValue, kValue, 1).value_or(0); }));
+    Figure findValue{"find an amount near the end (from the top)", bench::Median(valueFinds)};
+    psqlOfFind(findValue, kValue, byValue.text, true);
+    figures << find << place << findValue;
 
-    Figure resort{"re-sort by Embarque (Desc)"};
-    resort.window = Ms([&] {
-        w.VS_Click(8, 0);
-        w.GridBrowserToolbar(w.Toolbar1->Button("Desc"));
-        vs.SetActiveCell(5, 1);
-        WaitRow(vs, 20);
-    });
+    // Each re-sort reads the new order afresh (its blocks read before are not kept).
+    std::vector<double> resorts;
+    for (int k = 0; k < 3; ++k)
+        resorts.push_back(Ms([&] {
+            w.VS_Click(8, 0);
+            w.GridBrowserToolbar(w.Toolbar1->Button("Desc"));
+            vs.SetActiveCell(5, 1);
+            WaitRow(vs, 20);
+        }));
+    Figure resort{"re-sort by Embarque (Desc)", bench::Median(resorts)};
     source = &BrowseRecordset->Rows();
     resort.sql = Inline({source->CountStatement(), source->LastStatement()});
     figures << resort;
@@ -300,7 +338,8 @@ int Child(qint64 rows, const QString& figuresFile) {
     std::printf("  %lld endorsements (load average %s)\n", static_cast<long long>(rows), qPrintable(LoadAverage()));
     for (const Figure& f : figures) Print(f);
     std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
-    std::printf("    %-40s row %lld, \"%s\"\n", "", static_cast<long long>(found), qPrintable(foundText));
+    std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld\n", "", static_cast<long long>(found),
+                qPrintable(foundText), static_cast<long long>(foundByValue));
     std::printf("    page-down from the middle, 300 presses 33 ms apart: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
                 "(psql, a block's last range: %.2f ms)\n",
                 Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
@@ -321,11 +360,13 @@ int Child(qint64 rows, const QString& figuresFile) {
         WriteFigure(out, "p95", Percentile(presses, 0.95));
         WriteFigure(out, "max", Percentile(presses, 1.0));
         WriteFigure(out, "find", find.window + place.window);
+        WriteFigure(out, "findValue", findValue.window);
         for (const Figure& f : figures)
             if (f.psql > 0) WriteFigure(out, "psql:" + f.name.trimmed(), f.window / f.psql);
         WriteFigure(out, "peak", double(peakKb));
     }
-    w.Unload();
+    window->Unload();
+    window.reset();
     MainConnection.Close();
     return 0;
 }
@@ -351,6 +392,8 @@ void PrintRows(qint64 rows, const QString& figuresFile, long smallKb, long large
     bench::PrintRow("endorsement_grid", "page-down p95 / 20 ms" + at, none, value("p95") / 20, 1, smallKb, largeKb);
     bench::PrintRow("endorsement_grid", "page-down max / 100 ms" + at, none, value("max") / 100, 1, smallKb, largeKb);
     bench::PrintRow("endorsement_grid", "find near the end, grid placed / 1 s" + at, none, value("find") / 1000, 1,
+                    smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "find an amount near the end / 1 s" + at, none, value("findValue") / 1000, 1,
                     smallKb, largeKb);
     // Beside psql for the same statements: a reference, no aim was set for these ratios.
     for (const auto& [n, v] : got)

@@ -16,6 +16,7 @@
 #include "frmVerAverbacao.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -558,6 +559,11 @@ TEST_P(frmAverbaGeral2Test, RecordViewMovesWithItsMessages) {
     EXPECT_NE(view.Label("lblNumero")->text(), first);
     EXPECT_EQ(boxes_.Texts().size(), 2);
     EXPECT_TRUE(view.txtOBS->isReadOnly());
+    // The cancellation dates' captions as they show: one ampersand in "KV&L".
+    QStringList captions;
+    for (const QLabel* l : view.findChildren<QLabel*>())
+        if (l->text().startsWith("Dt Canc.")) captions << l->text() + (l->buddy() ? " (mnemonic)" : "");
+    EXPECT_EQ(captions, (QStringList{"Dt Canc. KV&L", "Dt Canc. Sefaz"}));
     view.Unload();
 }
 

@@ -49,18 +49,20 @@ SettingsRead ReadJexSettings(const QString& programFolder) {
     // the clear, so the whole file is refused before anything is sent.
     for (const QString& url : s.urls) {
         if (url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) continue;
-        // Shown without a user and password written into it.
-        QString shown = url;
-        const qsizetype scheme = url.indexOf(QLatin1String("://"));
-        const qsizetype at = scheme < 0 ? -1 : url.indexOf('@', scheme + 3);
-        const qsizetype slash = scheme < 0 ? -1 : url.indexOf('/', scheme + 3);
-        if (at >= 0 && (slash < 0 || at < slash)) shown = url.left(scheme + 3) + url.mid(at + 1);
-        r.refusal = QString::fromUtf8("Endereço da caixa postal recusado em jex3.ini: ") + shown +
+        r.refusal = QString::fromUtf8("Endereço da caixa postal recusado em jex3.ini: ") + UrlForLog(url) +
                     QString::fromUtf8(" não começa com https://; nada foi enviado.");
         return r;
     }
     r.settings = s;
     return r;
+}
+
+QString UrlForLog(const QString& url) {
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    const qsizetype at = scheme < 0 ? -1 : url.indexOf('@', scheme + 3);
+    const qsizetype slash = scheme < 0 ? -1 : url.indexOf('/', scheme + 3);
+    if (at >= 0 && (slash < 0 || at < slash)) return url.left(scheme + 3) + url.mid(at + 1);
+    return url;
 }
 
 std::optional<QString> ReadTerminal(const QString& programFolder) {

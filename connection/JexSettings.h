@@ -32,6 +32,9 @@ struct SettingsRead {
 };
 SettingsRead ReadJexSettings(const QString& programFolder);
 
+// An address as the logs show it: without a user and password written into it.
+QString UrlForLog(const QString& url);
+
 // The dial-up client file's terminal (jexwcli.cnf in the program folder): the text after
 // "TERMINAL" on the first line that holds it; nullopt when there is no file.
 std::optional<QString> ReadTerminal(const QString& programFolder);

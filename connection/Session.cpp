@@ -144,17 +144,17 @@ void Exchange::Refused(const QString& envelope, const QString& file, const Answe
 bool Exchange::Open() {
     const platform::ProxySettings proxy = platform::ReadProxySettings(FileNoCase(f_.program, QStringLiteral("proxy.ini")));
     for (const QString& url : in_.settings.urls) {
-        log_.Write(QStringLiteral("200 Conectando: ") + url);
+        log_.Write(QStringLiteral("200 Conectando: ") + UrlForLog(url));
         client_ = std::make_unique<MailboxClient>(
             MailboxClient::Options{url, in_.settings.caFile, proxy, in_.settings.stallTimeoutS},
             [this](qint64 total) { pulse_.Moved(total); });
         const Answer a = client_->Open(in_.mailbox, in_.clientId, in_.settings.password);
         if (a.Ok()) {
-            log_.Write(QStringLiteral("000 Conectado: ") + url);
+            log_.Write(QStringLiteral("000 Conectado: ") + UrlForLog(url));
             return true;
         }
         if (a.refusedByHttp) lastRefusal_ = a;
-        Lost(QStringLiteral("Falha ao abrir a sessão em ") + url, a);
+        Lost(QStringLiteral("Falha ao abrir a sessão em ") + UrlForLog(url), a);
     }
     client_.reset();
     return false;

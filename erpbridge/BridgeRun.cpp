@@ -398,6 +398,8 @@ RunOutcome RunBridge(const QStringList& argumentsAfterProgram, platform::Progres
                      ("P_CnvKVLSEG: não foi possível gravar o log " + log.Path() + ": " + error).toLocal8Bit().constData());
         return {};
     }
+    // A built-in default password the run connects with is said in the run's log.
+    const BuiltInDefaultWarningScope warnings([&log](const QString& text) { log.Write(text); });
     log.Write(Caption() + ". Inicio da Exportação.");
     const RunParams params = ParseBridgeCommandLine(BridgeArgument(argumentsAfterProgram));
     for (const QString& line : ParameterLogLines(params)) log.Write(line);

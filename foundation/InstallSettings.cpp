@@ -38,10 +38,12 @@ QString DefaultOf(const char* key) {
     return {};
 }
 
-// The settings that hold a password: the file that holds one must not be readable by
-// every account of the computer.
-const char* const kPasswordSettings[] = {installsettings::kDbPassword, installsettings::kPgSuperPassword,
-                                         installsettings::kAlertSenderPassword, installsettings::kBasePassword};
+// The settings that hold a password, a key or an access code: the file that holds one
+// must not be readable by every account of the computer.
+const char* const kPasswordSettings[] = {installsettings::kDbPassword,         installsettings::kAccessPassword,
+                                         installsettings::kPgSuperPassword,    installsettings::kAlertSenderPassword,
+                                         installsettings::kBasePassword,       installsettings::kDecipherKey,
+                                         installsettings::kServiceAccessCode};
 
 // Refuses the file when others can read it and it holds a password (names the settings and
 // the file, never a value). A group-readable file is allowed: a group of the suite's users
@@ -89,10 +91,10 @@ QString InstallSetting(const char* key) {
 
 namespace {
 
+void ToErrorOutput(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+
 std::function<void(const QString&)>& BuiltInWarningSink() {
-    static std::function<void(const QString&)> sink = [](const QString& text) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    };
+    static std::function<void(const QString&)> sink = ToErrorOutput;
     return sink;
 }
 
@@ -122,6 +124,12 @@ void SetBuiltInDefaultWarning(std::function<void(const QString&)> sink) {
     BuiltInWarningSink() = std::move(sink);
     WarnedSettings().clear();  // a new sink has heard nothing yet
 }
+
+BuiltInDefaultWarningScope::BuiltInDefaultWarningScope(std::function<void(const QString&)> sink) {
+    SetBuiltInDefaultWarning(std::move(sink));
+}
+
+BuiltInDefaultWarningScope::~BuiltInDefaultWarningScope() { SetBuiltInDefaultWarning(ToErrorOutput); }
 
 QString DefaultDbPassword() { return Secret(installsettings::kDbPassword); }
 QString AccessDbPassword() { return Secret(installsettings::kAccessPassword); }

@@ -3,8 +3,9 @@
 // mervan.ini nor in the database, such as default passwords. They live in one place, the
 // file "instalacao.ini" beside the programs (lines "KEY = value", keys in any case), and
 // each has the default value the installation has always used. The passwords are never
-// logged or shown, and a file that holds DBPASSWORD, PGSUPERPASSWORD, ALERTSENDERPASSWORD
-// or BASEPASSWORD is refused while others can read it (a group may).
+// logged or shown, and a file that holds DBPASSWORD, ACCESSPASSWORD, PGSUPERPASSWORD,
+// ALERTSENDERPASSWORD, BASEPASSWORD, DECIPHERKEY or SERVICEACCESSCODE is refused while
+// others can read it (a group may).
 
 #include "AppError.h"
 
@@ -141,3 +142,13 @@ QString TrustedKeys();
 // Where the built-in default warning goes (a program's log); the error output until a
 // program sets it, nowhere when set empty. Each setting is warned of once per sink.
 void SetBuiltInDefaultWarning(std::function<void(const QString& text)> sink);
+
+// The built-in default warning goes to `sink` while the scope lives (a run's log that the
+// run opens and closes), to the error output again afterwards.
+class BuiltInDefaultWarningScope {
+public:
+    explicit BuiltInDefaultWarningScope(std::function<void(const QString& text)> sink);
+    ~BuiltInDefaultWarningScope();
+    BuiltInDefaultWarningScope(const BuiltInDefaultWarningScope&) = delete;
+    BuiltInDefaultWarningScope& operator=(const BuiltInDefaultWarningScope&) = delete;
+};

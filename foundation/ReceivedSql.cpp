@@ -120,12 +120,8 @@ void RunOne(const QString& folder, const QString& name, const QString& admin, bo
         Refuse(path, name, QString::fromUtf8("remetente não é o administrador (") + delivery.sender + ")");
         return;
     }
-    QString sql, error;
-    if (!platform::ReadCp1252File(path, &sql, &error)) {
-        ToBulletin(name, error, QString());
-        Refuse(path, name, QString::fromUtf8("arquivo ilegível"));
-        return;
-    }
+    // The text that runs is the one whose hash was checked: the file is not read again.
+    const QString sql = platform::FromCp1252(signature.bytes);
     try {
         MainConnection.BeginTrans();
         // The authorisation is taken in the transaction that runs the text: two log-ons at

@@ -31,7 +31,8 @@ SignedFileCheck CheckSignedFile(const QString& path, const QString& name) {
         r.refusal = QString::fromUtf8("arquivo ilegível");
         return r;
     }
-    const QByteArray bytes = file.readAll();
+    r.bytes = file.readAll();
+    const QByteArray& bytes = r.bytes;
     const platform::ManifestCheck check = platform::ReadSignedManifest(sigBytes, platform::ReadPublicKeyList(TrustedKeys()));
     if (!check.manifest) {
         r.refusal = check.refusal;

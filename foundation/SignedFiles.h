@@ -16,8 +16,11 @@ QString SignatureFileOf(const QString& path);
 struct SignedFileCheck {
     std::optional<platform::Manifest> manifest;  // set when the file is accepted
     QString refusal;                             // why it is not, for the logs
+    QByteArray bytes;                            // the file's bytes as checked
 };
 
 // Checks the file against its manifest: signed by a trusted key, naming `name` (the
-// file's own name when empty), holding the hash of the file's bytes.
+// file's own name when empty), holding the hash of the file's bytes. A caller that runs
+// the file's text runs `bytes`, the bytes the hash was checked over, never the file read
+// again.
 SignedFileCheck CheckSignedFile(const QString& path, const QString& name = {});

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QUrl>
 
 namespace {
 
@@ -225,6 +226,31 @@ TEST_F(JexFixture, AnAddressThatIsNotHttpsIsRefusedAndNothingIsSent) {
         EXPECT_EQ(Files("OUTBOX"), QStringList{"D.OUT"});
         EXPECT_FALSE(plain.waitForNewConnection(100));
         EXPECT_TRUE(service_.WaitingItems(kPartner.toStdString()).empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A user and password written into an address reach no log line, whether the address
+// answers or not.
+TEST_F(JexFixture, AnAddressIsLoggedWithoutTheUserAndPasswordWrittenIntoIt) {
+    const QString https = QString::fromStdString(service_.Url());
+    const QString withUser = QString(https).replace("https://", "https://usuario:oculto@");
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString dead = QString("https://usuario:oculto@127.0.0.1:%1/jex").arg(closed.serverPort());
+    closed.close();
+    WriteSettings({"URL=" + withUser}, dead);
+    Run();
+    const QStringList net = NetLines();
+    EXPECT_TRUE(net.contains(QString("200 Conectando: https://127.0.0.1:%1/jex").arg(QUrl(dead).port())))
+        << net.join('\n').toStdString();
+    EXPECT_TRUE(net.contains("000 Conectado: " + https)) << net.join('\n').toStdString();
+    for (const QString& file : QDir(Home()).entryList(QDir::Files)) {
+        if (file == "jex3.ini") continue;
+        EXPECT_FALSE(Read(file).contains("oculto")) << file.toStdString();
     }
 }
 

@@ -115,7 +115,6 @@ bool OpenConnection() {
         const QString user = ReadConfigValue(QStringLiteral("USER"));
         const QString pass = ReadConfigValue(QStringLiteral("PASS"));
         const QString plainUser = user.isEmpty() ? QStringLiteral("mervan") : DecodeText(user);
-        const QString plainPass = pass.isEmpty() ? DefaultDbPassword() : DecodeText(pass);
         QString alias;
         if (g_kind == DbKind::Oracle) alias = OrDefault(ReadConfigValue(QStringLiteral("ALIAS")), "mervan");
         const QString folder = platform::AppFolder();
@@ -125,6 +124,8 @@ bool OpenConnection() {
                                  platform::ToWindowsPath(folder));
             texts = MakeConnectionTexts(g_kind, g_server, g_database, QString(), AccessDbPassword(), alias, folder);
         } else {
+            // The default password is read only where it is used (it is warned of when read).
+            const QString plainPass = pass.isEmpty() ? DefaultDbPassword() : DecodeText(pass);
             texts = MakeConnectionTexts(g_kind, g_server, g_database, plainUser, plainPass, alias, folder);
         }
         QCoreApplication::processEvents();

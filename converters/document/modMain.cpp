@@ -4,11 +4,14 @@
 #include "CnvState.h"
 #include "CommandLine.h"
 #include "ConverterApplication.h"
+#include "ExportLog.h"
+#include "InstallSettings.h"
 #include "ResultFiles.h"
 #include "StrUtils.h"
 #include "frmConvZiba.h"
 
 #include <QGuiApplication>
+#include <cstdio>
 
 namespace cnvdoc {
 
@@ -28,6 +31,15 @@ int Main(const QStringList& argumentsAfterProgram, const DocumentLayout& layout,
     // A folder whose name is no valid text is refused by the run, never created.
     if (args.outputFolderIsText) SetOutputFolder(args.outputFolder);
 
+    // A built-in default password the run opens the database with is said in the export
+    // log; on the error output when the log cannot be written.
+    const BuiltInDefaultWarningScope warnings([](const QString& text) {
+        try {
+            LogDebug(text);
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        }
+    });
     frmConvZiba window(layout);
     // Without a display (the offscreen platform) there is nothing to show.
     if (QGuiApplication::platformName() != "offscreen") window.show();

@@ -114,10 +114,13 @@ TEST_F(StartTest, SqlServerConnectionsAndStatements) {
     EXPECT_EQ(rec.Opened(), (QStringList{"DRIVER={SQL Server};SERVER=srv01;DATABASE=mervan;UID=mervan;PWD=pirnek",
                                          "DRIVER={SQL Server};SERVER=srv01;DATABASE=mervan;UID=mervan;PWD=pirnek",
                                          "DRIVER={SQL Server};SERVER=erp01,1433;DATABASE=bramo;UID=sa;PWD={s3gr;edo}"}));
-    EXPECT_EQ(log.mid(0, 2),
-              (QStringList{"Conexão com Mervan: TipoServer:SQL2005,Protocolo:mssql,Hostname:srv01,Port:0,"
+    // The built-in database password it connects with is named once, never its value.
+    EXPECT_EQ(log.mid(0, 3),
+              (QStringList{"Aviso: DBPASSWORD usa o valor padrão de fábrica; defina outro em instalacao.ini.",
+                           "Conexão com Mervan: TipoServer:SQL2005,Protocolo:mssql,Hostname:srv01,Port:0,"
                            "Database:mervan,User:mervan.",
                            "Conexão com ERP: Protocolo:mssql,Hostname:erp01,Port:1433,Database:bramo,User:sa."}));
+    EXPECT_FALSE(log.join('\n').contains("pirnek"));
     const QStringList sql = rec.Sql();
     const QString mark = "UPDATE averbacao SET av_status = ?, av_data_ult_atz = getdate() WHERE av_serie = ? AND "
                          "av_numero = ? AND av_cgc = ? AND av_cxpostal = ? AND av_filial = ? AND av_data_emissao = ?";

@@ -51,6 +51,8 @@ TEST(InstallSettings, AFileHoldingAPasswordIsRefusedWhenOthersCanReadIt) {
         {"PGSUPERPASSWORD = s3gredo-pg\r\nbasepassword = s3gredo-base\r\n", QFile::Permissions(0x0604),
          "PGSUPERPASSWORD, BASEPASSWORD"},
         {"ALERTSENDERPASSWORD = s3gredo-smtp\r\n", QFile::Permissions(0x0644), "ALERTSENDERPASSWORD"},
+        {"ACCESSPASSWORD = s3gredo-mdb\r\nDECIPHERKEY = s3gredo-key\r\nSERVICEACCESSCODE = s3gredo-code\r\n",
+         QFile::Permissions(0x0644), "ACCESSPASSWORD, DECIPHERKEY, SERVICEACCESSCODE"},
         {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0640), ""},  // a group may share it
         {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0600), ""},
         {"DBPASSWORD =\r\nPGPORT = 5433\r\n", QFile::Permissions(0x0644), ""},  // no password held

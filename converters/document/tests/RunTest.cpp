@@ -87,6 +87,13 @@ TEST_P(RunTest, GroupsByInsuredPartyAndMarksWhatItWrote) {
     EXPECT_TRUE(log.contains("Encontrados 4 registros. Aguarde..."));
     EXPECT_EQ(log.last(), "Processo encerrado.");
     EXPECT_EQ(db->OutFiles().filter(".tmp").size(), 0);
+    // The file database opens with the built-in default password, which the log names once;
+    // the PostgreSQL run has its own from mervan.ini.
+    EXPECT_EQ(log.filter("Aviso:"),
+              GetParam() == Kind::Access
+                  ? QStringList{QString::fromUtf8("Aviso: ACCESSPASSWORD usa o valor padrão de fábrica; defina outro em "
+                                                  "instalacao.ini.")}
+                  : QStringList());
 }
 
 TEST_P(RunTest, ExportStatusRulesOfEachRun) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
@@ -96,6 +97,9 @@ DirList::DirList(QWidget* parent) : QTreeView(parent) {
     setModel(&model_);
     for (int c = 1; c < model_.columnCount(); ++c) hideColumn(c);
     setHeaderHidden(true);
+    // A long folder name shows whole: the list scrolls sideways to it instead of cutting it.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& i) { SetPath(model_.filePath(i)); });
     // The folders are read in the background: once a folder's list came, the chosen one is
     // brought into view again, below any scroll bar that came with it.

@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyleOption>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -31,6 +34,7 @@ QString NameOf(const QWidget* w)
 
 QString PathOf(const QWidget* w, const QWidget* window)
 {
+    if (w == window) return NameOf(w);
     QStringList parts;
     for (const QWidget* p = w; p && p != window; p = p->parentWidget()) parts.prepend(NameOf(p));
     return parts.join('/');
@@ -66,6 +70,7 @@ public:
 
     QList<FitProblem> Run()
     {
+        CheckOnScreen();
         Visit(window_);
         return problems_;
     }
@@ -91,9 +96,20 @@ private:
                 CheckText(w);
                 if (!scrolls) CheckInside(w, parent);
                 placed.append(w);
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w);
+                       edit && (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))) {
+                // The text of an editable combo box or of a date or number box.
+                CheckEditText(edit, parent);
             }
-            if (auto* view = qobject_cast<QAbstractItemView*>(w)) CheckColumns(view);
-            if (auto* bar = qobject_cast<QToolBar*>(w)) CheckIcons(bar);
+            if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+                CheckColumns(view);
+                CheckReach(view);
+            }
+            if (auto* bar = qobject_cast<QToolBar*>(w)) {
+                CheckIcons(bar);
+                CheckToolbarItems(bar);
+            }
+            if (auto* tabs = qobject_cast<QTabBar*>(w)) CheckTabs(tabs);
             // The columns of a view are its header's business; what a view paints in its
             // viewport is its items, checked above.
             if (!qobject_cast<QAbstractItemView*>(w)) Visit(w);
@@ -164,15 +180,7 @@ private:
                                (box->isCheckable() ? box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0);
             Wide(w, title, needed, box->width());
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-            if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) return;
-            QStyleOptionFrame opt;
-            opt.initFrom(edit);
-            opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
-            const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
-            const QMargins m = edit->textMargins();
-            // Two pixels of margin each side and the cursor, as the line edit draws.
-            const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText()) + 5;
-            Wide(w, edit->displayText(), needed, contents.width() - m.left() - m.right());
+            CheckEditText(edit, edit);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             if (combo->isEditable() || combo->currentText().isEmpty()) return;
             QStyleOptionComboBox opt;
@@ -184,6 +192,79 @@ private:
             int needed = combo->fontMetrics().horizontalAdvance(combo->currentText()) + 4;
             if (!combo->itemIcon(combo->currentIndex()).isNull()) needed += combo->iconSize().width() + 4;
             Wide(w, combo->currentText(), needed, field.width());
+        }
+    }
+
+    // A box's text shown whole in its edit field; reported on the control that shows it.
+    void CheckEditText(const QLineEdit* edit, const QWidget* control)
+    {
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        const QMargins m = edit->textMargins();
+        // Two pixels of margin each side and the cursor, as the line edit draws.
+        const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText()) + 5;
+        Wide(control, edit->displayText(), needed, contents.width() - m.left() - m.right());
+    }
+
+    // The window lies on its screen: no part of it is out of the user's sight.
+    void CheckOnScreen()
+    {
+        const QScreen* screen = window_->screen();
+        if (!screen || !window_->isWindow()) return;
+        const QRect area = screen->geometry();
+        const QRect at(window_->mapToGlobal(QPoint(0, 0)), window_->size());
+        if (!area.contains(at))
+            Add(window_, NameOf(window_), QString("lies outside its screen (%1 on %2)").arg(Rect(at), Rect(area)));
+    }
+
+    // What a view holds beyond its edge can be scrolled to: a view without the scroll bar
+    // hides the columns or rows past it for good.
+    void CheckReach(const QAbstractItemView* view)
+    {
+        const QScrollBar* across = view->horizontalScrollBar();
+        const QScrollBar* down = view->verticalScrollBar();
+        const bool scrollsAcross = view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || across->isVisible();
+        const bool scrollsDown = view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || down->isVisible();
+        const QSize port = view->viewport()->size();
+        const QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<const QTableView*>(view)) header = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<const QTreeView*>(view)) header = tree->header();
+        if (!scrollsAcross) {
+            const int wide = header ? header->length() : view->horizontalScrollBar()->maximum() + port.width();
+            if (wide > port.width())
+                Add(view, NameOf(view), QString("holds columns past its right edge and cannot scroll to them "
+                                                "(%1 px in a view %2 px wide)").arg(wide).arg(port.width()));
+        }
+        if (!scrollsDown && down->maximum() > 0)
+            Add(view, NameOf(view), QString("holds rows past its bottom edge and cannot scroll to them"));
+    }
+
+    // Every item of a tool bar on the bar: none hidden behind its extension button.
+    void CheckToolbarItems(const QToolBar* bar)
+    {
+        for (const QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (b->objectName() == "qt_toolbar_ext_button" && b->isVisible())
+                Add(bar, NameOf(bar), QString("hides items behind its extension button (%1 px wide)").arg(bar->width()));
+    }
+
+    // Each tab's title whole on its tab, and every tab on the bar.
+    void CheckTabs(const QTabBar* bar)
+    {
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i)) continue;
+            const QString text = Plain(bar->tabText(i));
+            const QRect r = bar->tabRect(i);
+            // Tabs past the bar's edge are reached by its scroll buttons, when it has them.
+            if (!bar->usesScrollButtons() && !bar->rect().contains(r))
+                Add(bar, text, QString("tab %1 lies outside its bar (%2 in %3 px)").arg(i + 1).arg(Rect(r)).arg(bar->width()));
+            if (text.isEmpty()) continue;
+            // As the bar sizes a tab: its title and the style's room each side.
+            const int needed = bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(i)).width() +
+                               bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+            Wide(bar, text, needed, r.width());
         }
     }
 
@@ -275,10 +356,14 @@ private:
             int widest = 0;
             QString widestText;
             const int viewHeight = view->viewport()->height();
-            QModelIndex first = view->indexAt(QPoint(1, 1));
-            int row = first.isValid() ? first.row() : 0;
-            for (int shown = 0; row < model->rowCount(root) && shown < 200; ++row, ++shown) {
-                const QModelIndex index = model->index(row, c, root);
+            // The rows in view from the top one down: a tree's expanded items among them.
+            auto* tree = qobject_cast<QTreeView*>(view);
+            QModelIndex at0 = view->indexAt(QPoint(1, 1));
+            if (!at0.isValid()) at0 = model->index(0, 0, root);
+            at0 = at0.sibling(at0.row(), 0);
+            for (int shown = 0; at0.isValid() && shown < 200; ++shown,
+                     at0 = tree ? tree->indexBelow(at0) : at0.sibling(at0.row() + 1, 0)) {
+                const QModelIndex index = at0.sibling(at0.row(), c);
                 const QRect r = view->visualRect(index);
                 if (r.top() > viewHeight) break;
                 const QString text = index.data(Qt::DisplayRole).toString();
@@ -294,7 +379,7 @@ private:
                 opt.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(16, 16);
                 if (!index.data(Qt::DecorationRole).isNull()) opt.features |= QStyleOptionViewItem::HasDecoration;
                 int needed = view->itemDelegateForIndex(index)->sizeHint(opt, index).width();
-                if (auto* tree = qobject_cast<QTreeView*>(view); tree && c == 0) {
+                if (tree && c == 0) {
                     int depth = 0;
                     for (QModelIndex p = index.parent(); p.isValid() && p != root; p = p.parent()) ++depth;
                     needed += tree->indentation() * (depth + (tree->rootIsDecorated() ? 1 : 0));

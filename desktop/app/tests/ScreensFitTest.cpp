@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,10 +61,16 @@ const QList<Allowance>& Allowances()
     return list;
 }
 
-bool Allowed(const QString& window, const platform::FitProblem& p)
+// Whether the problem is meant; notes the allowance that meant it.
+bool Allowed(const QString& window, const platform::FitProblem& p, QSet<int>& used)
 {
-    for (const Allowance& a : Allowances())
-        if ((a.window == window || a.window == "*") && a.control == p.control) return true;
+    for (int i = 0; i < Allowances().size(); ++i) {
+        const Allowance& a = Allowances()[i];
+        if ((a.window == window || a.window == "*") && a.control == p.control) {
+            used.insert(i);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -105,10 +112,11 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
         plug();
     const QByteArray home = qgetenv("MERVAN_HOME");
     QStringList problems, seen, groupsTwice;
+    QSet<int> used;
     const ScreenInspector before = SetScreenInspector([&](QWidget& w, const QString& name) {
         seen << name;
         for (const platform::FitProblem& p : platform::WindowFitProblems(&w))
-            if (!Allowed(name, p)) problems << name + ": " + platform::FitProblemText(p);
+            if (!Allowed(name, p, used)) problems << name + ": " + platform::FitProblemText(p);
         // The areas' fixtures share the pictures' database: none puts in a group another
         // has put in (the group pickers would show it twice).
         if (groupsTwice.isEmpty())
@@ -125,6 +133,11 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
     EXPECT_GE(seen.size(), 50) << seen.join(", ").toStdString();
     EXPECT_TRUE(groupsTwice.isEmpty()) << groupsTwice.join(", ").toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join("\n").toStdString();
+    // Every allowance still answers a window as its design fixes it: one no window needs
+    // would let a fault of that control pass unseen.
+    for (int i = 0; i < Allowances().size(); ++i)
+        EXPECT_TRUE(used.contains(i)) << "allowance no window needs: " << Allowances()[i].window.toStdString() << " "
+                                      << Allowances()[i].control.toStdString();
 }
 
 } // namespace

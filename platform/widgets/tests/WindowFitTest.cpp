@@ -4,9 +4,13 @@
 #include "WindowFit.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using platform::WindowFitProblems;
@@ -58,6 +62,56 @@ TEST(WindowFit, FindsWhatAUserCannotRead)
     // Widened to its value, the column passes.
     grid->WidenColumnsToContents();
     EXPECT_FALSE(Problems(w).join("\n").contains("grid/")) << Problems(w).join("\n").toStdString();
+}
+
+// The texts of composite boxes, tabs and tool bars, and what a grid without scroll bars
+// holds past its edge.
+TEST(WindowFit, FindsWhatComposedControlsHide)
+{
+    QWidget w;
+    w.resize(700, 300);
+    auto* combo = new QComboBox(&w);
+    combo->setObjectName("combo");
+    combo->setEditable(true);
+    combo->setEditText("12.345.678/0001-90");
+    combo->setGeometry(0, 0, 60, 24);
+    auto* date = new QDateEdit(QDate(2026, 12, 2), &w);
+    date->setObjectName("date");
+    date->setDisplayFormat("dd/MM/yyyy");
+    date->setGeometry(0, 30, 50, 24);
+    auto* tabs = new QTabWidget(&w);
+    tabs->setObjectName("tabs");
+    tabs->setGeometry(0, 60, 300, 60);
+    tabs->addTab(new QWidget, "Valores");
+    tabs->tabBar()->setElideMode(Qt::ElideRight);
+    tabs->tabBar()->setUsesScrollButtons(false);
+    for (const char* t : {"Mercadorias da averbação", "Impostos da averbação", "Outros dados da averbação"})
+        tabs->addTab(new QWidget, t);
+    auto* bar = new QToolBar(&w);
+    bar->setObjectName("bar");
+    bar->setGeometry(0, 130, 80, 30);
+    for (const char* t : {"Primeiro", "Segundo", "Terceiro"}) bar->addAction(t);
+    auto* grid = new platform::Grid(&w);
+    grid->setObjectName("grid");
+    grid->setGeometry(0, 170, 200, 120);
+    grid->SetScrollBars(platform::Grid::ScrollBarsNone);
+    grid->SetMaxCols(4);
+    grid->SetMaxRows(1);
+    for (int c = 1; c <= 4; ++c) grid->SetColWidth(c, 12);
+    const QString all = Problems(w).join("\n");
+    EXPECT_TRUE(all.contains("combo \"12.345.678/0001-90\": needs")) << all.toStdString();
+    EXPECT_TRUE(all.contains("date \"02/12/2026\": needs")) << all.toStdString();
+    EXPECT_TRUE(all.contains("tabs/qt_tabwidget_tabbar \"Outros dados da averbação\"")) << all.toStdString();
+    EXPECT_TRUE(all.contains("bar \"bar\": hides items behind its extension button")) << all.toStdString();
+    EXPECT_TRUE(all.contains("grid \"grid\": holds columns past its right edge")) << all.toStdString();
+    // Each made wide enough, nothing is left.
+    combo->setGeometry(0, 0, 300, 24);
+    date->setGeometry(0, 30, 200, 24);
+    tabs->setGeometry(0, 60, 698, 60);
+    tabs->tabBar()->setUsesScrollButtons(true);
+    bar->setGeometry(0, 130, 400, 30);
+    grid->SetScrollBars(platform::Grid::ScrollBarsBoth);
+    EXPECT_EQ(Problems(w).join("\n").toStdString(), "");
 }
 
 } // namespace

@@ -293,20 +293,30 @@ TEST_P(Editors, AUserWithoutTheRightIsRefusedByEveryEditor) {
     }
 }
 
-// Esc in a box of the send editor closes it as Fechar does, without saving; Enter in a box
+// Esc in a box of each editor closes it as Fechar does, without saving; Enter in a box
 // presses no button of an editor (it names no default button).
-TEST_P(Editors, EscClosesTheSendEditorWithoutSaving) {
+void EscClosesWithoutSaving(platform::Form& w, QLineEdit* box, testsupport::ScriptedMsgBoxes& boxes) {
+    w.ShowForm();
+    const QStringList shown = boxes.Texts();  // what the editor tells as it opens
+    QTest::keyClicks(box, "nova");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible()) << w.windowTitle().toStdString();
+    EXPECT_EQ(boxes.Texts(), shown) << boxes.Texts().join("|").toStdString();
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible()) << w.windowTitle().toStdString();
+    EXPECT_EQ(MainConnection.Execute("select count(*) from taboperacao")[0].ToInt64(), 0);
+}
+
+TEST_P(Editors, EscClosesEachEditorWithoutSaving) {
     Open("");
     FullAccess = true;
-    frmProgEnvioAtz w;
-    w.ShowForm();
-    QTest::keyClicks(w.txtDescricao, "nova");
-    QTest::keyClick(w.txtDescricao, Qt::Key_Return);
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(boxes_.Texts().isEmpty()) << boxes_.Texts().join("|").toStdString();
-    QTest::keyClick(w.txtDescricao, Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(MainConnection.Execute("select count(*) from taboperacao")[0].ToInt64(), 0);
+    frmProgEnvioAtz send;
+    EscClosesWithoutSaving(send, send.txtDescricao, boxes_);
+    frmProgRecebeAtz receive;
+    EscClosesWithoutSaving(receive, receive.txtDescricao, boxes_);
+    QString unlocked;
+    frmCadExpAtz exportEditor(unlocked);
+    EscClosesWithoutSaving(exportEditor, exportEditor.txtDescricao, boxes_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Editors, kBothKinds, KindTestName);

@@ -174,8 +174,14 @@ void MontarPacotesFrm::Form_Load() {
     try {
         const QStringList partners = SendPartners(MainConnection);
         for (const QString& name : partners) picker->AppendLeft({name});
+        // The window opens all the same (the folders can be browsed); the user learns how
+        // destinations come, since none can be chosen until they do.
         if (partners.isEmpty())
-            MsgBox(QStringLiteral("Não existem destinos para envio !"), MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Aviso"));
+            MsgBox(QStringLiteral("Não existem destinos para envio !\n\n"
+                                  "Os destinos chegam na lista de parceiros que o administrador do serviço envia "
+                                  "a esta caixa postal: peça-lhe que cadastre o destino e faça uma conexão "
+                                  "antes de selecionar os arquivos."),
+                   MsgButtons::OK, platform::MsgIcon::Information, QStringLiteral("Aviso"));
     } catch (const db::Error& e) {
         MsgBox(DbErrorText(e), MsgButtons::OK, platform::MsgIcon::Critical, QStringLiteral("Erro"));
     }

@@ -70,6 +70,20 @@ TEST_P(SendSelectionWindow, WithoutRightSRefused) {
     EXPECT_TRUE(boxes_.Texts().last().startsWith("Usuário não autorizado"));
 }
 
+// With no partner to send to, the user is told how destinations come, and the window opens
+// all the same with its folder listed.
+TEST_P(SendSelectionWindow, NoDestinationSaysWhatToDoAndOpens) {
+    db_->Connection().ExecuteNonQuery("delete from destinos");
+    MontarPacotesFrm w;
+    Open(w);
+    ASSERT_EQ(boxes_.Texts().size(), 1) << boxes_.Texts().join("|").toStdString();
+    EXPECT_TRUE(boxes_.Texts()[0].startsWith("Não existem destinos para envio !\n\n"));
+    EXPECT_TRUE(boxes_.Texts()[0].contains("administrador do serviço")) << boxes_.Texts()[0].toStdString();
+    EXPECT_TRUE(w.IsLoaded());
+    EXPECT_EQ(w.vsDestinatariosToSelect->MaxRows(), 0);
+    EXPECT_EQ(w.vsArquivosToSelect->MaxRows(), 2);
+}
+
 // The document box keeps what is typed: "NOT" and Enter neither becomes the preset NOTFIS
 // nor copies it into the established value.
 TEST_P(SendSelectionWindow, TheDocumentBoxKeepsWhatIsTyped) {

@@ -105,9 +105,11 @@ TEST_F(JexFixture, CloseIsRefusedWhileWorkingAndTheDebugLogShowsBytesMoving) {
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(debug); }));
     EXPECT_TRUE(platform::WindowExists("Jex3", Home()));
     EXPECT_TRUE(platform::CloseWindowByTitle("Jex3", Home()));
+    // Refused: the bytes go on moving after the request (the log pulses again) and the
+    // program is still running then.
     const QDateTime first = QFileInfo(debug).lastModified();
-    EXPECT_FALSE(p->waitForFinished(1500));
-    EXPECT_GT(QFileInfo(debug).lastModified(), first);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(debug).lastModified() > first; }));
+    EXPECT_EQ(p->state(), QProcess::Running);
     ASSERT_TRUE(p->waitForFinished(30000));
     EXPECT_TRUE(NetLines().contains("200 Pedido de fechamento recusado: conexão em andamento."));
     EXPECT_TRUE(Files("OUTBOX").isEmpty());
@@ -120,15 +122,14 @@ TEST_F(JexFixture, CloseIsRefusedWhileWorkingAndTheDebugLogShowsBytesMoving) {
     const QString stallBegun = QString::fromStdString(service_.Root()) + "/stalled";
     QFile::remove(stallBegun);
     p.reset(Start());
-    // Stalled once the service went silent and the log has aged past the debug log's
-    // pulse (a line a second while bytes move, the socket's buffers filling).
+    // Stalled once the service went silent: the log ages well past the debug log's pulse
+    // (a line a second while bytes move, the socket's buffers filling) while the program
+    // still runs, waiting for the service within its time limit.
     ASSERT_TRUE(WaitFor([&] {
         return QFile::exists(stallBegun) && QFile::exists(debug) &&
-               QFileInfo(debug).lastModified().msecsTo(QDateTime::currentDateTime()) > 1200;
+               QFileInfo(debug).lastModified().msecsTo(QDateTime::currentDateTime()) > 2500;
     }));
-    const QDateTime stalled = QFileInfo(debug).lastModified();
-    EXPECT_FALSE(p->waitForFinished(1500));
-    EXPECT_EQ(QFileInfo(debug).lastModified(), stalled);
+    EXPECT_EQ(p->state(), QProcess::Running);
     EXPECT_TRUE(p->waitForFinished(30000));
 }
 

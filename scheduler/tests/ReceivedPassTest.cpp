@@ -166,11 +166,12 @@ TEST_P(ReceivedPass, AKillAtAnyMomentAfterTheCommitStoresThePackageOnce) {
         env.insert("MERVAN_TEST_PASS_HOME", Home().Path());
         env.insert("MERVAN_TEST_PASS_DB", db_->ConnectionString());
         env.insert("MERVAN_TEST_PASS_KIND", GetParam() == Kind::PostgreSql ? "PostgreSql" : "Access");
-        env.insert("MERVAN_TEST_CRASH_AT", point);
+        const QString crashAt = testsupport::CrashAt(point);
+        env.insert(crashAt.section('=', 0, 0), crashAt.section('=', 1));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReceivedPassChild.OnePass"});
         ASSERT_TRUE(child.waitForFinished(60000));
-        ASSERT_TRUE(child.readAllStandardError().contains(QByteArray("MERVAN_TEST_CRASH_AT ") + point));
+        ASSERT_TRUE(testsupport::DiedAt(child, point));
         // The next pass finishes what the killed one did, without a word of error.
         Trata_Arquivos_RecebidosTR();
         EXPECT_EQ(Rows("re_referencia = 'NOTFIS0001'"), QStringList({"a.txt|a.txt|000|PARCEIRO|12345678|N"}));

@@ -14,6 +14,7 @@
 #include "StatusChannel.h"
 #include "Upkeep.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -226,11 +227,15 @@ protected:
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
-    // The end of the start-up: jexwcli.cnf written (after the state and the folders).
+    // The end of the start-up: jexwcli.cnf written (after the state and the folders; a
+    // stop request from then on is carried out as the start-up returns).
     bool WaitStarted() {
-        for (int i = 0; i < 600 && !QFile::exists(folder_->Home().File("jexwcli.cnf")); ++i) QThread::msleep(50);
-        QThread::msleep(200);
-        return QFile::exists(folder_->Home().File("jexwcli.cnf"));
+        const QString cnf = folder_->Home().File("jexwcli.cnf");
+        for (QDeadlineTimer t(30000); !QFile::exists(cnf);) {
+            if (t.hasExpired()) return false;
+            QThread::msleep(20);
+        }
+        return true;
     }
     std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
 };

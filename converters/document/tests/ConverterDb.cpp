@@ -19,7 +19,7 @@ namespace cnvtest {
 
 using platform::Value;
 
-void ConverterDb::Insert(const Doc& d) {
+dbtest::EndorsementColumns ConverterDb::Row(const Doc& d) {
     dbtest::EndorsementColumns row = dbtest::RoadDocument(d.cxpostal, d.cgc, d.numero);
     row["av_serie"] = d.serie;
     row["av_filial"] = d.filial;
@@ -31,8 +31,10 @@ void ConverterDb::Insert(const Doc& d) {
     row["av_tipo_movto"] = d.tipoMovto;
     row["av_valor"] = d.valor;
     row["av_rr"] = "RR1";
-    dbtest::InsertEndorsement(Db(), row);
+    return row;
 }
+
+void ConverterDb::Insert(const Doc& d, const QString& table) { dbtest::InsertEndorsement(Db(), Row(d), table); }
 
 QString ConverterDb::Status(const QString& numero) {
     db::Recordset rs = Db().Execute("SELECT av_status, av_status_auto FROM averbacao WHERE av_numero = ?", {numero});

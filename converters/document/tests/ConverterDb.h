@@ -4,6 +4,7 @@
 // (dbtest::InstalledDb; the Access kind's mervan.mdb in the program folder), and helpers
 // that add endorsements and insured parties and read their statuses back.
 
+#include "AverbacaoRows.h"
 #include "ConverterHome.h"
 #include "InterchangeFile.h"
 
@@ -36,7 +37,10 @@ public:
     explicit ConverterDb(Kind kind) : ConverterHome(kind) {}
     QString OutFolder() const { return Home().Path() + "/saida"; }
 
-    void Insert(const Doc& d);
+    // The document's columns as the shared endorsement-row builder takes them, and its row
+    // inserted into averbacao (or into a table of the same shape).
+    static dbtest::EndorsementColumns Row(const Doc& d);
+    void Insert(const Doc& d, const QString& table = "averbacao");
     // av_status and av_status_auto of the document of that number ("<null>" for no value).
     QString Status(const QString& numero);
 

@@ -23,15 +23,22 @@ protected:
         }
     }
     // When the mark of document `numero` comes: "arrive" inserts document 9, "ignore"
-    // leaves the row unchanged without an error, "refuse" fails the statement.
+    // leaves the row unchanged without an error, "refuse" fails the statement. Document 9
+    // waits in a table of averbacao's shape, from which the trigger copies it.
     void OnMark(const QString& numero, const QString& what, const QString& column = "av_status_auto") {
-        const QString insert =
-            "INSERT INTO averbacao (av_cxpostal, av_cgc, av_cxpostalcgc, av_serie, av_numero, av_filial, "
-            "av_data_emissao, av_dt_emb, av_status, av_tipo_docto, av_tipo_movto, av_valor) VALUES ('ABCD1234', "
-            "'12345678000195', 'ABCD123412345678000195', '1', '000000000009', 'N.Inf', ?, ?, 'N', '1', '1', 1)";
         const bool pg = GetParam() == Kind::PostgreSql;
+        QString arrive;
+        if (what == "arrive") {
+            db->Db().ExecuteNonQuery(pg ? QStringLiteral("CREATE TABLE chegando (LIKE averbacao)")
+                                        : QStringLiteral("CREATE TABLE chegando AS SELECT * FROM averbacao WHERE 0"));
+            Doc late;
+            late.numero = "000000000009";
+            db->Insert(late, "chegando");
+            const QString columns = ConverterDb::Row(late).keys().join(", ");
+            arrive = "INSERT INTO averbacao (" + columns + ") SELECT " + columns + " FROM chegando";
+        }
         if (pg) {
-            const QString body = what == "arrive" ? QString(insert).replace("?", "DATE '2024-03-10'") + "; RETURN NEW;"
+            const QString body = what == "arrive" ? arrive + "; RETURN NEW;"
                                  : what == "ignore" ? QStringLiteral("RETURN NULL;")
                                                     : QStringLiteral("RAISE EXCEPTION 'recusado';");
             db->Db().ExecuteNonQuery("CREATE FUNCTION on_mark() RETURNS trigger AS $f$ BEGIN IF NEW.av_numero = '" +
@@ -41,7 +48,7 @@ protected:
                                                     "EXECUTE FUNCTION on_mark()")
                                          .arg(what == "arrive" ? "AFTER" : "BEFORE"));
         } else {
-            const QString body = what == "arrive" ? QString(insert).replace("?", "'2024-03-10 00:00:00'")
+            const QString body = what == "arrive" ? arrive
                                  : what == "ignore" ? QStringLiteral("SELECT RAISE(IGNORE)")
                                                     : QStringLiteral("SELECT RAISE(ABORT, 'recusado')");
             db->Db().ExecuteNonQuery(QStringLiteral("CREATE TRIGGER on_mark %1 UPDATE ON averbacao WHEN new.av_numero = "

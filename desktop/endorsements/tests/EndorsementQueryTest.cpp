@@ -3,6 +3,7 @@
 // nulls and equal sort values, the live count, the record moves; on PostgreSQL and on the
 // file database, the international tables on PostgreSQL, SQL Server and Oracle texts
 // through the recorder.
+#include "DialectForms.h"
 #include "EndorsementQuery.h"
 #include "AverbacaoRows.h"
 #include "EndorsementSearch.h"
@@ -324,6 +325,7 @@ TEST(EndorsementQueryTexts, SqlServerAndOracleThroughTheRecorder) {
         const ColumnCondition cond =
             EndorsementColumnCondition(c.kind, true, national, {c.column, QString::fromUtf8(c.value), {}});
         EXPECT_EQ(cond.text, QString::fromUtf8(c.text)) << c.column << " " << int(c.kind);
+        EXPECT_EQ(dbtest::ForeignDialectForms(c.kind, {cond.text}), QStringList());
         EXPECT_TRUE(cond.params.isEmpty());
     }
     const EndorsementColumnSet avi = DefineEndorsementColumns(false, false);
@@ -338,8 +340,8 @@ TEST(EndorsementQueryTexts, SqlServerAndOracleThroughTheRecorder) {
         db::Recorder rec(dbms);
         db::Connection cn;
         cn.Open("DSN=recorded");
-        const QString condition = "av_numero  = '000000000001' and av_cxpostalcgc = segurados.sg_cxpostal+"
-                                  "segurados.sg_cgc_averbacao ";
+        const QString condition = "av_numero  = '000000000001' and av_cxpostalcgc = " +
+                                  ConcatText(kind, {"segurados.sg_cxpostal", "segurados.sg_cgc_averbacao"}) + " ";
         rec.SetDefault([](const db::RecordedStatement& st) {
             if (st.sql.startsWith("select count(*)")) return db::Result::Rows({"n"}, {{Value(qint64(250))}});
             return db::Result::Rows({}, {});
@@ -359,6 +361,8 @@ TEST(EndorsementQueryTexts, SqlServerAndOracleThroughTheRecorder) {
         EXPECT_TRUE(rec.Sql().last().contains(paging)) << rec.Sql().last().toStdString();
         EXPECT_TRUE(rec.Sql().last().contains("order by AV_Dt_Emb desc, averbacao.av_serie, averbacao.av_numero"))
             << rec.Sql().last().toStdString();
+        result->Block(301, 100);  // past the first rows: the server's own form of an offset
+        EXPECT_EQ(dbtest::ForeignDialectForms(kind, rec.Sql()), QStringList());
     }
 }
 

@@ -1,6 +1,7 @@
 // The search's condition per mode, date kind, dialect and restriction, its date checks,
 // the default period, the find in the selection list and the column sets, without windows.
 #include "Clock.h"
+#include "DialectForms.h"
 #include "EndorsementColumns.h"
 #include "EndorsementSearch.h"
 #include "FuncUtils.h"
@@ -96,6 +97,7 @@ TEST(EndorsementSearch, ConditionPerModeKindDialectAndRestriction) {
         const SearchOutcome out = ComposeSearch(in, c.kind);
         EXPECT_TRUE(out.ok) << c.name;
         EXPECT_EQ(out.condition, c.condition) << c.name;
+        EXPECT_EQ(dbtest::ForeignDialectForms(c.kind, {out.condition}), QStringList()) << c.name;
     }
 }
 

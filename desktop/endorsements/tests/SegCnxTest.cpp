@@ -5,6 +5,7 @@
 #include "Clicks.h"
 #include "AverbacaoRows.h"
 #include "BrowserGlobals.h"
+#include "DialectForms.h"
 #include "InstalledDb.h"
 #include "ProgramState.h"
 #include "SegCnxLogic.h"
@@ -141,6 +142,13 @@ TEST(SegCnxLogic, PeriodDatesStatementsByKindAndTheRowsParty) {
     EXPECT_EQ(ora.addColumns.value(2), "ALTER TABLE \"TABSEGCNX_PC1\" ADD USUARIO varchar(15)");
     EXPECT_TRUE(SegCnxRebuildStatements(DbKind::SqlServer, t, ana).create.contains(" INTO \"TABSEGCNX_PC1\" FROM"));
     EXPECT_TRUE(SegCnxListQuery(DbKind::SqlServer, t, ana).sql.contains("ug_segurado_cxpostal+ug_segurado_cgc"));
+    for (const DbKind kind : {DbKind::SqlServer, DbKind::Oracle})
+        for (const SegCnxUser& user : {ana, SegCnxUser{"BASE", false}}) {
+            const SegCnxStatements s = SegCnxRebuildStatements(kind, t, user);
+            EXPECT_EQ(dbtest::ForeignDialectForms(kind, QStringList{s.drop, s.create, SegCnxListQuery(kind, t, user).sql} +
+                                                            s.addColumns),
+                      QStringList());
+        }
 
     const SegCnxParty p = SegCnxPartyOf("40010001 10000000000101  ");
     EXPECT_EQ(p.mailbox, "40010001");

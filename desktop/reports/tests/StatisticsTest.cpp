@@ -1,5 +1,6 @@
 // The statistics report's data: the earlier periods, the work table on both database
 // kinds (and the statements of the other kinds as text), the claim around the print.
+#include "DialectForms.h"
 #include "ReportRunFixture.h"
 
 #include "EndorsementReports.h"
@@ -60,6 +61,13 @@ TEST(StatisticsStatements, TheOtherKindsBuildTheTableFromTheSelection) {
               "t.cli_valor3 = s.v");
     EXPECT_TRUE(reports::PeriodStatement(DbKind::SqlServer, in, 2, QDate(2027, 2, 1), QDate(2027, 2, 28))
                     .sql.startsWith("update t set cli_qtde2 = s.n, cli_valor2 = s.v from tabrelcli t join (select"));
+    for (const DbKind kind : {DbKind::SqlServer, DbKind::SqlServer2008, DbKind::Oracle}) {
+        QStringList all;
+        for (const reports::BoundStatement& st : reports::BuildTableStatements(kind, in)) all << st.sql;
+        for (int period = 2; period <= 4; ++period)
+            all << reports::PeriodStatement(kind, in, period, QDate(2027, 1, 1), QDate(2027, 1, 31)).sql;
+        EXPECT_EQ(dbtest::ForeignDialectForms(kind, all), QStringList());
+    }
 }
 
 class StatisticsTable : public ReportRunTest {

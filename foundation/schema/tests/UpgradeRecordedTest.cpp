@@ -3,6 +3,7 @@
 // flags, the SQL Server, Oracle and Access statement texts, the data corrections' loops.
 
 #include "Database.h"
+#include "DialectForms.h"
 #include "Globals.h"
 #include "Recorder.h"
 #include "SchemaUpgrade.h"
@@ -322,51 +323,56 @@ TEST_F(UpgradeRecorded, GroupNameFailureShowsItsMessageAndTheUpgradeGoesOn) {
 
 
 
-// Each statement the upgrade sends to SQL Server or Oracle uses that server's own form of
-// the constructs that differ by dialect, as their manuals give them: the current time
-// (T-SQL GETDATE(); Oracle SYSDATE), text concatenation (T-SQL "+"; Oracle "||", "+" being
-// arithmetic), a limit on the rows (T-SQL TOP; Oracle ROWNUM; neither knows LIMIT), dates
-// converted to and from text (T-SQL CONVERT with a style; Oracle TO_CHAR/TO_DATE with a
-// format model). A form of another dialect in a statement is the fault reported.
+// Each statement the upgrade sends to SQL Server or Oracle, and the dialect routines the
+// windows take their forms from, use that server's own form of the constructs that differ
+// (dbtest::ForeignDialectForms).
 TEST_F(UpgradeRecorded, EachServerGetsItsOwnDialectsForms) {
-    struct Construct {
-        const char* name;
-        const char* foreignToSqlServer;  // forms that are not T-SQL
-        const char* foreignToOracle;     // forms that are not Oracle SQL
-    };
-    const Construct constructs[] = {
-        {"current time", R"(\bnow\s*\(\s*\)|\bsysdate\b|\bcurrent_timestamp\s*\()",
-         R"(\bgetdate\s*\(|\bnow\s*\(\s*\))"},
-        {"text concatenation", R"(\|\|)", R"('\s*\+|\+\s*')"},
-        {"row limit", R"(\blimit\s+\d|\brownum\b)", R"(\btop\s*\(?\s*\d|\blimit\s+\d)"},
-        {"dates as text", R"(\bto_char\s*\(|\bto_date\s*\(|\bstrftime\s*\()",
-         R"(\bconvert\s*\(|\bdateadd\s*\(|\bdatediff\s*\(|\bstrftime\s*\()"},
-    };
     for (const DbKind kind : {DbKind::SqlServer, DbKind::Oracle}) {
         rec.Clear();
         QStringList sql = Upgrade(kind, "0");
         ASSERT_GT(ListPart(sql).size(), 10);
-        // The windows' statements take these forms from the dialect routines.
         const QString routines = "select " + ConcatText(kind, {"a", "b"}) + ", " + DayRendering(kind, "f") + ", " +
                                  TimeRendering(kind, "f") + ", " + SqlNowFunction() + " from t";
         EXPECT_EQ(routines, kind == DbKind::Oracle
                                 ? "select a||b, to_char(f, 'dd/mm/yyyy'), to_char(f, 'hh24:mi:ss'), sysdate from t"
                                 : "select a+b, convert(char(10), f, 103), convert(char(8), f, 114), getdate() from t");
         sql << routines;
-        for (const Construct& c : constructs) {
-            const QRegularExpression foreign(QString::fromLatin1(kind == DbKind::Oracle ? c.foreignToOracle
-                                                                                          : c.foreignToSqlServer),
-                                             QRegularExpression::CaseInsensitiveOption);
-            for (const QString& statement : sql) {
-                // Quoted texts are data, not dialect: only the statement's own words count.
-                QString words = statement;
-                if (QByteArray(c.name) != "text concatenation") words.replace(QRegularExpression("'[^']*'"), "''");
-                EXPECT_FALSE(foreign.match(words).hasMatch())
-                    << (kind == DbKind::Oracle ? "Oracle" : "SQL Server") << ", " << c.name << ": "
-                    << statement.toStdString();
-            }
-        }
+        EXPECT_EQ(dbtest::ForeignDialectForms(kind, sql), QStringList());
     }
+}
+
+// The checker itself finds each construct in another server's form.
+TEST(DialectForms, EachForeignFormIsFound) {
+    const struct {
+        DbKind kind;
+        const char* statement;
+        bool foreign;
+    } cases[] = {
+        {DbKind::SqlServer, "update t set d = getdate()", false},
+        {DbKind::SqlServer, "update t set d = now()", true},
+        {DbKind::SqlServer, "update t set d = sysdate", true},
+        {DbKind::Oracle, "update t set d = sysdate", false},
+        {DbKind::Oracle, "update t set d = sysdate()", true},
+        {DbKind::Oracle, "update t set d = getdate()", true},
+        {DbKind::SqlServer2008, "select a+b from t", false},
+        {DbKind::SqlServer2008, "select a||b from t", true},
+        {DbKind::Oracle, "select a||'-'||b from t", false},
+        {DbKind::Oracle, "select a+'-'+b from t", true},
+        {DbKind::SqlServer, "select top 100 a from t order by a", false},
+        {DbKind::SqlServer, "select a from t order by a limit 100", true},
+        {DbKind::SqlServer, "select a from t where rownum <= 100", true},
+        {DbKind::Oracle, "select * from (select a from t order by a) where rownum <= 100", false},
+        {DbKind::Oracle, "select a from t where rownum <= 100 order by a", true},
+        {DbKind::Oracle, "select top 100 a from t order by a", true},
+        {DbKind::SqlServer, "select convert(char(10), f, 103) from t", false},
+        {DbKind::SqlServer, "select to_char(f, 'dd/mm/yyyy') from t", true},
+        {DbKind::Oracle, "select to_char(f, 'dd/mm/yyyy') from t where g > to_date('01/02/2024','DD/MM/YYYY')", false},
+        {DbKind::Oracle, "select convert(char(10), f, 103) from t", true},
+        {DbKind::Oracle, "select 'now() || getdate() top 1' from t", false},
+        {DbKind::PostgreSql, "select a from t where rownum <= 1 order by a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dbtest::ForeignDialectForms(c.kind, {c.statement}).isEmpty(), !c.foreign) << c.statement;
 }
 
 } // namespace

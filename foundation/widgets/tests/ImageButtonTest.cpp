@@ -78,8 +78,7 @@ TEST(ImageButton, PaintRaisesPaintAndDesativaTodosNamesTheFirstControl) {
     button.resize(40, 40);
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-    QTest::qWait(10);
-    EXPECT_GE(paint.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paint.size() >= 1; }, 2000));
     button.Desativa_todos();
     ASSERT_EQ(boxes.Shown().size(), 1);
     EXPECT_EQ(boxes.Shown()[0].text, "ImgMouseDown");

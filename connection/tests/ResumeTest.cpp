@@ -99,7 +99,7 @@ TEST_F(JexFixture, KilledAtAnyPointThenRerunDeliversAndReportsOnce) {
 TEST_F(JexFixture, CloseIsRefusedWhileWorkingAndTheDebugLogShowsBytesMoving) {
     Write("ENVIA/T.KVL", Payload(120000));
     Envelope("T.OUT", "87654321,", "ENVIA/T.KVL", "REF");
-    service_.Faults({{"throttle", "40000"}});
+    service_.Faults({{"throttle", "20000"}});  // six seconds of bytes: pulses after the request too
     std::unique_ptr<QProcess> p(Start());
     const QString debug = PathOf("Jex3Conn-debug.log");
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(debug); }));

@@ -45,12 +45,22 @@ const char* const kPasswordSettings[] = {installsettings::kDbPassword,         i
                                          installsettings::kBasePassword,       installsettings::kDecipherKey,
                                          installsettings::kServiceAccessCode};
 
-// Refuses the file when others can read it and it holds a password (names the settings and
-// the file, never a value). A group-readable file is allowed: a group of the suite's users
-// may share one installation.
+// Refuses the file when others can change it, whatever it holds: it names the keys that
+// received programs and SQL files must be signed with, the administrator's mailbox and the
+// command the scheduler runs to control its service. Refuses it when others can read it and
+// it holds a password (names the settings and the file, never a value). A group-readable
+// or group-writable file is allowed: a group of the suite's users may share one
+// installation.
 void CheckSecretsPrivate(const QString& path, const QList<IniLine>& lines) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & S_IROTH) == 0) return;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return;
+    if (st.st_mode & S_IWOTH)
+        throw InstallSettingsError(
+            EACCES, QString::fromUtf8("Erro na leitura do instalacao.ini. Erro: %1-O arquivo %2 pode ser alterado por "
+                                      "outros usuários: corrija com \"chmod o-w %2\".")
+                        .arg(EACCES)
+                        .arg(path));
+    if ((st.st_mode & S_IROTH) == 0) return;
     QStringList held;
     for (const IniLine& line : lines)
         for (const char* secret : kPasswordSettings)

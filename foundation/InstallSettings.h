@@ -5,7 +5,8 @@
 // each has the default value the installation has always used. The passwords are never
 // logged or shown, and a file that holds DBPASSWORD, ACCESSPASSWORD, PGSUPERPASSWORD,
 // ALERTSENDERPASSWORD, BASEPASSWORD, DECIPHERKEY or SERVICEACCESSCODE is refused while
-// others can read it (a group may).
+// others can read it (a group may); a file that others can change is refused whatever it
+// holds.
 
 #include "AppError.h"
 

@@ -56,6 +56,7 @@ TEST(InstallSettings, AFileHoldingAPasswordIsRefusedWhenOthersCanReadIt) {
         {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0640), ""},  // a group may share it
         {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0600), ""},
         {"DBPASSWORD =\r\nPGPORT = 5433\r\n", QFile::Permissions(0x0644), ""},  // no password held
+        {"DBPASSWORD = s3gredo-db\r\n", QFile::Permissions(0x0660), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.toStdString());
@@ -72,6 +73,27 @@ TEST(InstallSettings, AFileHoldingAPasswordIsRefusedWhenOthersCanReadIt) {
             EXPECT_FALSE(e.Text().contains("s3gredo"));
         }
     }
+}
+
+// Whatever it holds, a file that others can change is refused (it names the keys trusted to
+// sign received programs); a group of the suite's users may share it.
+TEST(InstallSettings, AFileThatOthersCanChangeIsRefused) {
+    testsupport::TempAppFolder home;
+    const QString path = home.File("instalacao.ini");
+    home.Write("instalacao.ini", "TRUSTEDKEYS = chave\r\nPGPORT = 5433\r\n");
+    for (const QFile::Permissions mode : {QFile::Permissions(0x0602), QFile::Permissions(0x0666)}) {
+        ASSERT_TRUE(QFile::setPermissions(path, mode | QFile::ReadUser | QFile::WriteUser));
+        try {
+            PgPort();
+            ADD_FAILURE() << "read while others can change it";
+        } catch (const InstallSettingsError& e) {
+            EXPECT_EQ(e.Number(), EACCES);
+            EXPECT_TRUE(e.Text().contains("O arquivo " + path + " pode ser alterado por outros")) << e.Text().toStdString();
+            EXPECT_TRUE(e.Text().contains("chmod o-w " + path)) << e.Text().toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::Permissions(0x0664) | QFile::ReadUser | QFile::WriteUser));
+    EXPECT_EQ(PgPort(), "5433");
 }
 
 // Running on a built-in default secret is said once, naming the setting and never the

@@ -21,6 +21,7 @@
 #include "frmCadEmail.h"
 #include "frmConfDtLimpezaEnvia.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -312,8 +313,13 @@ TEST_P(SettingsWindows, CleanupSettingLoadRulesAndSave) {
         EXPECT_FALSE(w.chkAtivado->isChecked());
         EXPECT_EQ(w.cmbMes->currentText(), "24");
         EXPECT_EQ(w.cmbMes->count(), 12);
+        // Typed into the focused box, a month is discarded: the text stays as loaded.
         w.show();
-        QTest::keyClicks(w.cmbMes->lineEdit(), "7");
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.cmbMes->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.cmbMes->hasFocus(); }, 2000));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
         EXPECT_EQ(w.cmbMes->currentText(), "24");
         // Unticked: the text is stored as it shows.
         testsupport::Click(w.cmdGravar);

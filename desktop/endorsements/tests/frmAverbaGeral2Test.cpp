@@ -1,8 +1,9 @@
 // The endorsement grid window offscreen, its message boxes answered by the script: the
 // toolbar by selection shape and user, filter, sort in the database, freeze with its
-// border, hide, opening a record by position with its key guard, the national record
-// view's states and moves, and a restricted user who never sees another party's
-// endorsement; on PostgreSQL and the file database.
+// border, hide, opening a record by position with its key guard, the first screen before
+// the count, the next block read ahead, "Localizar" in the database and its cancel, the
+// national record view's states and moves, and a restricted user who never sees another
+// party's endorsement; on PostgreSQL and the file database.
 #include "Clicks.h"
 #include "EndorsementBrowser.h"
 #include "EndorsementSearch.h"
@@ -335,6 +336,21 @@ TEST_P(frmAverbaGeral2Test, TheFirstScreenShowsBeforeTheCount) {
     EXPECT_EQ(vs.CellText(5, 1), first);  // the rows shown stay
     vs.SetActiveCell(5, kRowsA);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !vs.CellText(5, kRowsA).isEmpty(); }, 3000));
+}
+
+// The block after the one on screen is read on the window's own connection before the grid
+// comes to it: paging on shows its rows without a read on the window's connection.
+TEST_P(frmAverbaGeral2Test, TheNextBlockIsReadAheadOffTheWindow) {
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    db::PagedRows& rows = BrowseRecordset->Rows();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.HeldBlock(1).has_value(); }, 5000));
+    const QString windowsLast = rows.LastStatement().sql;
+    vs.SetActiveCell(5, kRowsA);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vs.CellText(5, kRowsA).isEmpty(); }, 3000));
+    for (int r : {101, 110, kRowsA}) EXPECT_EQ(vs.CellText(5, r), QString("%1").arg(r, 6, 10, QChar('0'))) << r;
+    EXPECT_EQ(rows.LastStatement().sql, windowsLast);  // nothing read on the window's connection
 }
 
 // "Localizar" over the grid runs in the database: a text beyond the blocks the grid holds

@@ -6,10 +6,10 @@
 //    the window opened three times;
 //  - a jump to the last row and to random rows, a re-sort by "Embarque" (Desc), a find of
 //    a carrier near the end from the top ("Localizar" in the database) and the grid placed
-//    at it, and a find of the same row by its amount (the whole cell), each beside psql
-//    running the very statements the window ran for it (the count and first block of the
-//    new order for the re-sort); what can be done again is done three times, the median
-//    taken;
+//    at it, a find of the same row by its amount (the whole cell), each beside psql running
+//    the very statements the window ran for it (the count and first block of the new order
+//    for the re-sort), and a find of the row by its day kept as text (the cells formed by
+//    the window); what can be done again is done three times, the median taken;
 //  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
@@ -46,6 +46,7 @@ const QString kSought = "ACHADO NO FIM";
 const QString kSoughtAmount = "987654321.5";  // the same row's amount, as the grid writes it
 constexpr int kTransport = 28;  // grid column of av_Transportadora
 constexpr int kValue = 17;      // grid column of av_valor
+constexpr int kChancela = 10;   // grid column of av_data_chancela
 
 // Rows from..to. The document key comes from h: a row whose g ends in 01 (of 200) takes
 // the key of the row before it, and both have no branch: pairs the unique index allows.
@@ -140,10 +141,12 @@ int Child(qint64 rows, const QString& figuresFile) {
     cn.ExecuteNonQuery("insert into segurados (sg_fantasia, sg_cxpostal, sg_cgc_averbacao) values (?, ?, ?)",
                        {"Agro Sul", kBox, kCgc});
     Fill(cn, 1, rows);
-    // The carrier sought: one row 50 rows before the end of the grid's order.
-    cn.ExecuteNonQuery(QStringLiteral("update averbacao set av_transportadora = '%1', av_valor = %3 where ctid = "
-                                      "(select ctid from averbacao order by av_serie, av_numero, av_cgc, av_cxpostal, "
-                                      "av_data_emissao, av_filial, av_tipo_docto, ctid offset %2 limit 1)")
+    // The carrier sought: one row 50 rows before the end of the grid's order, with an amount
+    // and a day of its own.
+    cn.ExecuteNonQuery(QStringLiteral("update averbacao set av_transportadora = '%1', av_valor = %3, "
+                                      "av_data_chancela = '31/12/99' where ctid = (select ctid from averbacao order by "
+                                      "av_serie, av_numero, av_cgc, av_cxpostal, av_data_emissao, av_filial, "
+                                      "av_tipo_docto, ctid offset %2 limit 1)")
                            .arg(kSought)
                            .arg(rows - 50)
                            .arg(kSoughtAmount));
@@ -267,7 +270,17 @@ int Child(qint64 rows, const QString& figuresFile) {
         valueFinds.push_back(Ms([&] { foundByValue = w.FindInDatabase(byValue, kValue, 1).value_or(0); }));
     Figure findValue{"find an amount near the end (from the top)", bench::Median(valueFinds)};
     psqlOfFind(findValue, kValue, byValue.text, true);
-    figures << find << place << findValue;
+    // And by its day kept as text: the cells of the column's values formed here, the rows of
+    // the matching value found by one statement.
+    LocalizarOptions byDay = byValue;
+    byDay.text = vs.CellText(kChancela, int(found));  // as the grid shows it in this locale
+    byDay.column = kChancela;
+    qint64 foundByDay = 0;
+    std::vector<double> dayFinds;
+    for (int k = 0; k < 3; ++k)
+        dayFinds.push_back(Ms([&] { foundByDay = w.FindInDatabase(byDay, kChancela, 1).value_or(0); }));
+    Figure findDay{"find a day kept as text (from the top)", bench::Median(dayFinds)};
+    figures << find << place << findValue << findDay;
 
     // Each re-sort reads the new order afresh (its blocks read before are not kept).
     std::vector<double> resorts;
@@ -338,8 +351,9 @@ int Child(qint64 rows, const QString& figuresFile) {
     std::printf("  %lld endorsements (load average %s)\n", static_cast<long long>(rows), qPrintable(LoadAverage()));
     for (const Figure& f : figures) Print(f);
     std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
-    std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld\n", "", static_cast<long long>(found),
-                qPrintable(foundText), static_cast<long long>(foundByValue));
+    std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld, by its day row %lld\n", "",
+                static_cast<long long>(found), qPrintable(foundText), static_cast<long long>(foundByValue),
+                static_cast<long long>(foundByDay));
     std::printf("    page-down from the middle, 300 presses 33 ms apart: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
                 "(psql, a block's last range: %.2f ms)\n",
                 Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
@@ -361,6 +375,7 @@ int Child(qint64 rows, const QString& figuresFile) {
         WriteFigure(out, "max", Percentile(presses, 1.0));
         WriteFigure(out, "find", find.window + place.window);
         WriteFigure(out, "findValue", findValue.window);
+        WriteFigure(out, "findDay", findDay.window);
         for (const Figure& f : figures)
             if (f.psql > 0) WriteFigure(out, "psql:" + f.name.trimmed(), f.window / f.psql);
         WriteFigure(out, "peak", double(peakKb));
@@ -395,6 +410,8 @@ void PrintRows(qint64 rows, const QString& figuresFile, long smallKb, long large
                     smallKb, largeKb);
     bench::PrintRow("endorsement_grid", "find an amount near the end / 1 s" + at, none, value("findValue") / 1000, 1,
                     smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "find a day kept as text / 1 s" + at, none, value("findDay") / 1000, 1, smallKb,
+                    largeKb);
     // Beside psql for the same statements: a reference, no aim was set for these ratios.
     for (const auto& [n, v] : got)
         if (n.startsWith("psql:"))

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
 #include <mutex>
 
 using platform::Grid;
@@ -40,7 +41,76 @@ void WaitLabel(const QString& caption) {
     if (frmPrincipal* main = MainWindow()) main->WaitLabel().Status(caption);
 }
 
+// Up to this many values of a column, its cells are matched value by value.
+std::atomic<int>& FewValues() {
+    static std::atomic<int> few{10000};
+    return few;
+}
+
+// The keys of the first row after the row of `after` (from the first with none) in the
+// order of `source` whose cell in grid column `column`, formed here from the column's value
+// (the one column `cellsQuery` reads), matches as `o` says. Where the column holds few
+// values, the cell of each is matched once and the first row with a matching value is found
+// by one statement; else the column is read in the order piece by piece (`read` told the
+// rows looked at), until a match, the end or `stop`.
+db::ValueRow FirstCellMatch(db::Connection& cn, const db::PagedRows& source, const db::RowQuery& cellsQuery,
+                            const db::ValueRow& after, const LocalizarOptions& o, int column,
+                            const EndorsementRowContext& context, const std::function<void(qint64)>& read,
+                            const std::function<bool()>& stop) {
+    constexpr int kFewMatches = 500, kPiece = 5000;
+    const int kFewValues = FewValues();
+    const QString sought = LocalizarSought(o);
+    const QString& f = cellsQuery.columns;
+    const QString where = cellsQuery.where.trimmed().isEmpty() ? QString() : " where (" + cellsQuery.where + ')';
+    // Each value with its text, by which it is compared again (exact whatever the type).
+    db::Recordset values = cn.Execute("select distinct " + f + ", cast(" + f + " as varchar) from " + cellsQuery.from +
+                                          where + " limit " + QString::number(kFewValues + 1),
+                                      cellsQuery.params, db::CursorKind::Static);
+    QStringList marks;
+    QList<platform::Value> matching;
+    bool nullMatches = false, few = true;
+    qint64 count = 0;
+    for (EndorsementFieldPositions fields; !values.Eof() && few; values.MoveNext(), ++count) {
+        if (fields.isEmpty()) fields = EndorsementFields(values.FieldNames().mid(0, 1), context);
+        const db::ValueRow value = values.Row();
+        const EndorsementCells cells = EndorsementRowCells(value.mid(0, 1), fields, context);
+        if (!LocalizarMatches(o, sought, cells.value(column - 1).value_or(QString()))) continue;
+        if (value[0].IsNull()) {
+            nullMatches = true;
+            continue;
+        }
+        marks << "?";
+        matching << value[1];
+        few = matching.size() <= kFewMatches;
+    }
+    few = few && count <= kFewValues;
+    if (few) {
+        if (matching.isEmpty() && !nullMatches) return {};
+        QStringList either;
+        if (!matching.isEmpty()) either << "cast(" + f + " as varchar) in (" + marks.join(", ") + ')';
+        if (nullMatches) either << f + " is null";
+        const db::PagedStatement first = source.FirstAfterStatement(after, either.join(" or "), matching);
+        db::Recordset rs = cn.Execute(first.sql, first.params, db::CursorKind::Static);
+        return rs.Eof() ? db::ValueRow{} : rs.Row().mid(0, source.KeyCount());
+    }
+    db::PagedRows reader(cn, cellsQuery, kPiece, 1);
+    EndorsementFieldPositions fields;
+    for (db::ValueRow from = after;;) {
+        const db::CachedBlock piece = reader.RowsAfter(from, kPiece);
+        if (fields.isEmpty()) fields = EndorsementFields(reader.ColumnNames(), context);
+        for (qsizetype i = 0; i < piece.rows.size(); ++i) {
+            const EndorsementCells cells = EndorsementRowCells(piece.rows[i], fields, context);
+            if (LocalizarMatches(o, sought, cells.value(column - 1).value_or(QString()))) return piece.rowKeys[i];
+        }
+        read(piece.rows.size());
+        if (piece.rows.size() < kPiece || stop()) return {};
+        from = piece.lastKey;
+    }
+}
+
 } // namespace
+
+void frmAverbaGeral2::SetFewValuesForTests(int values) { FewValues() = values < 0 ? 10000 : values; }
 
 void frmAverbaGeral2::SetRecordViewOpener(bool national, RecordViewOpener opener) {
     Opener(national) = std::move(opener);
@@ -291,27 +361,10 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
                 db::Recordset rs = cn.Execute(find.sql, find.params, db::CursorKind::Static);
                 if (!rs.Eof()) key = rs.Row().mid(0, keys);
             } else {
-                constexpr int kPiece = 5000;
-                db::PagedRows reader(cn, cellsQuery, kPiece, 1);
-                const QString sought = LocalizarSought(o);
-                EndorsementFieldPositions fields;
-                for (db::ValueRow from = after; key.isEmpty();) {
-                    const db::CachedBlock piece = reader.RowsAfter(from, kPiece);
-                    if (fields.isEmpty()) fields = EndorsementFields(reader.ColumnNames(), context);
-                    for (qsizetype i = 0; i < piece.rows.size(); ++i) {
-                        const EndorsementCells cells = EndorsementRowCells(piece.rows[i], fields, context);
-                        if (LocalizarMatches(o, sought, cells.value(column - 1).value_or(QString()))) {
-                            key = piece.rowKeys[i];
-                            break;
-                        }
-                    }
-                    {
-                        std::lock_guard lock(shared->mutex);
-                        shared->read += piece.rows.size();
-                    }
-                    if (piece.rows.size() < kPiece || dropped()) break;
-                    from = piece.lastKey;
-                }
+                key = FirstCellMatch(cn, *source, cellsQuery, after, o, column, context, [&](qint64 n) {
+                    std::lock_guard lock(shared->mutex);
+                    shared->read += n;
+                }, dropped);
             }
             qint64 row = 0;
             // Cancelled on the way: the place is not wanted.
@@ -359,7 +412,7 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
         }
         // Cells read here: the rows looked at against the rows after the start.
         const qint64 total = BrowseRecordset ? BrowseRecordset->KnownCount() - (startRow - 1) : -1;
-        if (readCells && total > 0 && total < std::numeric_limits<int>::max()) {
+        if (readCells && read > 0 && total > 0 && total < std::numeric_limits<int>::max()) {
             progress.setMaximum(int(total));
             progress.setValue(int(std::min(read, total - 1)));
         }

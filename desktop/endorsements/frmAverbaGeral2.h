@@ -46,9 +46,13 @@ public:
     // matches, placed by the count of the rows before it; shows "Localizando..." with a
     // cancel button while it takes longer than a moment (Cancelar stops the statement in
     // the server). A column whose cell text the server cannot write as the grid does is
-    // read there in the grid's order, its cells formed and compared here piece by piece,
-    // the progress shown against the rows.
+    // matched here value by value (the first row holding a matching value then found by one
+    // statement), or, where it holds too many values, read in the grid's order piece by
+    // piece, the progress shown against the rows.
     std::optional<qint64> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
+    // For tests: the most values of a column whose cells are matched value by value
+    // (beyond it the column is read piece by piece); negative for the usual 10,000.
+    static void SetFewValuesForTests(int values);
 
     // The record views: national and international; none opens nothing.
     using RecordViewOpener = std::function<void(QWidget* owner)>;

@@ -70,6 +70,7 @@ protected:
         });
     }
     void TearDown() override {
+        frmAverbaGeral2::SetFewValuesForTests(-1);
         if (w_) w_->Unload();
         w_.reset();
         frmAverbaGeral2::SetRecordViewOpener(true, {});
@@ -372,13 +373,16 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
     ASSERT_EQ(w.ColumnSet().Field(chancela).toLower(), "av_data_chancela");
     // Drives the modal dialog that "Find" opens: each search's column, text, case box, and
     // the active row after it (0 where a message came instead).
-    struct Search { int column; QString text; bool matchCase; int row; };
+    // A column of few values has each value's cell matched once; of many (here: more than
+    // none), it is read in the order piece by piece.
+    struct Search { int column; QString text; bool matchCase; int row; int fewValues = -1; };
     const Search searches[] = {
         {transport, QString::fromUtf8("RÁPIDO"), false, 113},   // upper-cased both: found
         {transport, QString::fromUtf8("rápido"), false, 117},   // next after the last match
         {transport, QString::fromUtf8("RÁPIDO"), false, 113},   // wraps round
         {transport, QString::fromUtf8("RÁPIDO"), true, 0},      // as typed: nowhere
         {chancela, "05/01/2024", true, 115},                     // as the grid writes the day
+        {chancela, "05/01/2024", true, 115, 0},                  // wraps round, read in pieces
         {number, "000119", true, 119},
     };
     QList<int> rows;
@@ -389,6 +393,7 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
         for (const Search& s : searches) {
             dlg->CboColunas->setCurrentIndex(s.column - 1);
             dlg->tLocalizar->setText(s.text);
+            frmAverbaGeral2::SetFewValuesForTests(s.fewValues);
             dlg->ChLetras->setChecked(s.matchCase);
             boxes_.Clear();
             QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
@@ -398,7 +403,7 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
         QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
     });
     Press("Find");
-    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 115, 119}));
+    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 115, 115, 119}));
     EXPECT_EQ(messages[3], QString::fromUtf8("Não é possivel localizar os dados correspondentes."));
     EXPECT_EQ(vs.ActiveCol(), 5);
     EXPECT_EQ(vs.CellText(5, 119), "000119");  // its block read when the grid came to it

@@ -111,19 +111,25 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
                       PlugExportWindows})
         plug();
     const QByteArray home = qgetenv("MERVAN_HOME");
-    QStringList problems, seen, groupsTwice;
+    QStringList problems, seen, rowsTwice;
     QSet<int> used;
     const ScreenInspector before = SetScreenInspector([&](QWidget& w, const QString& name) {
         seen << name;
         for (const platform::FitProblem& p : platform::WindowFitProblems(&w))
             if (!Allowed(name, p, used)) problems << name + ": " + platform::FitProblemText(p);
-        // The areas' fixtures share the pictures' database: none puts in a group another
-        // has put in (the group pickers would show it twice).
-        if (groupsTwice.isEmpty())
-            for (db::Recordset rs = MainConnection.Execute(
-                     "select gr_cd_grupo from grupo group by gr_cd_grupo having count(*) > 1");
-                 !rs.Eof(); rs.MoveNext())
-                groupsTwice << name + ": " + rs[0].ToString();
+        // The areas' fixtures share the pictures' database: none puts in a group, a
+        // destination, an insured party or an operation another has put in (the pickers and
+        // lists would show it twice).
+        if (rowsTwice.isEmpty())
+            for (const char* sql :
+                 {"select gr_cd_grupo from grupo group by gr_cd_grupo having count(*) > 1",
+                  "select de_cxpostal from destinos group by de_cxpostal having count(*) > 1",
+                  "select sg_cxpostal || sg_cgc_averbacao from segurados group by sg_cxpostal, sg_cgc_averbacao "
+                  "having count(*) > 1",
+                  "select oe_cd_operacao || oe_seq from taboperacao group by oe_cd_operacao, oe_seq "
+                  "having count(*) > 1"})
+                for (db::Recordset rs = MainConnection.Execute(sql); !rs.Eof(); rs.MoveNext())
+                    rowsTwice << name + ": " + rs[0].ToString();
     });
     QTemporaryDir out;
     EXPECT_EQ(WriteScreens(out.path(), dbtest::ProgramFile(schema::kAccessScriptName)), 0);
@@ -131,7 +137,7 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
     qputenv("MERVAN_HOME", home);
     // Every window of the table was looked at (the reports are pictures of pages).
     EXPECT_GE(seen.size(), 50) << seen.join(", ").toStdString();
-    EXPECT_TRUE(groupsTwice.isEmpty()) << groupsTwice.join(", ").toStdString();
+    EXPECT_TRUE(rowsTwice.isEmpty()) << rowsTwice.join(", ").toStdString();
     EXPECT_TRUE(problems.isEmpty()) << problems.size() << " problems:\n" << problems.join("\n").toStdString();
     // Every allowance still answers a window as its design fixes it: one no window needs
     // would let a fault of that control pass unseen.

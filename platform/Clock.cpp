@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace platform {
@@ -43,6 +44,14 @@ std::function<void(int)> SetWaitHandler(std::function<void(int)> wait) {
     auto previous = std::move(WaitFn());
     WaitFn() = std::move(wait);
     return previous;
+}
+
+void UseTestClockFromEnvironment() {
+    const QDateTime start = QDateTime::fromString(qEnvironmentVariable(kTestClockVariable), Qt::ISODate);
+    if (!start.isValid()) return;
+    QElapsedTimer since;
+    since.start();
+    SetClock([start, since] { return start.addMSecs(since.elapsed()); });
 }
 
 } // namespace platform

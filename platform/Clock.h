@@ -20,4 +20,10 @@ std::function<QDateTime()> SetClock(std::function<QDateTime()> clock);
 // Replaces the wait (empty: the real one again); returns the one it replaced.
 std::function<void(int ms)> SetWaitHandler(std::function<void(int ms)> wait);
 
+// The test seam of a whole program: MERVAN_TEST_CLOCK=<yyyy-MM-ddTHH:mm:ss> in the
+// environment starts the clock at that moment when this is called, and it runs on at the
+// system's pace from there. Unset (or unreadable), nothing changes.
+inline constexpr const char* kTestClockVariable = "MERVAN_TEST_CLOCK";
+void UseTestClockFromEnvironment();
+
 } // namespace platform

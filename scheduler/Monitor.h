@@ -34,8 +34,9 @@ struct MonitorModel {
     bool requestRun = false;
     // A run a kill or a stop left unfinished (read at start): the first tick resumes it.
     std::optional<RunRecord> interrupted;
-    // The run in progress resumes an interrupted one: the steps up to this one are done.
-    int resumeAfterStep = 0;
+    // The run in progress resumes an interrupted one: the steps up to this one are done
+    // (0: it was killed in its first step). Empty for a run of its own.
+    std::optional<int> resumeAfterStep;
     QDate lastVacuum;         // the day of the last vacuum (pa_vacuum at start)
     QString lastReportedHour; // the hour of lblHora in which the versions were last reported
     bool averbaAlertSent = false;  // the tick's alert for an unreadable pa_averba went out

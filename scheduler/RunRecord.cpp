@@ -49,10 +49,10 @@ void RecordRunEnd(db::Connection& cn, const std::optional<QDateTime>& lastRun) {
 void RecordedSteps::Begin(bool regular, const RunRecord& run, const QString& due) {
     if (!regular) return;
     recording_ = true;
-    if (resumeAfter_ > 0) {
+    if (resumeAfter_) {
         const QString line = QString::fromUtf8("Retomando a Programação/Operação ") + run.program + '/' + run.operation +
                              '-' + due + QString::fromUtf8(" interrompida, após o passo ") +
-                             QString::number(resumeAfter_) + '.';
+                             QString::number(*resumeAfter_) + '.';
         WriteSchedulerLog(line);
         WriteProcessLog(line);
         return;
@@ -73,7 +73,7 @@ void RecordedSteps::Record(const std::function<void()>& write) {
 void RecordedSteps::Step(const std::function<void()>& act) {
     if (stopped_) return;
     ++step_;
-    if (step_ <= resumeAfter_) return;
+    if (step_ <= resumeAfter_.value_or(0)) return;
     BeginStep();
     act();
     Record([&] { RecordStepEnd(MainConnection, step_); });
@@ -96,9 +96,11 @@ void RecordedSteps::EndAfterError() {
 }
 
 void RecordedSteps::LogStopped(const QString& program, const QString& operation) const {
+    // Only a run with its record goes on at the next start (a request's run has none).
     const QString line = QString::fromUtf8("Programação/Operação ") + program + '/' + operation +
                          QString::fromUtf8(" interrompida pela parada do SCHEDULER após o passo ") +
-                         QString::number(step_) + QString::fromUtf8("; continua no próximo início.");
+                         QString::number(step_) +
+                         (recording_ ? QString::fromUtf8("; continua no próximo início.") : QStringLiteral("."));
     WriteSchedulerLog(line);
     WriteProcessLog(line);
 }

@@ -40,12 +40,13 @@ void RecordRunEnd(db::Connection& cn, const std::optional<QDateTime>& lastRun);
 // The steps of one programme run and its record, as both editions' runners keep them.
 class RecordedSteps {
 public:
-    // resumeAfter: the steps the interrupted run it resumes had finished (0: none).
-    explicit RecordedSteps(int resumeAfter) : resumeAfter_(resumeAfter) {}
+    // resumeAfter: the steps the interrupted run it resumes had finished (0: none, the
+    // run was killed in its first step); empty for a run of its own.
+    explicit RecordedSteps(std::optional<int> resumeAfter) : resumeAfter_(resumeAfter) {}
     // The run begins: a regular run (not a request's, with a due time) records its start; a
     // resumed one logs "Retomando a Programação/Operação <programme>/<operation>-<due>
-    // interrompida, após o passo N." and goes on with the record it found. A record that
-    // cannot be written is logged and the run goes on without it.
+    // interrompida, após o passo N." (N may be 0) and goes on with the record it found. A
+    // record that cannot be written is logged and the run goes on without it.
     void Begin(bool regular, const RunRecord& run, const QString& due);
     // One step: passed over when the run it resumes had finished it, its end recorded once
     // done (then the crash point "programme-step-N"); after it a stop request ends the run.
@@ -57,12 +58,13 @@ public:
     bool End(const std::optional<QDateTime>& lastRun);
     // An error ended the run: the record cleared (it is not resumed), errors ignored.
     void EndAfterError();
-    // The line of a run a stop ended, for the scheduler and processing logs.
+    // The line of a run a stop ended, for the scheduler and processing logs; it says that
+    // the run goes on at the next start when its record is kept.
     void LogStopped(const QString& program, const QString& operation) const;
 
 private:
     void Record(const std::function<void()>& write);
-    const int resumeAfter_;
+    const std::optional<int> resumeAfter_;
     int step_ = 0;
     bool recording_ = false;
     bool stopped_ = false;

@@ -10,12 +10,14 @@
 #include <QCoreApplication>
 
 namespace {
-// One statement of the channel, with LastSqlText held while it runs; errors ignored.
+// One statement of the channel, with LastSqlText held while it runs; errors ignored, and
+// so not kept for a later report as the connection's error.
 void Quietly(const QString& sql, const QList<platform::Value>& params) {
     LastSqlText = sql;
     try {
         MainConnection.ExecuteNonQuery(sql, params);
     } catch (...) {
+        MainConnection.ClearErrors();
     }
     LastSqlText.clear();
 }

@@ -102,7 +102,7 @@ void ResumeInterruptedRun(MonitorModel& m, const MonitorHooks& hooks, const QStr
     m.resumeAfterStep = r.lastStep;
     struct Reset {
         MonitorModel& m;
-        ~Reset() { m.resumeAfterStep = 0; }
+        ~Reset() { m.resumeAfterStep.reset(); }
     } reset{m};
     RunProgramme(m, hooks, averba);
 }

@@ -1,5 +1,6 @@
 // iniciar, the scheduler: with a display a program in the notification area with its
 // monitor window; as the systemd service or with no display, headless.
+#include "Clock.h"
 #include "SchedulerProgram.h"
 #include "SchedulerWindows.h"
 #include "WindowMsgBoxes.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    platform::UseTestClockFromEnvironment();
     MonitorModel model;
     if (RunsHeadless()) {
         QCoreApplication app(argc, argv);

@@ -136,7 +136,8 @@ TEST_P(FullConexaoTest, AnEnvelopeLeftMakesThreeTriesAndOneWarning) {
                             QString::fromStdString(service_.WebHost()) + " .";
     EXPECT_EQ(Reports(warning), 1);
     ASSERT_EQ(smtp.Mails().size(), 1);
-    EXPECT_TRUE(smtp.Mails()[0].Body().contains("Erro nas 3 tentativas de conectar o servidor KV&L."));
+    // The warning alone: no statement of the tries, no earlier database error.
+    EXPECT_TRUE(smtp.Mails()[0].Body().endsWith(" - " + warning + "\r\n")) << smtp.Mails()[0].Body().toStdString();
     EXPECT_TRUE(LoggedLines().contains(QString::fromUtf8("ERRO! Existem arquivos não enviados, conecte novamente.")));
     EXPECT_EQ(AlertSwitch, "N");
     EXPECT_TRUE(LoggedLines().contains(QString::fromUtf8("Fim do processo de conexão.")));
@@ -209,7 +210,12 @@ TEST_P(CarriersConexaoTest, StepsTriesAndBothWarnings) {
                                         "conexão.") +
                       advice),
               1);
-    EXPECT_EQ(smtp.Mails().size(), 1);
+    ASSERT_EQ(smtp.Mails().size(), 1);
+    // The warning alone: no statement of the tries, no earlier database error.
+    EXPECT_TRUE(smtp.Mails()[0].Body().endsWith(
+        QString::fromUtf8(" - Erro de recepção ou excedeu o tempo de espera de resposta nas 3 tentativas de conexão.") +
+        advice + QString::fromStdString(service_.WebHost()) + " .\r\n"))
+        << smtp.Mails()[0].Body().toStdString();
 
     // Next half day: everything sent, but files keep waiting.
     service_.Faults({});
@@ -223,7 +229,11 @@ TEST_P(CarriersConexaoTest, StepsTriesAndBothWarnings) {
     EXPECT_EQ(lines.count(QString::fromUtf8("Existem 1 para receber. Nova conexão será realizada.")), 3);
     EXPECT_EQ(lines.count(kUnsent), 0);
     EXPECT_EQ(Reports(QString::fromUtf8("Não conseguiu enviar arquivos após as 3 tentativas de conexão.") + advice), 1);
-    EXPECT_EQ(smtp.Mails().size(), 2);
+    ASSERT_EQ(smtp.Mails().size(), 2);
+    EXPECT_TRUE(smtp.Mails()[1].Body().endsWith(
+        QString::fromUtf8(" - Não conseguiu enviar arquivos após as 3 tentativas de conexão.") + advice + "127.0.0.1:" +
+        QString::number(web.Port()) + " .\r\n"))
+        << smtp.Mails()[1].Body().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PostgreSql, FullConexaoTest, ::testing::Values(dbtest::InstalledDb::Kind::PostgreSql),

@@ -4,6 +4,7 @@
 
 #include "ProgrammeFixture.h"
 #include "ProgrammeRun.h"
+#include "RunRecord.h"
 
 namespace {
 
@@ -128,6 +129,54 @@ TEST_P(RunOnceTest, ConnectionRequestLeavesTheRunsStillDue) {
     EXPECT_EQ(Processed().count(QString::fromUtf8("Nenhuma programação com operação de conexão localizada...")), 1);
     EXPECT_EQ(m_.lblProx, "08/03/26 22:00:00");
     EXPECT_EQ(Column("pa_prox_horario_sched"), "08/03/26 22:00:00");
+}
+
+// A run killed during its first step left its start and no finished step: the next start
+// says so in its logs and makes the whole run once, for its own due time.
+TEST_P(RunOnceTest, ARunKilledInItsFirstStepIsLoggedAndMadeWholeOnce) {
+    Programme("000001", "S", "1234567", "010", "N", {"10:00"});
+    const QString site = SiteProgram("010");
+    Set("pa_dt_ultscheduler=?, pa_exec_prog='000001010', pa_exec_horario=?, pa_exec_passo=0",
+        {At("06/03/2026 10:00:00"), At("07/03/2026 10:00:00")});
+    now_ = At("07/03/2026 10:00:30");
+    m_.interrupted = ReadRunRecord(MainConnection);
+    ASSERT_TRUE(m_.interrupted.has_value());
+    DisplayHorario(m_, true, false);
+    ASSERT_EQ(m_.lblProx, "08/03/26 10:00:00");  // not made up by the search itself
+    for (const char* t : {"07/03/2026 10:00:40", "07/03/2026 10:00:50"}) Tick(t);
+    EXPECT_EQ(Started(QString::fromUtf8(
+                  "Retomando a Programação/Operação 000001/010-07/03/26 10:00:00 interrompida, após o passo 0.")),
+              1)
+        << Scheduled().toStdString();
+    EXPECT_EQ(Started("Programa externo: " + site), 1);
+    EXPECT_EQ(Started(QString::fromUtf8("Final da Programação/Operação 000001/010.")), 1);
+    EXPECT_EQ(LastRun(), "07/03/2026 10:00:00");
+    EXPECT_EQ(Column("pa_exec_prog"), "");
+    EXPECT_EQ(m_.lblProx, "08/03/26 10:00:00");
+}
+
+// A stop during a request's run ends it after the step in progress; having no record, it
+// is not said to go on at the next start, and none is left for it.
+TEST_P(RunOnceTest, AStopEndsARequestsRunWithoutARecordToResume) {
+    Programme("000001", "S", "1234567", "001", "N", {"23:00"});
+    now_ = At("07/03/2026 10:00:00");
+    DisplayHorario(m_, true, false);
+    Set("pa_cnx_remote_sched='ana-Computador:PC1'");
+    double_->onCall = [](const QString& name) {
+        if (name == "Conexao") RequestStop();
+    };
+    now_ = At("07/03/2026 10:00:10");
+    const TickResult r = Timer1_Timer(m_, hooks_);
+    ClearStopRequest();
+    EXPECT_EQ(r.end, TickEnd::ShutDown);
+    EXPECT_EQ(Connections(), 1);
+    EXPECT_EQ(Started(QString::fromUtf8(
+                  "Programação/Operação 000001/001 interrompida pela parada do SCHEDULER após o passo 1.")),
+              1)
+        << Scheduled().toStdString();
+    EXPECT_EQ(Started(QString::fromUtf8("continua no próximo início")), 0);
+    EXPECT_EQ(Column("pa_exec_prog"), "");
+    EXPECT_EQ(Column("pa_status_sched"), "INATIVO");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunOnceTest, ::testing::Values(Kind::PostgreSql, Kind::Access),

@@ -2,6 +2,7 @@
 // child in an installed program folder, killed at a crash point after a step or stopped
 // (SIGTERM) during a step, then started again; every step's program starts once for the
 // due time.
+#include "Clock.h"
 #include "CrashPoint.h"
 #include "Cp1252.h"
 #include "TestSupport.h"
@@ -55,7 +56,8 @@ protected:
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    std::unique_ptr<QProcess> Start(const QStringList& args, const QString& crashAt = {}) {
+    // clock: iniciar's clock from that moment on ("yyyy-MM-ddTHH:mm:ss"; empty: the system's).
+    std::unique_ptr<QProcess> Start(const QStringList& args, const QString& crashAt = {}, const QString& clock = {}) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("MERVAN_HOME", folder_->Home().Path());
@@ -63,6 +65,7 @@ protected:
         env.insert("LANG", "pt_BR.UTF-8");
         env.insert("LC_ALL", "pt_BR.UTF-8");
         if (!crashAt.isEmpty()) env.insert(platform::kCrashAtVariable, crashAt);
+        if (!clock.isEmpty()) env.insert(platform::kTestClockVariable, clock);
         p->setProcessEnvironment(env);
         p->start(dbtest::ProgramFile("iniciar"), args);
         EXPECT_TRUE(p->waitForStarted(10000));
@@ -71,6 +74,10 @@ protected:
     QString Column(const QString& name) {
         db::Recordset rs = folder_->Db().Execute("select " + name + " from parametros");
         return rs[name].ToString().trimmed();
+    }
+    QString LastRun() {
+        db::Recordset rs = folder_->Db().Execute("select pa_dt_ultscheduler from parametros");
+        return rs[0].IsNull() ? QString() : rs[0].ToDateTime().toString("dd/MM/yyyy hh:mm:ss");
     }
     QString Read(const QString& relative) {
         QFile f(folder_->Home().File(relative));
@@ -103,8 +110,8 @@ protected:
         return true;
     }
     // A normal start resumes the interrupted run at its first tick; then it is stopped.
-    void StartAgainAndResume(const QString& interruptedAfter) {
-        auto again = Start({});
+    void StartAgainAndResume(const QString& interruptedAfter, const QString& clock = {}) {
+        auto again = Start({}, {}, clock);
         ASSERT_TRUE(WaitFor([&] { return Scheduled().contains(QString::fromUtf8("Final da Programação/Operação 000001/")); }))
             << again->readAllStandardError().toStdString() << Scheduled().toStdString() << Processed().toStdString();
         EXPECT_EQ(Scheduled().count(QString::fromUtf8("Retomando a Programação/Operação 000001/")), 1);
@@ -163,6 +170,42 @@ TEST_P(RunResumeTest, AStopDuringAStepEndsItThenShutsDownAndTheRestartGoesOn) {
     StartAgainAndResume("2");
     EachStepOnce();
 }
+
+// A due run of its own, late runs made up or not (pg_atrasado): iniciar's clock just before
+// 10:00 of 7 March, programme 000001 daily at 10:00, last made the day before. Killed
+// after its first step and started again half a minute later, the run is logged and
+// resumed once, its due time becomes the last run, and the search after it finds
+// tomorrow's: no step lost, none made twice.
+class DueRunResumeTest : public RunResumeTest {
+protected:
+    void KilledAndResumed(const char* late) {
+        db::Connection& cn = folder_->Db();
+        cn.ExecuteNonQuery("update tabhorario set hr_hora='10:00'");
+        cn.ExecuteNonQuery("update tabprogramacao set pg_atrasado=?", {QString(late)});
+        cn.ExecuteNonQuery("update parametros set pa_dt_ultscheduler=?", {QDateTime(QDate(2026, 3, 6), QTime(10, 0))});
+        auto killed = Start({}, "programme-step-1", "2026-03-07T09:59:57");
+        ASSERT_TRUE(killed->waitForFinished(60000));
+        ASSERT_TRUE(testsupport::DiedAt(*killed, "programme-step-1")) << killed->readAllStandardError().toStdString();
+        EXPECT_EQ(Column("pa_status_sched"), "PROCESSANDO");
+        EXPECT_EQ(Column("pa_exec_passo"), "1");
+        EXPECT_EQ(LastRun(), "06/03/2026 10:00:00");
+        ASSERT_TRUE(WaitFor([&] { return Starts("bin/siteA.sh.starts") == 1; }, 10000));
+        StartAgainAndResume("1", "2026-03-07T10:00:30");
+        EachStepOnce();
+        // The killed run's start and the resumed one's, both for 10:00.
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Inicio da Programação/Operação 000001/")), 2);
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("-07/03/26 10:00:00.")), 2);
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Final da Programação/Operação 000001/")), 1);
+        EXPECT_EQ(LastRun(), "07/03/2026 10:00:00");
+        EXPECT_EQ(Column("pa_prox_horario_sched"), "08/03/26 10:00:00");
+    }
+};
+
+TEST_P(DueRunResumeTest, AKilledRunNotMadeUpLaterIsResumedOnce) { KilledAndResumed("N"); }
+TEST_P(DueRunResumeTest, AKilledRunThatLateRunsMakeUpIsResumedOnceNotRunAgain) { KilledAndResumed("S"); }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DueRunResumeTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
+                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
 
 // The carriers' edition: program A before the connection (stage 1), program B after it
 // (stage 5); the automatic export is no operation of that edition.

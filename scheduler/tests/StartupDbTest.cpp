@@ -70,6 +70,13 @@ TEST_P(StartupDbTest, AReportNamesItsOwnErrorOnly) {
     LastSqlText = "select coluna_ausente from parametros";
     EXPECT_THROW(MainConnection.Execute(LastSqlText), db::Error);
     BeginStep();
+    // A status write's failure is ignored: no error of what comes after it either.
+    // (The SQLite file renames the table without rewriting the views that name it.)
+    if (GetParam() == Kind::Access) MainConnection.ExecuteNonQuery("pragma legacy_alter_table=on");
+    MainConnection.ExecuteNonQuery("alter table parametros rename to parametros_fora");
+    SetSchedulerState(SchedulerStatus::Waiting);
+    MainConnection.ExecuteNonQuery("alter table parametros_fora rename to parametros");
+    if (GetParam() == Kind::Access) MainConnection.ExecuteNonQuery("pragma legacy_alter_table=off");
     CurrentRoutineName = "Conexao";
     ReportDbError(QString::fromUtf8("Não conseguiu enviar arquivos após as 3 tentativas de conexão."));
     const QStringList lines = Logged().split('\n').filter("ERRO: ");
@@ -80,7 +87,8 @@ TEST_P(StartupDbTest, AReportNamesItsOwnErrorOnly) {
         EXPECT_EQ(lines.filter(expected).size(), 2) << expected.toStdString() << "\n" << lines.join("\n").toStdString();
     for (const QString& line : lines) {
         EXPECT_FALSE(line.trimmed().endsWith("-")) << line.toStdString();
-        EXPECT_FALSE(line.contains("already exists") || line.contains("coluna_ausente")) << line.toStdString();
+        EXPECT_FALSE(line.contains("already exists") || line.contains("coluna_ausente") || line.contains("parametros"))
+            << line.toStdString();
     }
 }
 

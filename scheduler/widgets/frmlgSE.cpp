@@ -2,7 +2,6 @@
 
 #include "Screen.h"
 
-#include <QKeyEvent>
 #include <QTextCursor>
 
 namespace {
@@ -57,8 +56,8 @@ frmlgSE::frmlgSE(QWidget* owner) : platform::Form(owner) {
     cmd_VerSQL = new QPushButton(this);
     cmd_Retry = new QPushButton(QStringLiteral("&Tenta Novamente"), this);
     cmd_Cancel = new QPushButton(QStringLiteral("&Cancela"), this);
-    cmd_Retry->setDefault(true);
-    cmd_Retry->setAutoDefault(true);
+    SetDefaultButton(cmd_Retry);
+    SetCancelButton(cmd_Cancel);
     PlaceButtons(kCollapsedButtons);
     connect(cmd_VerSQL, &QPushButton::clicked, this, &frmlgSE::cmd_VerSQL_Click);
     connect(cmd_Retry, &QPushButton::clicked, this, &frmlgSE::cmd_Retry_Click);
@@ -117,13 +116,4 @@ void frmlgSE::cmd_Retry_Click() { Unload(); }
 void frmlgSE::cmd_Cancel_Click() {
     HideForm();
     Unload();
-}
-
-void frmlgSE::keyPressEvent(QKeyEvent* event) {
-    // Esc is the cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        cmd_Cancel->click();
-        return;
-    }
-    platform::Form::keyPressEvent(event);
 }

@@ -44,7 +44,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void PlaceButtons(double topTwips);

@@ -28,7 +28,7 @@ TEST(frmlgSETest, TheSqlViewOpensWithTheWordAtTheErrorMarkedAndCloses) {
     EXPECT_TRUE(dlg.cmd_VerSQL->isVisible());
     EXPECT_EQ(dlg.cmd_VerSQL->text(), "SQL >>");
     EXPECT_FALSE(dlg.txtSql->isVisible());
-    EXPECT_TRUE(dlg.cmd_Retry->isDefault());
+    EXPECT_EQ(dlg.DefaultButton(), dlg.cmd_Retry);
     EXPECT_EQ(TopTwips(dlg.cmd_Retry), 2100);
 
     QTest::mouseClick(dlg.cmd_VerSQL, Qt::LeftButton);
@@ -72,12 +72,16 @@ TEST(frmlgSETest, TheMarkStopsAtABlankAnotherCharacterOrTheEnd) {
         EXPECT_EQ(ErrorWordLength(QString::fromUtf8(c.sql), c.pos), int(QString::fromUtf8(c.marked).size())) << c.sql;
         dlg.Unload();
     }
-    // Without a statement the SQL button is not offered; Enter is the retry, which closes.
-    frmlgSE empty;
-    empty.ShowForm();
-    EXPECT_FALSE(empty.cmd_VerSQL->isVisible());
-    QTest::mouseClick(empty.cmd_Retry, Qt::LeftButton);
-    EXPECT_FALSE(empty.IsLoaded());
+    // Without a statement the SQL button is not offered; Enter is the retry and Esc the
+    // cancel, each closing the dialog.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmlgSE empty;
+        empty.ShowForm();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+        EXPECT_FALSE(empty.cmd_VerSQL->isVisible());
+        QTest::keyClick(&empty, key);
+        EXPECT_FALSE(empty.IsLoaded()) << key;
+    }
 }
 
 } // namespace

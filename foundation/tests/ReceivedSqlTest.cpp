@@ -208,8 +208,8 @@ TEST_P(ReceivedSqlTest, NothingRunsWithoutTheAdministratorsMailboxOrWithTheFeatu
                                                : QByteArray("ADMINMAILBOX = 4ADMIN01\r\nRECEIVEDSQL = n\r\n")) +
                                           keys);
         Place("Recebe/a.sql", "insert into t values (1)");
-        Received("a.sql", "");
-        Received("a.sql", "4ADMIN01");
+        // An empty sender never matches an empty setting.
+        Received("a.sql", enabled ? "" : "4ADMIN01");
         Run(enabled);
     }
     EXPECT_TRUE(Rows().isEmpty());

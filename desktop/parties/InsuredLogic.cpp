@@ -124,8 +124,8 @@ void RegisterInsuredReport(std::function<db::Connection&()> connection) {
         layout.title = "Cadastro de Segurados";
         layout.columns = {{"Nome", "sg_fantasia_kvl", 2},
                           {"Nome Seguradora", "sg_fantasia", 2.4},
-                          {"CNPJ", "sg_cgc_averbacao", 2.4},
-                          {"CxPostal", "sg_cxpostal", 1.4},
+                          {"CNPJ", "sg_cgc_averbacao", 2.4, 1, {}, "000000000000000"},
+                          {"CxPostal", "sg_cxpostal", 1.4, 1, {}, "00000000"},
                           {QString::fromUtf8("Razão Social"), "sg_razao", 4}};
         QString sql = "select sg_fantasia_kvl, sg_fantasia, sg_cgc_averbacao, sg_cxpostal, sg_razao from segurados";
         // The formula names ususegurado: a party is printed when one of its grants holds it.

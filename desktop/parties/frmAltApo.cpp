@@ -435,8 +435,12 @@ void ExpiryReport(db::Connection& cn, const platform::ReportRequest& r, platform
                   platform::ReportRows& rows)
 {
     layout.title = QString::fromUtf8("Apólices Vencidas ou a Vencer");
-    layout.headingLines = {QString::fromUtf8("Vigências encerradas ou a encerrar até ") +
-                           QDate::currentDate().addDays(15).toString("dd/MM/yyyy")};
+    // A party is listed when one of its lines ends by the limit, and is shown with all of its
+    // lines: the heading says so, so that a line ending later is not read as a wrong one.
+    layout.headingLines = {QString::fromUtf8("Segurados com vigência encerrada ou a encerrar até ") +
+                               QDate::currentDate().addDays(15).toString("dd/MM/yyyy") +
+                               QString::fromUtf8(" em ao menos um ramo"),
+                           QString::fromUtf8("Todos os ramos de cada segurado, com suas vigências")};
     layout.columns = {{"Ramo", "ramo", 1.2, 1, ""},
                       {QString::fromUtf8("Apólice"), "apolice", 2, 1, ""},
                       {QString::fromUtf8("Início Vigência"), "inicio", 1.5, 4, "dd/mm/yyyy"},

@@ -149,15 +149,16 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
     }
     for (const QString& s : sorts)
         if (!order.contains(s)) order << s;
-    layout.columns = {{QString::fromUtf8("Série"), "av_serie", 0.6},
+    layout.columns = {{QString::fromUtf8("Série"), "av_serie", 0.6, 1, {}, {}, 5},
                       {QString::fromUtf8("Número"), "av_numero", 1.1, 1, {}, "000000000000"},
                       {QString::fromUtf8("Emissão"), "av_data_emissao", 1, 1, kDate},
                       {"Embarque", "av_dt_emb", 1, 1, kDate},
                       {"Origem", "av_origem", 0.75},
                       {"Destino", "av_destino", 0.75},
-                      {"Transportadora", "av_transportadora", 2}};
+                      {"Transportadora", "av_transportadora", 2, 1, {}, {}, 20}};
     if (c.extraField) {
         ReportColumn extra{QString::fromUtf8(c.extraHeader), c.extraField, QString(c.extraField) == "av_obs" ? 2.4 : 0.9};
+        if (QString(c.extraField) == "av_obs") extra.chars = 80;
         if (QString(c.extraField) == "av_data_can_kvl") extra.format = kDate;
         layout.columns << extra;
     }
@@ -178,7 +179,7 @@ void NationalReport(const ReportClassRow& c, const ReportRequest& r, ReportLayou
 }
 
 void StatisticReport(const ReportRequest&, ReportLayout& layout, ReportRows& rows) {
-    layout.columns = {{"Transportadora", "cli_transp1", 2.2}, {"CNPJ", "cli_cnpj1", 1.6, 1, {}, "000000000000000"}};
+    layout.columns = {{"Transportadora", "cli_transp1", 2.2, 1, {}, {}, 20}, {"CNPJ", "cli_cnpj1", 1.6, 1, {}, "000000000000000"}};
     for (int k = 1; k <= 4; ++k) {
         layout.columns << ReportColumn{QString("Qtde %1").arg(k), QString("cli_qtde%1").arg(k), 0.7, 2}
                        << ReportColumn{QString("Valor %1").arg(k), QString("cli_valor%1").arg(k), 1.2, 2, kAmount};
@@ -202,9 +203,9 @@ void InternationalReport(const ReportClassRow& c, const ReportRequest& r, Report
     layout.columns = {{"DI", "avi_num_di", 1.5, 1, {}, "000000000000000"},
                       {QString::fromUtf8("Saída"), "avi_dt_saida", 1.25, 1, kDate},
                       {QString::fromUtf8("Desembaraço"), "avi_dt_desembaraco", 1.3, 1, kDate},
-                      {"Transportador", "avi_transportador", 1.5},
-                      {"Importador", "imp_nome", 1.5},
-                      {"Despachante", "des_razao", 1.5},
+                      {"Transportador", "avi_transportador", 1.5, 1, {}, {}, 50},
+                      {"Importador", "imp_nome", 1.5, 1, {}, {}, 60},
+                      {"Despachante", "des_razao", 1.5, 1, {}, {}, 100},
                       {"Mercadorias", "avi_tot_merc", 1.45, 2, kAmount},
                       {"Impostos", "avi_tot_impostos_rec", 1.3, 2, kAmount}};
     layout.totalFields = {"avi_tot_merc", "avi_tot_impostos_rec"};

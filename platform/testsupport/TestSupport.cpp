@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -57,6 +58,61 @@ QString PdfText(const QString& pdf) {
     p.start("pdftotext", {"-layout", pdf, "-"});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList PdfWords::Texts() const {
+    QStringList out;
+    for (const PdfWord& w : words) out << w.text;
+    return out;
+}
+
+PdfWords ReadPdfWords(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(
+        R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" )re"
+        R"re(yMax="([\d.]+)">([^<]*)</word>)re");
+    PdfWords out;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            out.pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        QString text = m.captured(7);
+        text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'").replace("&amp;", "&");
+        out.words.append({int(out.pages.size()),
+                          QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                 QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                          text});
+    }
+    return out;
+}
+
+QStringList PdfLayoutFaults(const PdfWords& drawn) {
+    static const QRegularExpression anAmount(R"(\d,\d\d)");
+    static const QRegularExpression wholeAmount(R"(^-?\d{1,3}(\.\d{3})*,\d\d$)");
+    QStringList faults;
+    const QList<PdfWord>& words = drawn.words;
+    const auto name = [](const PdfWord& w) { return QString("page %1 \"%2\"").arg(w.page).arg(w.text); };
+    for (int i = 0; i < words.size(); ++i) {
+        const PdfWord& w = words[i];
+        if (w.text.contains(anAmount) && !wholeAmount.match(w.text).hasMatch())
+            faults << name(w) + " is not one whole amount";
+        if (w.page >= 1 && w.page <= drawn.pages.size()) {
+            const QSizeF page = drawn.pages[w.page - 1];
+            if (w.box.left() < 0 || w.box.top() < 0 || w.box.right() > page.width() || w.box.bottom() > page.height())
+                faults << name(w) + " reaches past the page's edge";
+        }
+        // Words on one line of text touch at most; half a point of overlap is rounding.
+        for (int j = i + 1; j < words.size() && words[j].page == w.page; ++j) {
+            const QRectF both = w.box.intersected(words[j].box);
+            if (both.width() > 0.5 && both.height() > 0.5) faults << name(w) + " and \"" + words[j].text + "\" overlap";
+        }
+    }
+    return faults;
 }
 
 TempAppFolder::TempAppFolder() {

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -40,6 +43,27 @@ private:
 
 // The text of a PDF file as "pdftotext -layout" reads it (empty when it cannot be read).
 QString PdfText(const QString& pdf);
+
+// The words of a PDF file with their boxes in points, page by page (the first page is 1),
+// as "pdftotext -bbox" reads them; each page's size in pages.
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+struct PdfWords {
+    QList<QSizeF> pages;
+    QList<PdfWord> words;
+    QStringList Texts() const;
+};
+PdfWords ReadPdfWords(const QString& pdf);
+
+// What a reader would find crowded on the drawn pages: two words of one page whose boxes
+// overlap, a word that reaches past its page's edge, and a word holding an amount
+// ("1.234,56") that is not one whole amount in the Brazilian form (digits that ran into it,
+// as "4891.710,00", or an amount cut). Each fault names its page and words; none when the
+// file cannot be read (the caller checks that it has words).
+QStringList PdfLayoutFaults(const PdfWords& words);
 
 // A temporary program folder: MERVAN_HOME points at it while the object lives.
 class TempAppFolder {

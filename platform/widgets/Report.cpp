@@ -59,32 +59,110 @@ QString WidestSample(const ReportColumn& c) {
     return QString();
 }
 
-// Each column's least width in device units: its header and its widest value whole, in
-// bold (the headings and totals lines are bold), with the cell's margins.
-QList<int> LeastWidths(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
+// A column's widths in device units, with the cell's margins: the least it takes (its
+// header and its widest value whole, in bold, as the headings and totals lines are) and
+// the room it would like (a text column's longest value as well: measured in the rows
+// held in memory, else as many capital letters as the column holds characters).
+struct ColumnWidths {
+    QList<int> least, wanted;
+    int pad = 0;  // the cell's margins, in each width
+};
+ColumnWidths MeasureColumns(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
     QFont bold = ReportFont();
     bold.setBold(true);
-    const QFontMetrics fb(bold, &device);
+    const QFontMetrics fb(bold, &device), fm(ReportFont(), &device);
     const int pad = int(device.logicalDpiX() * 0.03) + 4;
-    QList<int> out;
+    const int capital = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) + 25) / 26;
+    ColumnWidths out;
+    out.pad = pad;
     for (int i = 0; i < layout.columns.size(); ++i) {
         const ReportColumn& c = layout.columns[i];
         int w = fb.horizontalAdvance(c.header);
         const QString sample = WidestSample(c);
         if (!sample.isEmpty()) w = std::max(w, fb.horizontalAdvance(sample));
-        // Rows held in memory are measured as they are (not a streamed report's).
-        if (IsNumeric(c) || !c.format.isEmpty()) {
-            const int field = rows.fields.indexOf(c.field);
-            if (field >= 0)
-                for (const QList<Value>& r : rows.rows)
-                    if (field < r.size()) w = std::max(w, fb.horizontalAdvance(CellText(c, r[field])));
-        }
-        out << w + pad;
+        const bool text = !IsNumeric(c) && c.format.isEmpty();
+        int want = 0;
+        const int field = rows.fields.indexOf(c.field);
+        if (field >= 0)
+            for (const QList<Value>& r : rows.rows) {
+                if (field >= r.size()) continue;
+                if (text) want = std::max(want, fm.horizontalAdvance(CellText(c, r[field])));
+                else w = std::max(w, fb.horizontalAdvance(CellText(c, r[field])));
+            }
+        if (text && rows.rows.isEmpty() && c.chars > 0) want = capital * c.chars;
+        // A number is drawn at its cell's right: the room beside it keeps it apart from the
+        // number or text on its left.
+        const int apart = IsNumeric(c) ? int(device.logicalDpiX() * 0.04) : 0;
+        out.least << w + pad + apart;
+        out.wanted << std::max(w, want) + pad + apart;
     }
     return out;
 }
 
+int Sum(const QList<int>& widths) {
+    int sum = 0;
+    for (int w : widths) sum += w;
+    return sum;
+}
+
 int PageWidth(QPagedPaintDevice& device) { return device.width() - 2 * int(device.logicalDpiY() * 0.5); }
+
+// A column of plain text, which may be cut with a mark; numbers, dates and the values whose
+// widest form the column names (a company number) are always shown whole.
+bool Shrinks(const ReportColumn& c) { return !IsNumeric(c) && c.format.isEmpty() && c.widest.isEmpty(); }
+
+// The columns' widths on a line of `width`: each as wide as it would like and the room
+// left shared by the columns' weights; short of that, each its least width and the room
+// left shared evenly by the text columns that lack some; short even of that, the plain text
+// columns give up width (their values are then cut with a mark) and the others keep theirs.
+QList<int> LayColumns(const ReportLayout& layout, const ColumnWidths& m, int width) {
+    QList<int> widths = m.wanted;
+    const int wanted = Sum(m.wanted), least = Sum(m.least);
+    if (wanted <= width) {
+        double weights = 0;
+        for (const ReportColumn& c : layout.columns) weights += c.width;
+        const int room = width - wanted;
+        for (int i = 0; i < widths.size(); ++i)
+            widths[i] += weights > 0 ? int(room * layout.columns[i].width / weights) : 0;
+    } else if (least <= width) {
+        // The room is shared out evenly: a column that lacks less than its share gets what it
+        // lacks, and what it leaves goes to the others.
+        widths = m.least;
+        QList<int> short_;
+        for (int i = 0; i < widths.size(); ++i)
+            if (m.wanted[i] > m.least[i]) short_ << i;
+        int room = width - least;
+        for (bool gave = true; gave && !short_.isEmpty();) {
+            gave = false;
+            const int share = room / int(short_.size());
+            for (int k = 0; k < short_.size();) {
+                const int i = short_[k], lack = m.wanted[i] - widths[i];
+                if (lack > share) {
+                    ++k;
+                    continue;
+                }
+                widths[i] += lack;
+                room -= lack;
+                short_.removeAt(k);
+                gave = true;
+            }
+        }
+        for (int i : short_) widths[i] += room / int(short_.size());
+    } else {
+        int fixed = 0;
+        for (int i = 0; i < widths.size(); ++i)
+            if (!Shrinks(layout.columns[i])) fixed += m.least[i];
+        // What the plain text columns give up comes from their texts, not from their margins.
+        int shrinking = 0;
+        for (int i = 0; i < widths.size(); ++i)
+            if (Shrinks(layout.columns[i])) ++shrinking;
+        const int room = width - fixed - shrinking * m.pad, texts = least - fixed - shrinking * m.pad;
+        const double scale = texts > 0 ? std::max(0.0, double(room) / double(texts)) : 1.0;
+        for (int i = 0; i < widths.size(); ++i)
+            widths[i] = Shrinks(layout.columns[i]) ? m.pad + int((m.least[i] - m.pad) * scale) : m.least[i];
+    }
+    return widths;
+}
 
 // Draws page after page on one painter.
 class Drawer {
@@ -98,27 +176,7 @@ public:
         QFont f = ReportFont();
         p_.setFont(f);
         line_ = QFontMetrics(f, &device).height() + int(dpi * 0.03);
-        // Each column gets its least width; the room left is shared by the columns' weights.
-        // When the least widths do not fit, the text columns give up width (their values
-        // are then cut with a mark); the numbers keep theirs.
-        const QList<int> least = LeastWidths(device, layout, rows);
-        double weights = 0;
-        int need = 0, numbers = 0;
-        for (int i = 0; i < layout.columns.size(); ++i) {
-            weights += layout.columns[i].width;
-            need += least[i];
-            if (IsNumeric(layout.columns[i])) numbers += least[i];
-        }
-        QList<int> widths = least;
-        if (need <= width_) {
-            const int room = width_ - need;
-            for (int i = 0; i < widths.size(); ++i)
-                widths[i] += weights > 0 ? int(room * layout.columns[i].width / weights) : 0;
-        } else if (need > numbers) {
-            const double scale = std::max(0.0, double(width_ - numbers) / double(need - numbers));
-            for (int i = 0; i < widths.size(); ++i)
-                if (!IsNumeric(layout.columns[i])) widths[i] = int(widths[i] * scale);
-        }
+        const QList<int> widths = LayColumns(layout, MeasureColumns(device, layout, rows), width_);
         int x = margin_;
         for (int w : widths) {
             lefts_ << x;
@@ -199,12 +257,13 @@ private:
         Rule();
         y_ += 2;
     }
-    // One line of a cell, never wrapped: a text wider than its cell is cut with a mark; a
-    // number is drawn whole (its column is as wide as its largest value).
+    // One line of a cell, never wrapped: a plain text wider than its cell is cut with a mark;
+    // a number, a date or a company number is drawn whole (its column is as wide as its
+    // widest value).
     void Cell(const QRect& r, const ReportColumn& c, const QString& text) {
         const QFontMetrics fm(p_.font(), &device_);
         QString shown = text;
-        if (!IsNumeric(c) && fm.horizontalAdvance(text) > r.width())
+        if (Shrinks(c) && fm.horizontalAdvance(text) > r.width())
             shown = fm.elidedText(text, Qt::ElideRight, r.width());
         p_.drawText(r, Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip | Qt::Alignment(c.align), shown);
     }
@@ -229,8 +288,7 @@ Value ReportRows::At(int row, const QString& field) const {
 }
 
 bool ReportNeedsLandscape(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
-    int need = 0;
-    for (int w : LeastWidths(device, layout, rows)) need += w;
+    const int need = Sum(MeasureColumns(device, layout, rows).wanted);
     const bool landscape = device.pageLayout().orientation() == QPageLayout::Landscape;
     const int portrait = landscape ? device.height() - 2 * int(device.logicalDpiY() * 0.5) : PageWidth(device);
     return need > portrait;

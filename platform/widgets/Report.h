@@ -31,6 +31,8 @@ struct ReportColumn {
     QString format = {};              // a Format pattern ("#,##0.00", "dd/mm/yyyy"), or none
     QString widest = {};              // the widest value the column may hold (a full CNPJ),
                                       // when neither its format nor its header tells
+    int chars = 0;                    // a text column's longest value in characters: the
+                                      // room it would like (held rows are measured instead)
 };
 
 struct ReportLayout {
@@ -60,9 +62,9 @@ struct ReportRows {
 // each page begun (Status "Página n"); returns the number of pages.
 int DrawReport(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows,
                Progress* progress = nullptr);
-// True when the columns, each as wide as its header and the widest value it may hold,
-// need more than the width of a portrait page of the device: the report is then drawn
-// on landscape pages.
+// True when the columns, each as wide as its header and the widest value it may hold (a
+// text column as its longest value), need more than the width of a portrait page of the
+// device: the report is then drawn on landscape pages.
 bool ReportNeedsLandscape(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows);
 // Draws it into a PDF file (landscape where the columns need it); returns the number of
 // pages.

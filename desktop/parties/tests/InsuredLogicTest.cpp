@@ -7,6 +7,8 @@
 
 #include "Globals.h"
 #include "Report.h"
+#include "frmAltApo.h"
+#include "frmAltApoLogic.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -201,6 +203,49 @@ TEST_P(InsuredLogicTest, ReportListsExactlyThePartiesTheUserMaySee) {
     EXPECT_EQ(InsuredReportFormula("S", "base"), "{ususegurado.ug_usuario} = 'base'");
     EXPECT_FALSE(print("base", "S").contains("40000"));
     EXPECT_EQ(InsuredReportFormula("S", "O'HARA"), "{ususegurado.ug_usuario} = 'O''HARA'");
+}
+
+// Both reports of the registry drawn from the longest values their columns hold (15-character
+// names and company numbers, a 35-character company name, 15-character policy numbers): no
+// two words of a page overlap or leave it, and the company numbers and dates stand whole.
+TEST_P(InsuredLogicTest, TheRegistryReportsKeepTheirTextsApart) {
+    AddParty("49999999", "099999999000199", "FANTASIA LONGA1", "NOME KVL LONGO1",
+             "RAZAO SOCIAL DA EMPRESA MUITO LONGA");
+    const QDate end(2027, 1, 13);
+    QStringList columns{"ve_usu_maquina", "ve_fantasia", "ve_cgc", "ve_cxpostal"};
+    QList<Value> values{"BASECAIXA01", "FANTASIA LONGA1", "099999999000199", "49999999"};
+    for (const policy::LineDef& l : policy::Lines()) {
+        columns << l.workNumber << l.workStart << l.workEnd;
+        values << "999999999999999" << end.addYears(-1) << end;
+    }
+    Db().ExecuteNonQuery("insert into tmp_apol_vencidas (" + columns.join(", ") + ") values (?" +
+                             QString(", ?").repeated(columns.size() - 1) + ")",
+                         values);
+    RegisterInsuredReport([]() -> db::Connection& { return MainConnection; });
+    RegisterPolicyExpiryReport();
+    const struct {
+        QString report;
+        QString formula;
+        QStringList whole;
+    } cases[] = {
+        {kInsuredReportName, "", {"099999999000199", "49999999"}},
+        {policy::kExpiryTemplate, "{tmp_apol_vencidas.ve_usu_maquina} ='BASECAIXA01'",
+         {"099999999000199", "999999999999999", "13/01/2027"}},
+    };
+    for (const auto& c : cases) {
+        platform::ReportControl control;
+        control.request.reportFileName = "rpt/" + platform::ReportTemplateFor(c.report, IsPostgreSql);
+        control.request.selectionFormula = c.formula;
+        control.request.destination = platform::crptToFile;
+        control.request.printFileName = QDir(tmp_.path()).filePath("report.pdf");
+        control.PrintReport();
+        const testsupport::PdfWords words = testsupport::ReadPdfWords(control.LastPdf());
+        ASSERT_FALSE(words.words.isEmpty()) << c.report.toStdString();
+        const QStringList faults = testsupport::PdfLayoutFaults(words);
+        EXPECT_TRUE(faults.isEmpty()) << c.report.toStdString() << ":\n" << faults.join("\n").toStdString();
+        for (const QString& w : c.whole)
+            EXPECT_TRUE(words.Texts().contains(w)) << c.report.toStdString() << ": " << w.toStdString();
+    }
 }
 
 PARTIES_KINDS(InsuredLogicTest);

@@ -8,8 +8,6 @@
 #include "ReportPrint.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRectF>
 #include <QRegularExpression>
 
 namespace {
@@ -287,86 +285,94 @@ TEST_P(PrintAction, ThePdfListsExactlyTheSelectedEndorsements) {
 }
 
 
-// The words of each page of a PDF with their boxes, as pdftotext -bbox gives them.
-struct Word {
-    int page;
-    QRectF box;
-    QString text;
-};
-QList<Word> Words(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<Word> out;
-    int page = 0;
-    static const QRegularExpression re(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith("<page")) {
-            ++page;
-            continue;
-        }
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        out.append({page, box, m.captured(5)});
-    }
-    return out;
-}
-
-// Every kind and totalling, with the longest values the columns hold and amounts whose sums
-// reach the largest the statistic table holds:
-// no two words of a page overlap, and each amount stands whole as one word.
+// Every report of every kind and totalling, drawn from the longest values its columns hold
+// (a 20-character carrier, 15-digit company numbers, an 80-character remark, the
+// international report's 50-character carrier, 60-character importer and 100-character
+// broker) and the largest amounts (a line of 999.999.999,99, totals past a billion): no two
+// words of a page overlap or leave it, each amount stands whole as one word, and the
+// company numbers and amounts that must be read are there whole.
 TEST_P(PrintAction, EveryReportKindKeepsItsTextsApartAndItsAmountsWhole) {
     const QString carrier = QString("TRANSPORTADORA LONGA");  // the column's 20 characters
     AddParty("40011111", "011111111000111", "FANTASIA LONGA1");
     AddParty("40022222", "022222222000122", "FANTASIA LONGA2");
-    int n = 0;
-    for (const auto& [mailbox, company] : {std::pair{"40011111", "011111111000111"}, std::pair{"40022222", "022222222000122"}})
-        for (int i = 0; i < 4; ++i)
-            Add({mailbox, company, "SERIE", QString("%1").arg(++n, 12, 10, QChar('9')), QDate(2026, 12, 3 + i),
-                 249999999.99, carrier, "FIL01", "1", i % 2 ? "54" : "21"});
-    const struct {
+    for (int i = 0; i < 4; ++i)
+        Add({"40011111", "011111111000111", "SERIE", QString("%1").arg(i + 1, 12, 10, QChar('9')), QDate(2026, 12, 3 + i),
+             249999999.99, carrier, "FIL01", "1", i % 2 ? "54" : "21"});
+    Add({"40022222", "022222222000122", "SERIE", "999999999999", QDate(2026, 12, 9), 999999999.99, carrier, "FIL01", "1",
+         "54"});
+    Db().ExecuteNonQuery("update averbacao set av_obs = ?, av_destino_complem = 'MG', av_txrcfdc = 'S', "
+                         "av_tipo_docto = '1', av_trans_proprio = 'S', av_data_can_kvl = ?",
+                         {QString("OBSERVACAO LONGA ").repeated(5).left(80), QDate(2026, 12, 20)});
+    // The rows the international report reads, in a table of its view's name (the file
+    // database cannot read the view).
+    Db().ExecuteNonQuery("drop view if exists consulta_avirelat");
+    Db().ExecuteNonQuery("create table consulta_avirelat (des_cnpj_cpf varchar(15), imp_cnpj_cpf varchar(15), "
+                         "avi_num_di varchar(12), avi_dt_desembaraco date, avi_dt_saida date, avi_transportador "
+                         "varchar(50), avi_tot_impostos_rec decimal(15,2), avi_tot_merc decimal(15,2), imp_nome "
+                         "varchar(60), des_razao varchar(100))");
+    for (int i = 0; i < 3; ++i)
+        Db().ExecuteNonQuery("insert into consulta_avirelat values ('055555555000155', '066666666000166', ?, ?, ?, ?, "
+                             "999999999.99, 999999999.99, ?, ?)",
+                             {QString("26/%1-9").arg(i, 7, 10, QChar('0')), QDate(2026, 12, 12 + i), QDate(2026, 12, 10 + i),
+                              QString("TRANSPORTES RODOVIARIOS INTERNACIONAIS DE CARGAS S"),
+                              QString("IMPORTADORA E EXPORTADORA DE MAQUINAS E EQUIPAMENTOS LTDA ME"),
+                              QString("DESPACHOS ADUANEIROS DO PORTO SECO DE SANTOS LTDA ").repeated(2)});
+
+    struct Case {
         ReportKind kind;
         Totalling totalling;
-    } cases[] = {{ReportKind::Analytic, Totalling::Geral},       {ReportKind::Analytic, Totalling::GeralTpDocto},
-                 {ReportKind::Analytic, Totalling::GeralObs},    {ReportKind::Analytic, Totalling::Origem},
-                 {ReportKind::Analytic, Totalling::Ramo},        {ReportKind::Analytic, Totalling::Serie},
-                 {ReportKind::Analytic, Totalling::Cliente},     {ReportKind::Analytic, Totalling::TpMovto},
-                 {ReportKind::Analytic, Totalling::OutrasTaxas}, {ReportKind::Statistic, Totalling::Geral},
-                 {ReportKind::Summary, Totalling::Geral},        {ReportKind::Summary, Totalling::Origem},
-                 {ReportKind::Summary, Totalling::Filial},       {ReportKind::Summary, Totalling::Repetidos}};
-    static const QRegularExpression amount(R"(\d[\d.]*,\d\d)");
-    int drawn = 0;
-    for (const auto& c : cases) {
-        const std::string what = QString("kind %1 totalling %2").arg(int(c.kind)).arg(int(c.totalling)).toStdString();
-        platform::ReportControl control;
-        reports::PrintReport(control, Input(c.kind, c.totalling), Context());
-        if (control.LastPdf().isEmpty()) continue;  // a template the suite has no class of
-        ++drawn;
-        const QList<Word> words = Words(control.LastPdf());
-        QFile::remove(control.LastPdf());
-        EXPECT_FALSE(words.isEmpty()) << what;
-        bool anyAmount = false;
-        for (int i = 0; i < words.size(); ++i) {
-            // An amount is one word of its own: nothing ran into it.
-            if (words[i].text.contains(',') && words[i].text.contains(QRegularExpression("\\d,\\d\\d"))) {
-                anyAmount = true;
-                EXPECT_TRUE(amount.match(words[i].text).capturedLength() == words[i].text.size())
-                    << what << ": " << words[i].text.toStdString();
-            }
-            for (int j = i + 1; j < words.size(); ++j) {
-                if (words[i].page != words[j].page) continue;
-                const QRectF overlap = words[i].box.intersected(words[j].box);
-                EXPECT_FALSE(overlap.width() > 0.5 && overlap.height() > 0.5)
-                    << what << ": \"" << words[i].text.toStdString() << "\" and \"" << words[j].text.toStdString()
-                    << "\" overlap";
+        IntlChoice intl;
+        bool byBroker;
+        QStringList whole;  // words that must stand whole
+        bool byCompany = false;
+    };
+    // The first line's emission and shipment dates, and its amount.
+    const QStringList lines{"02/12/2026", "03/12/2026", "249.999.999,99", "999.999.999,99", "1.999.999.999,95"};
+    QList<Case> cases;
+    for (Totalling t : {Totalling::Geral, Totalling::GeralTpDocto, Totalling::GeralObs, Totalling::Origem,
+                        Totalling::Cancelado, Totalling::Ramo, Totalling::OutrasTaxas, Totalling::Serie})
+        for (bool byCompany : {false, true}) cases.append({ReportKind::Analytic, t, IntlChoice::Todos, false, lines, byCompany});
+    for (Totalling t : {Totalling::Origem, Totalling::Ramo, Totalling::TranspProp, Totalling::Cliente, Totalling::TpMovto})
+        cases.append({ReportKind::Summary, t, IntlChoice::Todos, false, {"1.999.999.999,95"}});
+    cases.append({ReportKind::Statistic, Totalling::None, IntlChoice::Todos, false,
+                  {"011111111000111", "022222222000122", "999.999.999,96", "999.999.999,99",
+                   "1.999.999.999,95"}});
+    for (auto [intl, byBroker] : {std::pair{IntlChoice::Todos, false}, std::pair{IntlChoice::Despachante, false},
+                                  std::pair{IntlChoice::Importador, true}})
+        cases.append({ReportKind::International, Totalling::Geral, intl, byBroker,
+                      {"26/0000000-9", "999.999.999,99", "2.999.999.999,97"}});
+    QStringList drawn;
+    for (const Case& c : cases) {
+        const std::string what =
+            QString("kind %1 totalling %2 international %3").arg(int(c.kind)).arg(int(c.totalling)).arg(int(c.intl)).toStdString();
+        PrintInput in = Input(c.kind, c.totalling);
+        in.groupByCompany = c.byCompany;
+        in.intl = c.intl;
+        in.byBroker = c.byBroker;
+        in.brokerOrImporter = c.intl == IntlChoice::Despachante ? " 055555555000155 -DESPACHOS" : " 066666666000166 -IMPORTADORA";
+        const QList<platform::ReportRequest> runs = Record(in);
+        EXPECT_FALSE(runs.isEmpty()) << what << " " << boxes_.Texts().join("|").toStdString();
+        for (const platform::ReportRequest& run : runs) {
+            platform::ReportControl control;
+            control.request = run;
+            control.request.destination = platform::crptToFile;
+            control.request.printFileName = home_.File("report.pdf");
+            control.PrintReport();
+            drawn << run.TemplateName();
+            const testsupport::PdfWords words = testsupport::ReadPdfWords(control.LastPdf());
+            const std::string report = what + " " + run.TemplateName().toStdString();
+            ASSERT_FALSE(words.words.isEmpty()) << report;
+            const QStringList faults = testsupport::PdfLayoutFaults(words);
+            EXPECT_TRUE(faults.isEmpty()) << report << ":\n" << faults.join("\n").toStdString();
+            for (const QString& w : c.whole) EXPECT_TRUE(words.Texts().contains(w)) << report << ": " << w.toStdString();
+            // Each line names its carrier (whole or cut with a mark).
+            if (c.kind == ReportKind::Statistic) {
+                EXPECT_EQ(words.Texts().filter(QRegularExpression("^TRANSPORT")).size(), 2) << report;
             }
         }
-        EXPECT_TRUE(anyAmount) << what;
     }
-    EXPECT_GE(drawn, 9) << boxes_.Texts().join("|").toStdString();
+    // Every report class the print action reaches was drawn.
+    EXPECT_EQ(drawn.size(), 26) << drawn.join(" ").toStdString();
 }
 
 REPORT_RUN_KINDS(PrintAction);

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include "FileDialog.h"
+#include "WindowMsgBoxes.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,7 +11,9 @@ namespace platform {
 
 void InstallSaveFileWindow() {
     SetSaveFileHandler([](const SaveFileRequest& r) -> std::optional<QString> {
-        QFileDialog dialog(nullptr, r.title);
+        // Owned by the window the user is in, as a message box is: centred on it, modal to
+        // it and drawn as its dialog.
+        QFileDialog dialog(MsgBoxOwner(), r.title);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(r.filter);
         QString suffix = r.defaultExtension;

@@ -1,5 +1,7 @@
 #include "FolderPicker.h"
 
+#include "WindowMsgBoxes.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -11,7 +13,8 @@ QWidget* g_parent = nullptr;
 std::optional<QString> DefaultPicker(const FolderPickerRequest& r) {
     const QString platform = QGuiApplication::platformName();
     if (platform == "offscreen" || platform == "minimal") return std::nullopt;
-    const QString path = QFileDialog::getExistingDirectory(g_parent, r.title, r.startFolder);
+    // Without a window named by the caller, the one the user is in owns the dialog.
+    const QString path = QFileDialog::getExistingDirectory(g_parent ? g_parent : MsgBoxOwner(), r.title, r.startFolder);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "ScheduleKinds.h"
 #include "SchedulerState.h"
+#include "Statements.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -35,7 +36,7 @@ QList<ScheduleTime> ReadKind(db::Connection& cn, schema::ScheduleKind kind, bool
         params << schema::kConnectionOperation;
     }
     sql += QStringLiteral(" order by p.pg_cd_prog");
-    LastSqlText = sql;
+    LastSqlText = WithValues(sql, params);
     QList<ScheduleTime> rows;
     for (db::Recordset rs = cn.Execute(sql, params); !rs.Eof(); rs.MoveNext())
         rows.append({rs[0].ToString(), rs[1].ToString(), rs[2].ToString(), rs[3].ToString().trimmed() == "S",

@@ -26,7 +26,7 @@ QString Text(const db::Recordset& rs, const char* column) {
 // The operation rows' statements read every row at once, so that the steps can move back
 // and forward in them and nothing stays open at the server while the exchange runs.
 db::Recordset Rows(const QString& sql, const QList<platform::Value>& params) {
-    LastSqlText = sql;
+    LastSqlText = WithValues(sql, params);
     return MainConnection.Execute(sql, params, db::CursorKind::Static);
 }
 

@@ -104,7 +104,7 @@ private:
     void SecondPhase() {
         const QString sql = QStringLiteral(
             "select pg_cd_operacao from tabprogramacao where pg_cd_prog = ? order by pg_cd_operacao");
-        LastSqlText = sql;
+        LastSqlText = WithValues(sql, {run_.program});
         db::Recordset rows = MainConnection.Execute(sql, {run_.program}, db::CursorKind::Static);
         for (; !rows.Eof() && !steps_.Stopped(); rows.MoveNext()) {
             const platform::Value v = rows[0];
@@ -115,7 +115,7 @@ private:
 
     void ScheduleRow(const QString& code) {
         const QString sql = QStringLiteral("select * from taboperacao where oe_cd_operacao = ? order by oe_seq");
-        LastSqlText = sql;
+        LastSqlText = WithValues(sql, {code});
         CurrentOperationCursor = MainConnection.Execute(sql, {code}, db::CursorKind::Static);
         db::Recordset& cursor = CurrentOperationCursor;
         const QString due = m_.lblProx.left(17);
@@ -144,11 +144,9 @@ private:
                 steps_.Step([&] {
                     ShowStep(run_, QString::fromUtf8("Executando Exportação Automática."),
                              QString::fromUtf8("Executando Exportação Automática."));
-                    const QString update = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
-                                           QStringLiteral(", pa_oper_sched=?");
-                    LastSqlText = update;
-                    MainConnection.ExecuteNonQuery(update,
-                                                   {QStringLiteral("Exportando dados direto para o Ziba. Aguarde...")});
+                    RunMain(QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
+                                QStringLiteral(", pa_oper_sched=?"),
+                            {QStringLiteral("Exportando dados direto para o Ziba. Aguarde...")});
                     Services().RunAutomaticExport();
                 });
             }
@@ -187,12 +185,12 @@ private:
         if (start_.HasRun() && !m_.requestRun) {
             // The run's own due time as a date-time: four-digit year, never read back from text;
             // the run's record cleared by the same statement.
-            LastSqlText = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
-            if (!steps_.End(start_.run.when)) MainConnection.ExecuteNonQuery(LastSqlText, {start_.run.when});
+            const QString last = QStringLiteral("update parametros set pa_dt_ultscheduler = ?");
+            LastSqlText = WithValues(last, {start_.run.when});
+            if (!steps_.End(start_.run.when)) RunMain(last, {start_.run.when});
         }
-        LastSqlText = QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() +
-                      QStringLiteral(", pa_oper_sched=?");
-        MainConnection.ExecuteNonQuery(LastSqlText, {QString::fromUtf8("Fim dos processos.Aguardando prox. horário")});
+        RunMain(QStringLiteral("update parametros set pa_data_cnx=") + SqlNowFunction() + QStringLiteral(", pa_oper_sched=?"),
+                {QString::fromUtf8("Fim dos processos.Aguardando prox. horário")});
         CloseSchedulerLog();
         ListBlankLine();
     }

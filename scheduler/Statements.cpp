@@ -19,6 +19,19 @@ QString SqlLiteral(const platform::Value& value) {
     }
 }
 
+QString WithValues(const QString& sql, const QList<platform::Value>& values) {
+    QString out;
+    out.reserve(sql.size());
+    bool quoted = false;
+    qsizetype next = 0;
+    for (const QChar c : sql) {
+        if (c == '\'') quoted = !quoted;
+        if (c == '?' && !quoted && next < values.size()) out += SqlLiteral(values[next++]);
+        else out += c;
+    }
+    return out;
+}
+
 BoundStatement& BoundStatement::Text(const QString& text) {
     sql += text;
     shown += text;
@@ -54,11 +67,11 @@ db::Recordset BoundStatement::Open(db::CursorKind cursor) const {
 }
 
 db::Recordset QueryMain(const QString& sql, const QList<platform::Value>& values) {
-    LastSqlText = sql;
+    LastSqlText = WithValues(sql, values);
     return MainConnection.Execute(sql, values);
 }
 
 qint64 RunMain(const QString& sql, const QList<platform::Value>& values) {
-    LastSqlText = sql;
+    LastSqlText = WithValues(sql, values);
     return MainConnection.ExecuteNonQuery(sql, values);
 }

@@ -30,6 +30,9 @@ struct BoundStatement {
 
 // The value as SQL would read it: null, a number, or a quoted text.
 QString SqlLiteral(const platform::Value& value);
+// The statement as it reads with its values written in place of its "?" marks, in order
+// (a "?" inside a quoted text is no mark), for the logs and the error reports.
+QString WithValues(const QString& sql, const QList<platform::Value>& values);
 
 // A statement with "?" marks on the main connection, its text recorded as LastSqlText.
 db::Recordset QueryMain(const QString& sql, const QList<platform::Value>& values = {});

@@ -241,6 +241,8 @@ TEST_P(ProgrammeRunTest, FailuresCloseTheRunAndAreNotRepeated) {
     EXPECT_EQ(Column("pa_dt_ultscheduler"), "");
     EXPECT_EQ(m_.lblProx, "08/03/26 14:05:00");
     EXPECT_TRUE(Logged().contains("ERRO: Executa_Programacao-"));
+    // The failed statement with its value written in.
+    EXPECT_TRUE(Logged().contains("- select * from progdestino where pd_cd_operacao = '003'")) << Logged().toStdString();
     EXPECT_EQ(Steps(), QStringList());
     // The next tick, in the same minute, runs nothing.
     now_ = now_.addSecs(10);

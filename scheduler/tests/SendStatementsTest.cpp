@@ -6,6 +6,7 @@
 #include "SendPreparation.h"
 #include "SentArchives.h"
 #include "SentFileCheck.h"
+#include "Statements.h"
 
 namespace {
 
@@ -51,6 +52,15 @@ TEST_P(SendStatements, PreparationArchivesAndCheckBindEveryValue) {
     }
     EXPECT_EQ(Home().Read("OUTBOX/ARQ041.OUT"), QByteArray("TO      87654321,\r\nFILE    .\\ENVIA\\ARQ041CP.KVL\r\nSUBJECT O'B@1\r\n"));
     MainConnection.Close();
+}
+
+// What the logs and reports show of a statement: its values in place of its marks, a "?"
+// inside a quoted text left as it stands.
+TEST(StatementText, ShowsTheValuesInPlaceOfTheMarks) {
+    const QList<platform::Value> values{"O'B", qint64(7), platform::Value::Null(), QDateTime(QDate(2026, 3, 7), QTime(10, 0))};
+    EXPECT_EQ(WithValues("select * from t where a=? and b like '?%' and c=? and d is ? and e=?", values),
+              "select * from t where a='O''B' and b like '?%' and c=7 and d is null and e='2026-03-07 10:00:00'");
+    EXPECT_EQ(WithValues("update t set a=?, b=?", {"x"}), "update t set a='x', b=?");  // a mark without a value stays
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SendStatements,

@@ -172,6 +172,11 @@ private:
                 if (!button->icon().isNull()) needed += button->iconSize().width() + 4;
             }
             Wide(w, text, needed, button->width());
+            // A line of its text stands whole in its height.
+            if (button->fontMetrics().height() > button->height())
+                Add(w, text, QString("a line needs %1 px of height, has %2")
+                                 .arg(button->fontMetrics().height())
+                                 .arg(button->height()));
         } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
             const QString title = Plain(box->title());
             if (title.isEmpty()) return;
@@ -207,6 +212,10 @@ private:
         // Two pixels of margin each side and the cursor, as the line edit draws.
         const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText()) + 5;
         Wide(control, edit->displayText(), needed, contents.width() - m.left() - m.right());
+        if (edit->fontMetrics().height() > contents.height() - m.top() - m.bottom())
+            Add(control, edit->displayText(), QString("a line needs %1 px of height, has %2")
+                                                  .arg(edit->fontMetrics().height())
+                                                  .arg(contents.height() - m.top() - m.bottom()));
     }
 
     // The window lies on its screen: no part of it is out of the user's sight.

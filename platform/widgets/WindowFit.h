@@ -6,9 +6,10 @@
 // What is looked at, in the window's own fonts and style:
 //  - a label, push button, check box, radio button or tool button with text: its size
 //    hint (the width its text needs) against its width, unless the text is elided on
-//    purpose (ends in "…") and the whole text is in its tool tip; a group box's title;
+//    purpose (ends in "…") and the whole text is in its tool tip, and a line of it in its
+//    height; a group box's title;
 //  - a line edit (a date, a CNPJ, a description), a combo box (editable or not) and a date
-//    or number box: the text shown whole in its edit field;
+//    or number box: the text shown whole, in width and height, in its edit field;
 //  - a tab widget's titles whole on their tabs, every tab on its bar;
 //  - a grid or tree: each shown column as wide as its header text and the widest value
 //    of the rows in view; a column that shows values has a header; a column with room in

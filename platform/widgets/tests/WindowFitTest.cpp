@@ -43,6 +43,9 @@ TEST(WindowFit, FindsWhatAUserCannotRead)
     auto* b = new QPushButton("B", &w);
     b->setObjectName("b");
     b->setGeometry(50, 60, 60, 25);
+    auto* low = new QRadioButton("Emissão", &w);
+    low->setObjectName("low");
+    low->setGeometry(150, 0, 120, 8);
     auto* past = new QLabel("x", &w);
     past->setObjectName("past");
     past->setGeometry(390, 100, 30, 20);
@@ -56,6 +59,7 @@ TEST(WindowFit, FindsWhatAUserCannotRead)
     const QString all = Problems(w).join("\n");
     EXPECT_TRUE(all.contains("cut \"Relatório Estatistico\": needs")) << all.toStdString();
     EXPECT_FALSE(all.contains("elided")) << all.toStdString();
+    EXPECT_TRUE(all.contains("low \"Emissão\": a line needs")) << all.toStdString();
     EXPECT_TRUE(all.contains("b \"a\": overlaps its sibling")) << all.toStdString();
     EXPECT_TRUE(all.contains("past \"past\": lies outside its parent")) << all.toStdString();
     EXPECT_TRUE(all.contains("grid/QHeaderView \"column 1 value \"012.345.678/0001-90\"\"")) << all.toStdString();
@@ -78,7 +82,7 @@ TEST(WindowFit, FindsWhatComposedControlsHide)
     auto* date = new QDateEdit(QDate(2026, 12, 2), &w);
     date->setObjectName("date");
     date->setDisplayFormat("dd/MM/yyyy");
-    date->setGeometry(0, 30, 50, 24);
+    date->setGeometry(0, 30, 50, 10);
     auto* tabs = new QTabWidget(&w);
     tabs->setObjectName("tabs");
     tabs->setGeometry(0, 60, 300, 60);
@@ -101,12 +105,13 @@ TEST(WindowFit, FindsWhatComposedControlsHide)
     const QString all = Problems(w).join("\n");
     EXPECT_TRUE(all.contains("combo \"12.345.678/0001-90\": needs")) << all.toStdString();
     EXPECT_TRUE(all.contains("date \"02/12/2026\": needs")) << all.toStdString();
+    EXPECT_TRUE(all.contains("date \"02/12/2026\": a line needs")) << all.toStdString();
     EXPECT_TRUE(all.contains("tabs/qt_tabwidget_tabbar \"Outros dados da averbação\"")) << all.toStdString();
     EXPECT_TRUE(all.contains("bar \"bar\": hides items behind its extension button")) << all.toStdString();
     EXPECT_TRUE(all.contains("grid \"grid\": holds columns past its right edge")) << all.toStdString();
     // Each made wide enough, nothing is left.
     combo->setGeometry(0, 0, 300, 24);
-    date->setGeometry(0, 30, 200, 24);
+    date->setGeometry(0, 30, 200, 26);
     tabs->setGeometry(0, 60, 698, 60);
     tabs->tabBar()->setUsesScrollButtons(true);
     bar->setGeometry(0, 130, 400, 30);

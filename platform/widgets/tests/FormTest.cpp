@@ -258,3 +258,44 @@ TEST(Form, MessageBoxesBelongToTheActiveForm) {
     editor.ShowModal(&main);
     EXPECT_EQ(during, &editor);
 }
+
+// Enter in a box presses the default button and a focused button presses itself; Esc in any
+// control, a list too, presses the cancel button; a hidden or disabled button is pressed by
+// neither key.
+TEST(Form, EnterAndEscPressTheFormsButtons) {
+    Form form;
+    auto* box = new QLineEdit(&form);
+    auto* list = new QListWidget(&form);
+    list->addItems({"alfa", "beta"});
+    auto* ok = new QPushButton("OK", &form);
+    auto* other = new QPushButton("Outro", &form);
+    auto* cancel = new QPushButton("Cancelar", &form);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : std::initializer_list<QWidget*>{box, list, ok, other, cancel}) layout->addWidget(w);
+    QStringList pressed;
+    for (QPushButton* b : {ok, other, cancel})
+        QObject::connect(b, &QPushButton::clicked, [&pressed, b] { pressed << b->text(); });
+    form.SetDefaultButton(ok);
+    form.SetCancelButton(cancel);
+    form.ShowForm();
+    QApplication::setActiveWindow(&form);
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Return);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_EQ(pressed, QStringList({"OK", "OK", "Outro", "Cancelar", "Cancelar"}));
+
+    pressed.clear();
+    ok->setEnabled(false);
+    cancel->hide();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(pressed.isEmpty()) << pressed.join(",").toStdString();
+    EXPECT_TRUE(ok->isDefault());
+}

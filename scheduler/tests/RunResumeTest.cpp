@@ -131,6 +131,39 @@ protected:
         EXPECT_EQ(Read("auto.starts"), "inicio\nfim\n");
         EXPECT_EQ(Starts("bin/siteB.sh.starts"), 1);
     }
+    virtual bool FullEdition() const { return true; }
+    // A due run of its own, late runs made up or not (pg_atrasado): iniciar's clock just
+    // before 10:00 of 7 March, programme 000001 daily at 10:00, last made the day before.
+    // Killed after its first step and started again half a minute later, the run is logged
+    // and resumed once, its due time becomes the last run, and the search after it finds
+    // tomorrow's: no step lost, none made twice.
+    void KilledAndResumed(const char* late) {
+        db::Connection& cn = folder_->Db();
+        cn.ExecuteNonQuery("update tabhorario set hr_hora='10:00'");
+        cn.ExecuteNonQuery("update tabprogramacao set pg_atrasado=?", {QString(late)});
+        cn.ExecuteNonQuery("update parametros set pa_dt_ultscheduler=?", {QDateTime(QDate(2026, 3, 6), QTime(10, 0))});
+        auto killed = Start({}, "programme-step-1", "2026-03-07T09:59:57");
+        ASSERT_TRUE(killed->waitForFinished(60000));
+        ASSERT_TRUE(testsupport::DiedAt(*killed, "programme-step-1")) << killed->readAllStandardError().toStdString();
+        EXPECT_EQ(Column("pa_status_sched"), "PROCESSANDO");
+        EXPECT_EQ(Column("pa_exec_passo"), "1");
+        EXPECT_EQ(LastRun(), "06/03/2026 10:00:00");
+        ASSERT_TRUE(WaitFor([&] { return Starts("bin/siteA.sh.starts") == 1; }, 10000));
+        StartAgainAndResume("1", "2026-03-07T10:00:30");
+        if (FullEdition()) {
+            EachStepOnce();
+        } else {
+            EXPECT_TRUE(WaitFor([&] { return Starts("bin/siteB.sh.starts") >= 1; }, 10000));
+            EXPECT_EQ(Starts("bin/siteA.sh.starts"), 1);
+            EXPECT_EQ(Starts("bin/siteB.sh.starts"), 1);
+        }
+        // The killed run's start and the resumed one's, both for 10:00.
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Inicio da Programação/Operação 000001/")), 2);
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("-07/03/26 10:00:00.")), 2);
+        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Final da Programação/Operação 000001/")), 1);
+        EXPECT_EQ(LastRun(), "07/03/2026 10:00:00");
+        EXPECT_EQ(Column("pa_prox_horario_sched"), "08/03/26 10:00:00");
+    }
     std::unique_ptr<dbtest::InstalledProgramFolder> folder_;
 };
 
@@ -171,42 +204,6 @@ TEST_P(RunResumeTest, AStopDuringAStepEndsItThenShutsDownAndTheRestartGoesOn) {
     EachStepOnce();
 }
 
-// A due run of its own, late runs made up or not (pg_atrasado): iniciar's clock just before
-// 10:00 of 7 March, programme 000001 daily at 10:00, last made the day before. Killed
-// after its first step and started again half a minute later, the run is logged and
-// resumed once, its due time becomes the last run, and the search after it finds
-// tomorrow's: no step lost, none made twice.
-class DueRunResumeTest : public RunResumeTest {
-protected:
-    void KilledAndResumed(const char* late) {
-        db::Connection& cn = folder_->Db();
-        cn.ExecuteNonQuery("update tabhorario set hr_hora='10:00'");
-        cn.ExecuteNonQuery("update tabprogramacao set pg_atrasado=?", {QString(late)});
-        cn.ExecuteNonQuery("update parametros set pa_dt_ultscheduler=?", {QDateTime(QDate(2026, 3, 6), QTime(10, 0))});
-        auto killed = Start({}, "programme-step-1", "2026-03-07T09:59:57");
-        ASSERT_TRUE(killed->waitForFinished(60000));
-        ASSERT_TRUE(testsupport::DiedAt(*killed, "programme-step-1")) << killed->readAllStandardError().toStdString();
-        EXPECT_EQ(Column("pa_status_sched"), "PROCESSANDO");
-        EXPECT_EQ(Column("pa_exec_passo"), "1");
-        EXPECT_EQ(LastRun(), "06/03/2026 10:00:00");
-        ASSERT_TRUE(WaitFor([&] { return Starts("bin/siteA.sh.starts") == 1; }, 10000));
-        StartAgainAndResume("1", "2026-03-07T10:00:30");
-        EachStepOnce();
-        // The killed run's start and the resumed one's, both for 10:00.
-        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Inicio da Programação/Operação 000001/")), 2);
-        EXPECT_EQ(Scheduled().count(QString::fromUtf8("-07/03/26 10:00:00.")), 2);
-        EXPECT_EQ(Scheduled().count(QString::fromUtf8("Final da Programação/Operação 000001/")), 1);
-        EXPECT_EQ(LastRun(), "07/03/2026 10:00:00");
-        EXPECT_EQ(Column("pa_prox_horario_sched"), "08/03/26 10:00:00");
-    }
-};
-
-TEST_P(DueRunResumeTest, AKilledRunNotMadeUpLaterIsResumedOnce) { KilledAndResumed("N"); }
-TEST_P(DueRunResumeTest, AKilledRunThatLateRunsMakeUpIsResumedOnceNotRunAgain) { KilledAndResumed("S"); }
-
-INSTANTIATE_TEST_SUITE_P(Kinds, DueRunResumeTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
-                         [](const auto& info) { return std::string(dbtest::KindName(info.param)); });
-
 // The carriers' edition: program A before the connection (stage 1), program B after it
 // (stage 5); the automatic export is no operation of that edition.
 class CarriersRunResumeTest : public RunResumeTest {
@@ -219,6 +216,7 @@ protected:
         cn.ExecuteNonQuery("update taboperacao set oe_arq_pasta='bin/'");
         cn.ExecuteNonQuery("update taboperacao set oe_antes_cnx='S' where oe_cd_operacao='010'");
     }
+    bool FullEdition() const override { return false; }
 };
 
 // Killed right after its first stage: the restart runs the connection and the stages
@@ -237,6 +235,12 @@ TEST_P(CarriersRunResumeTest, AKilledRunResumesAfterItsFirstStage) {
     EXPECT_EQ(Starts("bin/siteB.sh.starts"), 1);
     EXPECT_EQ(Scheduled().count(QString::fromUtf8("Final da Programação/Operação 000001/")), 1);
 }
+
+// A due run killed after its first step, late runs made up or not: resumed once.
+TEST_P(RunResumeTest, AKilledDueRunNotMadeUpLaterIsResumedOnce) { KilledAndResumed("N"); }
+TEST_P(RunResumeTest, AKilledDueRunThatLateRunsMakeUpIsResumedOnceNotRunAgain) { KilledAndResumed("S"); }
+TEST_P(CarriersRunResumeTest, AKilledDueRunNotMadeUpLaterIsResumedOnce) { KilledAndResumed("N"); }
+TEST_P(CarriersRunResumeTest, AKilledDueRunThatLateRunsMakeUpIsResumedOnceNotRunAgain) { KilledAndResumed("S"); }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CarriersRunResumeTest, ::testing::Values(Kind::PostgreSql, Kind::Access),
                          [](const auto& info) { return std::string(dbtest::KindName(info.param)); });

@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ExchangeTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(QFile::link(WEBFETCH2_LIBRARY_PATH, Path(webfetch::kLibraryFileName)));
+        // A copy, not a link: the library writes its debug buffer beside its real file.
+        ASSERT_TRUE(QFile::copy(WEBFETCH2_LIBRARY_PATH, Path(webfetch::kLibraryFileName)));
         settings_ = Read("instalacao.ini");
         WebHost(service_.WebHost());
         SchedulerComputerName = "SRV01";

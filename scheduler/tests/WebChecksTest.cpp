@@ -21,7 +21,8 @@ protected:
         MailboxId = "40001234";
     }
     void InstallLibrary() {
-        ASSERT_TRUE(QFile::link(WEBFETCH2_LIBRARY_PATH, Home().File(webfetch::kLibraryFileName)));
+        // A copy, not a link: the library writes its debug buffer beside its real file.
+        ASSERT_TRUE(QFile::copy(WEBFETCH2_LIBRARY_PATH, Home().File(webfetch::kLibraryFileName)));
     }
     void Host(const std::string& host) {
         Home().Write("instalacao.ini", QByteArray("WEBSERVERHOST = ") + host.c_str() + "\r\n");

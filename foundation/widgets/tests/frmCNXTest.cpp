@@ -21,7 +21,8 @@ using testsupport::LocalHttpServer;
 class frmCNXTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::link(WEBFETCH2_LIBRARY_PATH, home_.File(webfetch::kLibraryFileName)));
+        // A copy, not a link: the library writes its debug buffer beside its real file.
+        ASSERT_TRUE(QFile::copy(WEBFETCH2_LIBRARY_PATH, home_.File(webfetch::kLibraryFileName)));
         previous_ = platform::SetClock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
     }
     void TearDown() override { platform::SetClock(previous_); }

@@ -15,8 +15,8 @@
 //   mervan-demo-setup --endorsement-file <file>
 //
 // Writes a national endorsement file of the suite's format (avfile::WriteFile): one insured
-// party and three documents shipped in the last days (one of them cancelled), and prints
-// what it wrote.
+// party and three documents (one of them cancelled) issued and shipped in the month before
+// today's, the period MervanWin's endorsement search proposes, and prints what it wrote.
 
 #include "Database.h"
 #include "EndorsementFile.h"
@@ -58,16 +58,17 @@ int WriteEndorsementFile(const QString& path) {
     const struct {
         const char* number;
         const char* movement;  // 1 issued, 2 cancelled
-        int daysAgo;
+        int shippedOnDay;      // of the month before today's
         const char* value;
         const char* origin;
         const char* destination;
-    } documents[] = {{"000000012345", "1", 3, "15230.50", "SP", "RJ"},
-                     {"000000012346", "2", 2, "9800.00", "SP", "MG"},
-                     {"000000012347", "1", 1, "120000.00", "RS", "SC"}};
+    } documents[] = {{"000000012345", "1", 10, "15230.50", "SP", "RJ"},
+                     {"000000012346", "2", 11, "9800.00", "SP", "MG"},
+                     {"000000012347", "1", 12, "120000.00", "RS", "SC"}};
+    const QDate previousMonth = QDate(today.year(), today.month(), 1).addMonths(-1);
     for (const auto& d : documents) {
         avfile::Record r{"02", {}, 0};
-        const QDateTime shipped(today.addDays(-d.daysAgo), QTime());
+        const QDateTime shipped(previousMonth.addDays(d.shippedOnDay - 1), QTime());
         r.values = {{"av_cgc", "12345678000195"}, {"av_serie", "1"}, {"av_numero", d.number}, {"av_filial", "SP01"},
                     {"av_tipo_docto", "2"}, {"av_tipo_transp", "1"}, {"av_tipo_movto", d.movement}, {"av_ramo", "54"},
                     {"av_origem", d.origin}, {"av_destino", d.destination},

@@ -70,6 +70,25 @@ void LogRefused(const QString& name, const QString& why) {
 
 QString VersionsFile() { return platform::AppPath(QStringLiteral("atualizacoes.ini")); }
 
+// The connection module a file's name stands for ("Jex3_50", "JEX3_50.EXE": "Jex3_50");
+// empty for any other file.
+QString ModuleOf(const QString& name) {
+    for (const char* module : {"Jex3_20", "Jex3_50"}) {
+        const QString base = QString::fromLatin1(module);
+        if (name.compare(base, Qt::CaseInsensitive) == 0 || name.compare(base + ".exe", Qt::CaseInsensitive) == 0)
+            return base;
+    }
+    return {};
+}
+
+// The name a file's installed version is kept under: a connection module's is the module's
+// own, whichever package brought it and with or without ".exe", so a system package cannot
+// bring back a module older than the one installed.
+QString VersionNameOf(const QString& name) {
+    const QString module = ModuleOf(name);
+    return module.isEmpty() ? name : module;
+}
+
 QString VersionKey(const QString& name) { return name.trimmed().toUpper(); }
 
 // What to do with a received file meant to be `installed`.
@@ -200,12 +219,12 @@ bool ApplySystemUpdate(const ReceivedLine& line) {
                     continue;
                 }
                 const QString installed = platform::FindPathNoCase(home, name);
-                const Decision d = Decide(from, name, installed, name);
+                const Decision d = Decide(from, name, installed, VersionNameOf(name));
                 if (d.verdict == Verdict::Refused) {
                     LogRefused(name, d.why);
                     continue;
                 }
-                Apply(d, name, from, installed, installed + QStringLiteral(".OLD"), name);
+                Apply(d, name, from, installed, installed + QStringLiteral(".OLD"), VersionNameOf(name));
                 if (d.verdict == Verdict::Install) WriteProcessLog(QStringLiteral("Atualizado o arquivo : ") + name);
             }
             result = true;
@@ -243,8 +262,7 @@ bool ApplyConnectionModuleUpdate(const ReceivedLine& line) {
             const QString base = QString::fromLatin1(module);
             for (qsizetype i = 1; i < files.size(); ++i) {
                 const QString& name = files[i];
-                if (name.compare(base, Qt::CaseInsensitive) != 0 && name.compare(base + ".exe", Qt::CaseInsensitive) != 0)
-                    continue;
+                if (ModuleOf(name) != base) continue;
                 const QString from = temp + '/' + name;
                 // Installed as the file the connection run starts.
                 QString installed = FindConnectionProgram(base);

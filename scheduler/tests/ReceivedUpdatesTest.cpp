@@ -204,6 +204,18 @@ TEST_F(ReceivedUpdatesTest, RenamedAndOlderUpdatesAreRefusedUnlessASignedDowngra
     EXPECT_TRUE(ApplyConnectionModuleUpdate(Line("CNX.ZIP", "ADMINEXECOMUNICACAO")));
     EXPECT_EQ(Home().Read("Jex3_50"), "#!/bin/sh\nnew\n");
     EXPECT_EQ(Files("ERRLOG"), QStringList({"CNX.ZIP"}));
+    // A system package cannot bring it back under another spelling of its name.
+    for (const char* name : {"JEX3_50", "Jex3_50.exe"}) {
+        SCOPED_TRACE(name);
+        apply(Signed(name, "#!/bin/sh\nreplayed\n", trusted_, "6"));
+        EXPECT_FALSE(QFileInfo::exists(Home().File("Jex3_50.exe")));
+        EXPECT_EQ(Home().Read("Jex3_50"), "#!/bin/sh\nnew\n");
+        EXPECT_TRUE(Logged().contains(QString("Arquivo ") + name +
+                                      QString::fromUtf8(" recusado: versão não é mais nova que a instalada (recebida 6, "
+                                                        "instalada 7)")))
+            << qPrintable(Logged());
+    }
+    EXPECT_EQ(InstalledVersion("Jex3_50"), "7");
 }
 
 // The child process of the next test: applies the package the environment names in the

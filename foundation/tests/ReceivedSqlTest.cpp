@@ -132,6 +132,7 @@ TEST_P(ReceivedSqlTest, OnlySignedFilesOfAnUnusedAdministratorDeliveryRun) {
     Place("Recebe/g.sql", "insert into t values (8)", nullptr, "outro.sql");  // signed under another name
     Place("Recebe/h.sql", "insert into t values (9)");
     Place("INBOX/i.sql", "insert into t values (10)");  // never stored by a delivery
+    Place("Recebe/k.sql", "insert into t values (12)");
     home_.Write("Recebe/j.txt", "insert into t values (11)");
     Received("a.sql", "4ADMIN01");
     Received("b.SQL", "4ADMIN01");
@@ -139,15 +140,19 @@ TEST_P(ReceivedSqlTest, OnlySignedFilesOfAnUnusedAdministratorDeliveryRun) {
     Received("D.SQL", "4ADMIN01");  // not exactly its name
     for (const char* name : {"e.sql", "f.sql", "g.sql", "i.sql"}) Received(name, "4ADMIN01");
     Received("h.sql", "4ADMIN01", "N");  // already used
+    // The administrator's delivery whose file went, and a partner's delivery of that name.
+    Received("k.sql", "4ADMIN01");
+    Received("k.sql", "40005678");
     Run();
     EXPECT_EQ(Rows(), (QList<qint64>{1, 2, 3}));
     EXPECT_EQ(Listed("Recebe"), QStringList{"j.txt"});
     EXPECT_TRUE(Listed("INBOX").isEmpty());
     // Every refused file is kept out of the folders that run, with its manifest.
     EXPECT_EQ(Listed("ERRLOG"), (QStringList{"c.sql", "c.sql.sig", "d.sql", "d.sql.sig", "e.sql", "f.sql", "f.sql.sig",
-                                             "g.sql", "g.sql.sig", "h.sql", "h.sql.sig", "i.sql", "i.sql.sig"}));
+                                             "g.sql", "g.sql.sig", "h.sql", "h.sql.sig", "i.sql", "i.sql.sig", "k.sql",
+                                             "k.sql.sig"}));
     const QString bulletin = Bulletin().join('\n');
-    for (const char* name : {"c.sql", "d.sql", "e.sql", "f.sql", "g.sql", "h.sql", "i.sql"})
+    for (const char* name : {"c.sql", "d.sql", "e.sql", "f.sql", "g.sql", "h.sql", "i.sql", "k.sql"})
         EXPECT_TRUE(bulletin.contains(QString("SQL recebido recusado: ")) && bulletin.contains(QString("Arquivo=") + name))
             << name;
     EXPECT_TRUE(bulletin.contains("40005678"));

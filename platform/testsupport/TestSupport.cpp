@@ -106,10 +106,15 @@ QStringList PdfLayoutFaults(const PdfWords& drawn) {
             if (w.box.left() < 0 || w.box.top() < 0 || w.box.right() > page.width() || w.box.bottom() > page.height())
                 faults << name(w) + " reaches past the page's edge";
         }
-        // Words on one line of text touch at most; half a point of overlap is rounding.
+        // Words overlap by half a point at most (rounding); two words of one line stand at
+        // least a point and a half apart, as a blank keeps them, not run together.
         for (int j = i + 1; j < words.size() && words[j].page == w.page; ++j) {
-            const QRectF both = w.box.intersected(words[j].box);
+            const QRectF& v = words[j].box;
+            const QRectF both = w.box.intersected(v);
+            const bool oneLine = both.height() > 0.5 * std::min(w.box.height(), v.height());
+            const double gap = std::max(v.left() - w.box.right(), w.box.left() - v.right());
             if (both.width() > 0.5 && both.height() > 0.5) faults << name(w) + " and \"" + words[j].text + "\" overlap";
+            else if (oneLine && gap < 1.5) faults << name(w) + " and \"" + words[j].text + "\" run together";
         }
     }
     return faults;

@@ -59,7 +59,8 @@ struct PdfWords {
 PdfWords ReadPdfWords(const QString& pdf);
 
 // What a reader would find crowded on the drawn pages: two words of one page whose boxes
-// overlap, a word that reaches past its page's edge, and a word holding an amount
+// overlap, two words of one line closer than a blank keeps them, a word that reaches past
+// its page's edge, and a word holding an amount
 // ("1.234,56") that is not one whole amount in the Brazilian form (digits that ran into it,
 // as "4891.710,00", or an amount cut). Each fault names its page and words; none when the
 // file cannot be read (the caller checks that it has words).

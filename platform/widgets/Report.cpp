@@ -41,7 +41,16 @@ QString CellText(const ReportColumn& c, const Value& v) {
     return c.format.isEmpty() ? v.ToString() : Format(v, c.format);
 }
 
-QFont ReportFont() { return QFont("Helvetica", 9); }
+// The report's font: its lines in 9 points, or smaller where the columns need it.
+QFont ReportFont(double points = 9) {
+    QFont f("Helvetica");
+    f.setPointSizeF(points);
+    return f;
+}
+
+// The margins of a cell, in each column's width: half on each side, so that the texts of
+// two columns stand about a blank apart.
+int CellPad(QPagedPaintDevice& device) { return int(device.logicalDpiX() * 0.03) + 4; }
 
 // A column of numbers: given a number format, or right-aligned without one (counts).
 bool IsNumeric(const ReportColumn& c) {
@@ -67,11 +76,12 @@ struct ColumnWidths {
     QList<int> least, wanted;
     int pad = 0;  // the cell's margins, in each width
 };
-ColumnWidths MeasureColumns(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows) {
-    QFont bold = ReportFont();
+ColumnWidths MeasureColumns(QPagedPaintDevice& device, const ReportLayout& layout, const ReportRows& rows,
+                            double points = 9) {
+    QFont bold = ReportFont(points);
     bold.setBold(true);
-    const QFontMetrics fb(bold, &device), fm(ReportFont(), &device);
-    const int pad = int(device.logicalDpiX() * 0.03) + 4;
+    const QFontMetrics fb(bold, &device), fm(ReportFont(points), &device);
+    const int pad = CellPad(device);
     const int capital = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) + 25) / 26;
     ColumnWidths out;
     out.pad = pad;
@@ -173,10 +183,19 @@ public:
         margin_ = int(dpi * 0.5);
         width_ = device.width() - 2 * margin_;
         bottom_ = device.height() - margin_;
-        QFont f = ReportFont();
-        p_.setFont(f);
-        line_ = QFontMetrics(f, &device).height() + int(dpi * 0.03);
-        const QList<int> widths = LayColumns(layout, MeasureColumns(device, layout, rows), width_);
+        pad_ = CellPad(device);
+        // Columns that need more than the page even at their least take a smaller font, down
+        // to 7 points.
+        double points = 9;
+        ColumnWidths measured = MeasureColumns(device, layout, rows, points);
+        while (Sum(measured.least) > width_ && points > 7) {
+            points -= 0.5;
+            measured = MeasureColumns(device, layout, rows, points);
+        }
+        body_ = ReportFont(points);
+        p_.setFont(body_);
+        line_ = QFontMetrics(ReportFont(), &device).height() + int(dpi * 0.03);
+        const QList<int> widths = LayColumns(layout, measured, width_);
         int x = margin_;
         for (int w : widths) {
             lefts_ << x;
@@ -196,7 +215,7 @@ public:
             int width = widths_[i];
             if (span && !cells[i].isEmpty())
                 for (int j = i + 1; j < lefts_.size() && (j >= cells.size() || cells[j].isEmpty()); ++j) width += widths_[j];
-            Cell(QRect(lefts_[i] + 2, y_, width - 4, line_), layout_.columns[i], cells[i]);
+            Cell(QRect(lefts_[i] + pad_ / 2, y_, width - pad_, line_), layout_.columns[i], cells[i]);
         }
         f.setBold(false);
         p_.setFont(f);
@@ -237,9 +256,7 @@ private:
         const int titleHeight = QFontMetrics(f, &device_).height();
         p_.drawText(QRect(margin_, y_, width_, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, layout_.title);
         y_ += titleHeight;
-        f.setPointSize(9);
-        f.setBold(false);
-        p_.setFont(f);
+        p_.setFont(ReportFont());
         for (const QString& l : layout_.headingLines) {
             p_.drawText(QRect(margin_, y_, width_, line_), Qt::AlignLeft | Qt::AlignVCenter, l);
             y_ += line_;
@@ -247,10 +264,11 @@ private:
         y_ += line_ / 2;
         QStringList heads;
         for (const ReportColumn& c : layout_.columns) heads << c.header;
+        f = body_;
         f.setBold(true);
         p_.setFont(f);
         for (int i = 0; i < heads.size(); ++i)
-            Cell(QRect(lefts_[i] + 2, y_, widths_[i] - 4, line_), layout_.columns[i], heads[i]);
+            Cell(QRect(lefts_[i] + pad_ / 2, y_, widths_[i] - pad_, line_), layout_.columns[i], heads[i]);
         f.setBold(false);
         p_.setFont(f);
         y_ += line_;
@@ -276,7 +294,8 @@ private:
     const ReportLayout& layout_;
     QPainter p_;
     Progress* progress_;
-    int margin_ = 0, width_ = 0, bottom_ = 0, line_ = 0, y_ = 0, page_ = 0;
+    QFont body_;
+    int margin_ = 0, width_ = 0, bottom_ = 0, line_ = 0, y_ = 0, page_ = 0, pad_ = 0;
     QList<int> lefts_, widths_;
 };
 

@@ -242,6 +242,10 @@ bool AnswerCloseRequest(const MonitorHooks& hooks) {
     if (platform::MsgBox(QStringLiteral("Deseja Desativar o Scheduler?"), platform::MsgButtons::YesNo,
                          platform::MsgIcon::Question, QStringLiteral("Pergunta")) != platform::vbYes)
         return false;
+    if (TickInProgress()) {
+        RequestStop();
+        return false;
+    }
     WriteSchedulerLog(QStringLiteral("SCHEDULER desativado."));
     // The shut-down's database steps too, so the main program sees the scheduler gone at once.
     LeaveInactive();

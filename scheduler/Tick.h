@@ -60,7 +60,9 @@ QString cmdRefresh_Click(MonitorModel& m);
 // The close request of the window: asks "Deseja Desativar o Scheduler?"; Yes writes
 // "SCHEDULER desativado.", leaves "INATIVO" with the computer cleared, closes the database,
 // the logs and the icon, and returns true (the program ends); No returns false (the
-// window hides and the scheduler goes on).
+// window hides and the scheduler goes on). Yes during a tick (a programme run's pauses)
+// only requests the stop and returns false: the step in progress ends, the run closes
+// and the tick shuts down, as at a termination signal.
 bool AnswerCloseRequest(const MonitorHooks& hooks);
 
 // Timer1: every 10 s a tick, with the timer stopped while it runs and started again when

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "IniFile.h"
+#include "RunRecord.h"
 #include "SchedulerState.h"
 #include "Tick.h"
 #include "Tray.h"
@@ -211,6 +212,12 @@ void SchedulerWindows::WireButtons(const SchedulerWindow& window) {
     QObject::disconnect(monitor_.cmdDesativar, nullptr, &monitor_, nullptr);
     QObject::disconnect(monitor_.cmdRefresh, nullptr, &monitor_, nullptr);
     QObject::connect(monitor_.cmdDesativar, &QPushButton::clicked, &monitor_, [hooks = window.hooks] {
+        // Clicked in a programme run's pauses: the step in progress ends, the run closes and
+        // the tick shuts down, as at a termination signal.
+        if (TickInProgress()) {
+            RequestStop();
+            return;
+        }
         DesativarClick(hooks);
         EndScheduler(0);
     });

@@ -1,6 +1,7 @@
 // The scheduler's windows offscreen: the icon's clicks, the server choice and the error
 // window's texts.
 #include "IniFile.h"
+#include "RunRecord.h"
 #include "SchedulerState.h"
 #include "SchedulerWindows.h"
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +52,37 @@ TEST(SchedulerWindowsTest, CloseRequestAnsweredNoAndMinimiseKeepTheScheduler) {
     monitor.cmdMinimizar->click();
     EXPECT_FALSE(monitor.isVisible());
     EXPECT_EQ(boxes.Shown().size(), 1);
+}
+
+// Desativar and the close request answered Yes while a tick runs (a programme run's
+// pauses) only request the stop: the run ends after its step in progress, then the tick
+// shuts down; nothing of the shut-down happens under the run.
+TEST(SchedulerWindowsTest, ShutDownDuringATickWaitsForTheRun) {
+    MonitorModel model;
+    SchedulerWindows windows(model);
+    windows.Window();
+    frmMonitora& monitor = windows.Monitor();
+    monitor.ShowForm();
+    testsupport::ScriptedMsgBoxes boxes;
+    boxes.Answer(platform::vbYes);
+    // The program ending here (the shut-down's end of the program) fails the test instead
+    // of leaving it with exit code 0.
+    static bool ending = false;
+    std::atexit([] {
+        if (ending) std::_Exit(1);
+    });
+    ending = true;
+    SetTickInProgress(true);
+    monitor.cmdDesativar->click();
+    EXPECT_TRUE(StopRequested());
+    ClearStopRequest();
+    monitor.close();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Deseja Desativar o Scheduler?"});
+    EXPECT_TRUE(StopRequested());
+    EXPECT_TRUE(monitor.IsLoaded());
+    ending = false;
+    ClearStopRequest();
+    SetTickInProgress(false);
 }
 
 TEST(SchedulerWindowsTest, ServerChoiceWritesTheServer) {

@@ -200,7 +200,7 @@ void InternationalReport(const ReportClassRow& c, const ReportRequest& r, Report
         order << c.innerGroup;
     }
     order << "avi_dt_saida" << "avi_num_di";
-    layout.columns = {{"DI", "avi_num_di", 1.5, 1, {}, "000000000000000"},
+    layout.columns = {{"DI", "avi_num_di", 1.5, 1, {}, "000000000000"},
                       {QString::fromUtf8("Saída"), "avi_dt_saida", 1.25, 1, kDate},
                       {QString::fromUtf8("Desembaraço"), "avi_dt_desembaraco", 1.3, 1, kDate},
                       {"Transportador", "avi_transportador", 1.5, 1, {}, {}, 50},

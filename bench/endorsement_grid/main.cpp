@@ -196,10 +196,12 @@ int Child(qint64 rows, const QString& figuresFile) {
     last.sql = Inline(BlockStatements(*source));
     figures << last;
 
-    // Three random rows: the median jump, beside psql running that jump's statements.
+    // Three random rows: the median jump, beside psql running that jump's statements. Each
+    // row in the middle of its block, so that the rows on screen are that block's alone
+    // and the statements kept are the jump's (the walk by keys and the block).
     std::vector<std::pair<double, QStringList>> jumps;
     for (const double at : {0.6180339, 0.2763932, 0.8541020}) {
-        const int random = int(rows * at) + 7;
+        const int random = int(rows * at) / 100 * 100 + 50;
         const double ms = Ms([&] {
             vs.SetActiveCell(5, random);
             WaitRow(vs, random);

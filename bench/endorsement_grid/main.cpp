@@ -8,8 +8,9 @@
 //    a carrier near the end from the top ("Localizar" in the database) and the grid placed
 //    at it, a find of the same row by its amount (the whole cell), each beside psql running
 //    the very statements the window ran for it (the count and first block of the new order
-//    for the re-sort), and a find of the row by its day kept as text (the cells formed by
-//    the window); what can be done again is done three times, the median taken;
+//    for the re-sort), a find of the row by its day kept as text (the cells formed by the
+//    window) and of the carrier in every column; what can be done again is done three
+//    times, the median taken;
 //  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
@@ -244,7 +245,7 @@ int Child(qint64 rows, const QString& figuresFile) {
     o.matchCase = true;
     qint64 found = 0;
     std::vector<double> finds;
-    for (int k = 0; k < 3; ++k) finds.push_back(Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(0); }));
+    for (int k = 0; k < 3; ++k) finds.push_back(Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(LocalizarHit{}).row; }));
     Figure find{"find near the end (from the top)", bench::Median(finds)};
     const auto psqlOfFind = [&](Figure& f, int column, const QString& text, bool whole) {
         EndorsementRowContext context;
@@ -269,7 +270,7 @@ int Child(qint64 rows, const QString& figuresFile) {
     qint64 foundByValue = 0;
     std::vector<double> valueFinds;
     for (int k = 0; k < 3; ++k)
-        valueFinds.push_back(Ms([&] { foundByValue = w.FindInDatabase(byValue, kValue, 1).value_or(0); }));
+        valueFinds.push_back(Ms([&] { foundByValue = w.FindInDatabase(byValue, kValue, 1).value_or(LocalizarHit{}).row; }));
     Figure findValue{"find an amount near the end (from the top)", bench::Median(valueFinds)};
     psqlOfFind(findValue, kValue, byValue.text, true);
     // And by its day kept as text: the cells of the column's values formed here, the rows of
@@ -280,9 +281,17 @@ int Child(qint64 rows, const QString& figuresFile) {
     qint64 foundByDay = 0;
     std::vector<double> dayFinds;
     for (int k = 0; k < 3; ++k)
-        dayFinds.push_back(Ms([&] { foundByDay = w.FindInDatabase(byDay, kChancela, 1).value_or(0); }));
+        dayFinds.push_back(Ms([&] { foundByDay = w.FindInDatabase(byDay, kChancela, 1).value_or(LocalizarHit{}).row; }));
     Figure findDay{"find a day kept as text (from the top)", bench::Median(dayFinds)};
-    figures << find << place << findValue << findDay;
+    // The carrier in every column ("Todas as colunas"): one statement over all of them.
+    LocalizarOptions everywhere = o;
+    everywhere.thisColumnOnly = false;
+    LocalizarHit foundEverywhere;
+    std::vector<double> everywhereFinds;
+    for (int k = 0; k < 3; ++k)
+        everywhereFinds.push_back(Ms([&] { foundEverywhere = w.FindInDatabase(everywhere, 0, 1).value_or(LocalizarHit{}); }));
+    Figure findEverywhere{"find in every column (from the top)", bench::Median(everywhereFinds)};
+    figures << find << place << findValue << findDay << findEverywhere;
 
     // Each re-sort reads the new order afresh (its blocks read before are not kept).
     std::vector<double> resorts;
@@ -353,9 +362,10 @@ int Child(qint64 rows, const QString& figuresFile) {
     std::printf("  %lld endorsements (load average %s)\n", static_cast<long long>(rows), qPrintable(LoadAverage()));
     for (const Figure& f : figures) Print(f);
     std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
-    std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld, by its day row %lld\n", "",
-                static_cast<long long>(found), qPrintable(foundText), static_cast<long long>(foundByValue),
-                static_cast<long long>(foundByDay));
+    std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld, by its day row %lld; in every column row %lld, "
+                "column %d\n",
+                "", static_cast<long long>(found), qPrintable(foundText), static_cast<long long>(foundByValue),
+                static_cast<long long>(foundByDay), static_cast<long long>(foundEverywhere.row), foundEverywhere.column);
     std::printf("    page-down from the middle, 300 presses 33 ms apart: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
                 "(psql, a block's last range: %.2f ms)\n",
                 Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
@@ -378,6 +388,7 @@ int Child(qint64 rows, const QString& figuresFile) {
         WriteFigure(out, "find", find.window + place.window);
         WriteFigure(out, "findValue", findValue.window);
         WriteFigure(out, "findDay", findDay.window);
+        WriteFigure(out, "findEverywhere", findEverywhere.window);
         for (const Figure& f : figures)
             if (f.psql > 0) WriteFigure(out, "psql:" + f.name.trimmed(), f.window / f.psql);
         WriteFigure(out, "peak", double(peakKb));
@@ -414,6 +425,8 @@ void PrintRows(qint64 rows, const QString& figuresFile, long smallKb, long large
                     smallKb, largeKb);
     bench::PrintRow("endorsement_grid", "find a day kept as text / 1 s" + at, none, value("findDay") / 1000, 1, smallKb,
                     largeKb);
+    bench::PrintRow("endorsement_grid", "find in every column / 1 s" + at, none, value("findEverywhere") / 1000, 1,
+                    smallKb, largeKb);
     // Beside psql for the same statements: a reference, no aim was set for these ratios.
     for (const auto& [n, v] : got)
         if (n.startsWith("psql:"))

@@ -47,17 +47,18 @@ std::atomic<int>& FewValues() {
     return few;
 }
 
-// The keys of the first row after the row of `after` (from the first with none) in the
-// order of `source` whose cell in grid column `column`, formed here from the column's value
-// (the one column `cellsQuery` reads), matches as `o` says. Where the column holds few
-// values, the cell of each is matched once and the first row with a matching value is found
-// by one statement; else the column is read in the order piece by piece (`read` told the
-// rows looked at), until a match, the end or `stop`.
-db::ValueRow FirstCellMatch(db::Connection& cn, const db::PagedRows& source, const db::RowQuery& cellsQuery,
-                            const db::ValueRow& after, const LocalizarOptions& o, int column,
-                            const EndorsementRowContext& context, const std::function<void(qint64)>& read,
-                            const std::function<bool()>& stop) {
-    constexpr int kFewMatches = 500, kPiece = 5000;
+// The condition on a column whose cells the server cannot write as the grid does: each of
+// the column's values (the one column `cellsQuery` reads) has its cell formed here and
+// matched once, and the rows holding a matching value are those the condition takes.
+struct ValueCondition {
+    bool few = true;  // false: the column holds too many values (or matching ones) for it
+    QString text;     // empty: no value matches
+    QList<platform::Value> params;
+};
+
+ValueCondition CellValueCondition(db::Connection& cn, const db::RowQuery& cellsQuery, const LocalizarOptions& o,
+                                  int column, const EndorsementRowContext& context) {
+    constexpr int kFewMatches = 500;
     const int kFewValues = FewValues();
     const QString sought = LocalizarSought(o);
     const QString& f = cellsQuery.columns;
@@ -66,11 +67,11 @@ db::ValueRow FirstCellMatch(db::Connection& cn, const db::PagedRows& source, con
     db::Recordset values = cn.Execute("select distinct " + f + ", cast(" + f + " as varchar) from " + cellsQuery.from +
                                           where + " limit " + QString::number(kFewValues + 1),
                                       cellsQuery.params, db::CursorKind::Static);
+    ValueCondition out;
     QStringList marks;
-    QList<platform::Value> matching;
-    bool nullMatches = false, few = true;
+    bool nullMatches = false;
     qint64 count = 0;
-    for (EndorsementFieldPositions fields; !values.Eof() && few; values.MoveNext(), ++count) {
+    for (EndorsementFieldPositions fields; !values.Eof() && out.few; values.MoveNext(), ++count) {
         if (fields.isEmpty()) fields = EndorsementFields(values.FieldNames().mid(0, 1), context);
         const db::ValueRow value = values.Row();
         const EndorsementCells cells = EndorsementRowCells(value.mid(0, 1), fields, context);
@@ -80,19 +81,27 @@ db::ValueRow FirstCellMatch(db::Connection& cn, const db::PagedRows& source, con
             continue;
         }
         marks << "?";
-        matching << value[1];
-        few = matching.size() <= kFewMatches;
+        out.params << value[1];
+        out.few = out.params.size() <= kFewMatches;
     }
-    few = few && count <= kFewValues;
-    if (few) {
-        if (matching.isEmpty() && !nullMatches) return {};
-        QStringList either;
-        if (!matching.isEmpty()) either << "cast(" + f + " as varchar) in (" + marks.join(", ") + ')';
-        if (nullMatches) either << f + " is null";
-        const db::PagedStatement first = source.FirstAfterStatement(after, either.join(" or "), matching);
-        db::Recordset rs = cn.Execute(first.sql, first.params, db::CursorKind::Static);
-        return rs.Eof() ? db::ValueRow{} : rs.Row().mid(0, source.KeyCount());
-    }
+    out.few = out.few && count <= kFewValues;
+    if (!out.few) return out;
+    QStringList either;
+    if (!marks.isEmpty()) either << "cast(" + f + " as varchar) in (" + marks.join(", ") + ')';
+    if (nullMatches) either << f + " is null";
+    out.text = either.join(" or ");
+    return out;
+}
+
+// The keys of the first row after the row of `after` (from the first with none) in the
+// order of `source` whose cell in grid column `column` matches as `o` says, the column
+// read in the order piece by piece (`read` told the rows looked at) until a match, the end
+// or `stop`.
+db::ValueRow FirstCellMatchInPieces(db::Connection& cn, const db::RowQuery& cellsQuery, const db::ValueRow& after,
+                                    const LocalizarOptions& o, int column, const EndorsementRowContext& context,
+                                    const std::function<void(qint64)>& read, const std::function<bool()>& stop) {
+    constexpr int kPiece = 5000;
+    const QString sought = LocalizarSought(o);
     db::PagedRows reader(cn, cellsQuery, kPiece, 1);
     EndorsementFieldPositions fields;
     for (db::ValueRow from = after;;) {
@@ -106,6 +115,14 @@ db::ValueRow FirstCellMatch(db::Connection& cn, const db::PagedRows& source, con
         if (piece.rows.size() < kPiece || stop()) return {};
         from = piece.lastKey;
     }
+}
+
+// The keys of the first row after the row of `after` that meets `condition`, or none.
+db::ValueRow FirstAfter(db::Connection& cn, const db::PagedRows& source, const db::ValueRow& after,
+                        const QString& condition, const QList<platform::Value>& params) {
+    const db::PagedStatement first = source.FirstAfterStatement(after, condition, params);
+    db::Recordset rs = cn.Execute(first.sql, first.params, db::CursorKind::Static);
+    return rs.Eof() ? db::ValueRow{} : rs.Row().mid(0, source.KeyCount());
 }
 
 } // namespace
@@ -305,40 +322,43 @@ void frmAverbaGeral2::ReadAhead(int Row) {
     }
 }
 
-std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o, int column, qint64 startRow) {
-    if (!BrowseRecordset) return 0;
+std::optional<LocalizarHit> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o, int column, qint64 startRow) {
+    if (!BrowseRecordset) return LocalizarHit{};
     db::PagedRows& rows = BrowseRecordset->Rows();
-    // The dialog upper-cases both texts when its box is clear (see LocalizarScan).
-    const std::optional<FindCondition> match =
-        EndorsementFindCondition(context_, column, o.text, !o.matchCase, o.wholeCells, rows.SqlDialect());
-    // A column the server cannot write as the grid does: its cells are formed here from the
-    // column's values, read in the grid's order by key on the window's own connection.
-    const bool readCells = !match;
-    if (readCells &&
-        (!rows.ByKeys() || (rows.SqlDialect() != db::Dialect::PostgreSql && rows.SqlDialect() != db::Dialect::Sqlite)))
-        return std::nullopt;
-    const QString field = set_.Field(column);
-    if (readCells && field.isEmpty()) return std::nullopt;
+    // What each column searched takes: the condition on its cell text as the server writes
+    // it, or (none) its values' cells formed here; the dialog upper-cases both texts when its
+    // box is clear (see LocalizarScan).
+    struct ColumnSearch {
+        int column = 0;
+        std::optional<FindCondition> match;
+        db::RowQuery cells;  // the column alone, in the grid's order (no match)
+    };
+    const bool cellsReadable =
+        rows.ByKeys() && (rows.SqlDialect() == db::Dialect::PostgreSql || rows.SqlDialect() == db::Dialect::Sqlite);
+    QList<ColumnSearch> searches;
+    for (int c = column == 0 ? 1 : column; c <= (column == 0 ? set_.Count() : column); ++c) {
+        ColumnSearch s{c, EndorsementFindCondition(context_, c, o.text, !o.matchCase, o.wholeCells, rows.SqlDialect()),
+                       rows.Query()};
+        s.cells.columns = set_.Field(c);
+        if (!s.match && (!cellsReadable || s.cells.columns.isEmpty())) return std::nullopt;
+        searches << s;
+    }
     db::ValueRow after;
     try {
         if (startRow > 1) {
             after = rows.KeyOf(startRow - 1);
-            if (after.isEmpty()) return 0;  // past the last row: nothing after it
+            if (after.isEmpty()) return LocalizarHit{};  // past the last row: nothing after it
         }
     } catch (const platform::NumberedError& e) {
         MsgBox(QueryErrorMessage(e.Number(), e.Text()));
-        return 0;
+        return LocalizarHit{};
     }
-    const db::PagedStatement find =
-        match ? rows.FirstAfterStatement(after, match->text, match->params) : db::PagedStatement{};
-    db::RowQuery cellsQuery = rows.Query();  // the column alone, in the grid's order
-    cellsQuery.columns = field;
-    const int keys = rows.KeyCount();
     struct Shared {
         std::mutex mutex;
         bool started = false, done = false, dropped = false;
         qint64 row = 0;
-        qint64 read = 0;  // rows whose cells were looked at (readCells)
+        int column = 0;
+        qint64 read = 0;  // rows whose cells were looked at here (a column read in pieces)
         db::ValueRow key;
         std::optional<platform::NumberedError> error;
     };
@@ -349,22 +369,60 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
     };
     const db::PagedRows* source = &rows;  // its order and filter stay while the dialog waits
     Side().Post(
-        [shared, dropped, find, keys, source, readCells, cellsQuery, after, o, column, context = context_](
-            db::Connection& cn) {
+        [shared, dropped, searches, source, after, o, context = context_](db::Connection& cn) {
             {
                 std::lock_guard lock(shared->mutex);
                 if (shared->dropped) return;
                 shared->started = true;
             }
+            const auto read = [&](qint64 n) {
+                std::lock_guard lock(shared->mutex);
+                shared->read += n;
+            };
             db::ValueRow key;
-            if (!readCells) {
-                db::Recordset rs = cn.Execute(find.sql, find.params, db::CursorKind::Static);
-                if (!rs.Eof()) key = rs.Row().mid(0, keys);
-            } else {
-                key = FirstCellMatch(cn, *source, cellsQuery, after, o, column, context, [&](qint64 n) {
-                    std::lock_guard lock(shared->mutex);
-                    shared->read += n;
-                }, dropped);
+            int found = 0;
+            // Each column's condition, those of columns read in pieces apart.
+            QList<std::pair<int, FindCondition>> conditions;
+            QList<const ColumnSearch*> inPieces;
+            for (const ColumnSearch& s : searches) {
+                if (s.match) {
+                    conditions.append({s.column, *s.match});
+                    continue;
+                }
+                const ValueCondition v = CellValueCondition(cn, s.cells, o, s.column, context);
+                if (!v.few) inPieces << &s;
+                else if (!v.text.isEmpty()) conditions.append({s.column, {v.text, v.params}});
+                if (dropped()) return;
+            }
+            if (conditions.size() == 1) {
+                found = conditions[0].first;
+            } else if (!conditions.isEmpty()) {
+                // Every column at once: the last column with a match after the start row.
+                QString cases = "max(case";
+                QList<platform::Value> params;
+                for (qsizetype i = conditions.size() - 1; i >= 0; --i) {
+                    cases += " when (" + conditions[i].second.text + ") then " + QString::number(conditions[i].first);
+                    params += conditions[i].second.params;
+                }
+                const db::PagedStatement last = source->SelectAfterStatement(after, cases + " else 0 end)", params);
+                db::Recordset rs = cn.Execute(last.sql, last.params, db::CursorKind::Static);
+                found = rs.Eof() ? 0 : int(rs.Field(0).ToInt64());
+            }
+            if (found > 0) {
+                for (const auto& [c, condition] : conditions)
+                    if (c == found) key = FirstAfter(cn, *source, after, condition.text, condition.params);
+                if (key.isEmpty()) found = 0;  // the rows moved on meanwhile
+            }
+            // A column read in pieces decides where it comes after every column with a match.
+            for (qsizetype i = inPieces.size() - 1; i >= 0 && !dropped(); --i) {
+                if (inPieces[i]->column < found) break;
+                const db::ValueRow k =
+                    FirstCellMatchInPieces(cn, inPieces[i]->cells, after, o, inPieces[i]->column, context, read, dropped);
+                if (!k.isEmpty()) {
+                    key = k;
+                    found = inPieces[i]->column;
+                    break;
+                }
             }
             qint64 row = 0;
             // Cancelled on the way: the place is not wanted.
@@ -376,6 +434,7 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
             }
             std::lock_guard lock(shared->mutex);
             shared->row = row;
+            shared->column = found;
             shared->key = key;
             shared->done = true;
         },
@@ -410,9 +469,9 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
             }
             read = shared->read;
         }
-        // Cells read here: the rows looked at against the rows after the start.
+        // A column read in pieces: the rows looked at against the rows after the start.
         const qint64 total = BrowseRecordset ? BrowseRecordset->KnownCount() - (startRow - 1) : -1;
-        if (readCells && read > 0 && total > 0 && total < std::numeric_limits<int>::max()) {
+        if (read > 0 && total > 0 && total < std::numeric_limits<int>::max()) {
             progress.setMaximum(int(total));
             progress.setValue(int(std::min(read, total - 1)));
         }
@@ -434,11 +493,11 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
     poll.stop();
     moment.stop();
     progress.hide();
-    if (cancelled) return -1;
+    if (cancelled) return LocalizarHit{-1, 0};
     std::lock_guard lock(shared->mutex);
     if (shared->error) {
         MsgBox(QueryErrorMessage(shared->error->Number(), shared->error->Text()));
-        return 0;
+        return LocalizarHit{};
     }
     // Its block is read by key when the grid comes to it.
     if (shared->row > 0) {
@@ -447,7 +506,7 @@ std::optional<qint64> frmAverbaGeral2::FindInDatabase(const LocalizarOptions& o,
         } catch (const std::exception&) {
         }
     }
-    return shared->row;
+    return LocalizarHit{shared->row, shared->row > 0 ? shared->column : 0};
 }
 
 void frmAverbaGeral2::ApplyCount(qint64 count) {

@@ -41,15 +41,16 @@ public:
     // its order, filter, frozen and hidden columns.
     void RefreshCount();
 
-    // The find of "Localizar" for one column, run in the database on the window's own
-    // connection (see LocalizarInDatabase): the first row from startRow on whose cell
-    // matches, placed by the count of the rows before it; shows "Localizando..." with a
-    // cancel button while it takes longer than a moment (Cancelar stops the statement in
-    // the server). A column whose cell text the server cannot write as the grid does is
-    // matched here value by value (the first row holding a matching value then found by one
-    // statement), or, where it holds too many values, read in the grid's order piece by
-    // piece, the progress shown against the rows.
-    std::optional<qint64> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
+    // The find of "Localizar" run in the database on the window's own connection (see
+    // LocalizarInDatabase): for one column, the first row from startRow on whose cell
+    // matches; for every column (column 0), the last column with such a row, found by one
+    // statement over all of them, and its first such row. The row is placed by the count of
+    // the rows before it. Shows "Localizando..." with a cancel button while it takes longer
+    // than a moment (Cancelar stops the statement in the server). A column whose cell text
+    // the server cannot write as the grid does is matched here value by value (its rows
+    // then taken by the values that match), or, where it holds too many values, read in the
+    // grid's order piece by piece, the progress shown against the rows.
+    std::optional<LocalizarHit> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
     // For tests: the most values of a column whose cells are matched value by value
     // (beyond it the column is read piece by piece); negative for the usual 10,000.
     static void SetFewValuesForTests(int values);

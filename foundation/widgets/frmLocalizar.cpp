@@ -39,20 +39,32 @@ bool LocalizarScan(Grid& grid, const LocalizarOptions& o, qint64& nextStartRow, 
     const qint64 virtualRows = grid.VirtualMaxRows();
     const qint64 block = std::max(1, grid.VirtualRows());
     bool found = false;
+    // The match of a column found in the database: the active cell and the next start row.
+    const auto take = [&](const LocalizarHit& hit, int c) {
+        if (hit.row < 0) {
+            if (cancelled) *cancelled = true;
+            return false;
+        }
+        if (hit.row > 0) {
+            grid.SetCol(c);
+            grid.SetRow(int(hit.row));
+            grid.SetAction(Grid::ActionActiveCell);
+            nextStartRow = hit.row + 1;
+            found = true;
+        }
+        return true;
+    };
+    if (inDatabase && !o.thisColumnOnly) {
+        // Every column at once: the pass ends where its last column with a match put it.
+        if (const std::optional<LocalizarHit> hit = inDatabase(o, 0, start)) {
+            if (!take(*hit, hit->column)) return false;
+            return found;
+        }
+    }
     for (int c = std::max(1, firstCol); c <= lastCol && c <= grid.MaxCols(); ++c) {
         if (inDatabase) {
-            if (const std::optional<qint64> row = inDatabase(o, c, start)) {
-                if (*row < 0) {
-                    if (cancelled) *cancelled = true;
-                    return false;
-                }
-                if (*row > 0) {
-                    grid.SetCol(c);
-                    grid.SetRow(int(*row));
-                    grid.SetAction(Grid::ActionActiveCell);
-                    nextStartRow = *row + 1;
-                    found = true;
-                }
+            if (const std::optional<LocalizarHit> hit = inDatabase(o, c, start)) {
+                if (!take(*hit, c)) return false;
                 continue;
             }
         }

@@ -31,20 +31,29 @@ struct LocalizarOptions {
 QString LocalizarSought(const LocalizarOptions& options);
 bool LocalizarMatches(const LocalizarOptions& options, const QString& sought, const QString& cell);
 
-// A search of one column in the owner's database in place of reading the grid's cells (a
-// virtual grid over a large result): the row of the first match from `startRow` on, 0 for
-// none, -1 when the user cancelled it; std::nullopt where the column cannot be searched
-// so (its cells are then read from the grid).
+// Where a search in the owner's database ended: the row (0 for none, -1 when the user
+// cancelled it) and, for a search of every column, the column whose match decides.
+struct LocalizarHit {
+    qint64 row = 0;
+    int column = 0;
+};
+
+// A search in the owner's database in place of reading the grid's cells (a virtual grid
+// over a large result): for column c, the row of the first match from `startRow` on; for
+// column 0 ("Todas as colunas"), the match the pass over every column ends on (that of the
+// last column with a match). std::nullopt where it cannot be searched so (the columns are
+// then searched one by one, and a column that cannot be has its cells read from the grid).
 using LocalizarInDatabase =
-    std::function<std::optional<qint64>(const LocalizarOptions& options, int column, qint64 startRow)>;
+    std::function<std::optional<LocalizarHit>(const LocalizarOptions& options, int column, qint64 startRow)>;
 
 // One pass over the columns from the next start row (0: from row 1). Each column with a
 // match moves the active cell to its first match from the start row and sets the next start
 // row past it; true when some column matched. With pageVirtualRows, the rows of a virtual
 // grid are fetched through its QueryData handler as the pass reaches them, a block of
 // VirtualRows rows at a time.
-// With `inDatabase`, each column it can search is searched there; a cancelled search ends
-// the pass (`cancelled` set, where given) with the active cell where it was.
+// With `inDatabase`, every column at once there where it can ("Todas as colunas"), else
+// each column it can search; a cancelled search ends the pass (`cancelled` set, where
+// given) with the active cell where it was.
 bool LocalizarScan(platform::Grid& grid, const LocalizarOptions& options, qint64& nextStartRow,
                    bool pageVirtualRows, const LocalizarInDatabase& inDatabase = {}, bool* cancelled = nullptr);
 

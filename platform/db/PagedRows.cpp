@@ -316,6 +316,16 @@ PagedStatement PagedRows::CountBeforeStatement(const ValueRow& key) const {
     return st;
 }
 
+PagedStatement PagedRows::SelectAfterStatement(const ValueRow& key, const QString& select,
+                                               const QList<Value>& selectParams) const {
+    Cond c;
+    if (!key.isEmpty() && !After(key, false, 0, c)) c.text = "1 = 0";
+    PagedStatement st{"select " + select + " from " + query_.from + WhereClause(c.text), selectParams};
+    st.params += query_.params;
+    st.params += c.params;
+    return st;
+}
+
 PagedStatement PagedRows::FirstAfterStatement(const ValueRow& key, const QString& condition,
                                               const QList<Value>& params) const {
     Cond c;

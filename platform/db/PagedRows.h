@@ -120,6 +120,11 @@ public:
     // going through the result in pieces of its own size. Empty where the order is not
     // unique, or where the key holds a null and nulls cannot be compared here.
     CachedBlock RowsAfter(const ValueRow& key, int count);
+    // A statement over the rows after the row of `key` (all rows with an empty key):
+    // "select <select> from ... where <filter> and <after the key>", the select list's
+    // values first (an aggregate over those rows, say).
+    PagedStatement SelectAfterStatement(const ValueRow& key, const QString& select,
+                                        const QList<platform::Value>& selectParams) const;
     // The order's key values of row `row` (read when not held); empty past the end.
     ValueRow KeyOf(qint64 row);
     // Row `row` has the key `key` (a search found it, and counted the rows before it): the

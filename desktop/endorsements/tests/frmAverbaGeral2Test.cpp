@@ -445,6 +445,50 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
     }
 }
 
+// "Todas as colunas" in the database: one search over every column ends where the pass
+// of the dialog over the grid's cells ends (the match of the last column with one), its
+// columns read in pieces or not; the same searches walked over the grid's cells give the
+// same cells.
+TEST_P(frmAverbaGeral2Test, FindInEveryColumnEndsAsThePassOverTheCells) {
+    MainConnection.ExecuteNonQuery("update averbacao set av_cd_ident_cli = ? where av_numero = ?", {"000119", "000105"});
+    MainConnection.ExecuteNonQuery("update averbacao set av_data_chancela = ? where av_numero = ?", {"05/01/24", "000115"});
+    Search("BASE");
+    frmAverbaGeral2& w = Open();
+    Grid& vs = *w.VS;
+    vs.SetActiveCell(1, 1);
+    struct Search { QString text; int fewValues = -1; };
+    const Search searches[] = {{"000119"}, {"000119"}, {"000119"}, {"05/01/2024"}, {"05/01/2024", 0}, {"2024"},
+                               {"nowhere"}, {"00011"}};
+    using Cell = std::pair<int, int>;
+    QList<Cell> got;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->opCol[1]->setChecked(true);
+        for (const Search& s : searches) {
+            dlg->tLocalizar->setText(s.text);
+            frmAverbaGeral2::SetFewValuesForTests(s.fewValues);
+            boxes_.Clear();
+            QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+            got << (boxes_.Texts().isEmpty() ? Cell{vs.ActiveCol(), vs.ActiveRow()} : Cell{0, 0});
+        }
+        QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+    });
+    Press("Find");
+    EXPECT_EQ(got.value(0), (Cell{27, 105}));  // the last column with a match decides
+    EXPECT_EQ(got.value(1), (Cell{5, 119}));
+    // The dialog's own pass over the grid's cells, the rows fetched as it goes.
+    QList<Cell> walked;
+    qint64 next = 0;
+    for (const Search& s : searches) {
+        LocalizarOptions all;
+        all.text = s.text;
+        all.thisColumnOnly = false;
+        walked << (LocalizarNext(vs, all, next, true) ? Cell{vs.ActiveCol(), vs.ActiveRow()} : Cell{0, 0});
+    }
+    EXPECT_EQ(got, walked);
+}
+
 // A find whose statement is running in the server (waiting there on a lock another session
 // holds on the endorsements) is cancelled there by Cancelar: the server stops it at once,
 // the lock still held, and the window's own connection serves the next find.

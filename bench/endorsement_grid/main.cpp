@@ -9,8 +9,8 @@
 //    at it, a find of the same row by its amount (the whole cell), each beside psql running
 //    the very statements the window ran for it (the count and first block of the new order
 //    for the re-sort), a find of the row by its day kept as text (the cells formed by the
-//    window) and of the carrier in every column; what can be done again is done three
-//    times, the median taken;
+//    window), of a text every row holds from the middle and of the carrier in every column;
+//    what can be done again is done three times, the median taken;
 //  - page-down from the middle: 300 presses at the keyboard's repeat rate, p50 / p95 / max;
 //  - a full read of the result block by block on a connection of its own: rows read,
 //    distinct rows (each exactly once, the key pairs across block borders), time.
@@ -247,9 +247,20 @@ int Child(qint64 rows, const QString& figuresFile) {
     std::vector<double> finds;
     for (int k = 0; k < 3; ++k) finds.push_back(Ms([&] { found = w.FindInDatabase(o, kTransport, 1).value_or(LocalizarHit{}).row; }));
     Figure find{"find near the end (from the top)", bench::Median(finds)};
+    // The window's statements for a find from the top: the rows just after the start (the
+    // column and the keys of the first 2,000 in the order), then the one over every row and
+    // the count of the rows before the match.
+    const auto nearLook = [&](Figure& f, int column, const db::ValueRow& after) {
+        db::RowQuery cells = source->Query();
+        cells.columns = w.ColumnSet().Field(column);
+        db::PagedRows near(cn, cells, 2000, 1);
+        near.RowsAfter(after, 2000);
+        f.sql << bench::InlineStatement(near.LastStatement());
+    };
     const auto psqlOfFind = [&](Figure& f, int column, const QString& text, bool whole) {
         EndorsementRowContext context;
         const auto match = EndorsementFindCondition(context, column, text, false, whole, source->SqlDialect());
+        nearLook(f, column, {});
         const db::PagedStatement st = source->FirstAfterStatement({}, match->text, match->params);
         f.sql << bench::InlineStatement(st);
         db::Recordset rs = cn.Execute(st.sql, st.params, db::CursorKind::Static);
@@ -283,6 +294,21 @@ int Child(qint64 rows, const QString& figuresFile) {
     for (int k = 0; k < 3; ++k)
         dayFinds.push_back(Ms([&] { foundByDay = w.FindInDatabase(byDay, kChancela, 1).value_or(LocalizarHit{}).row; }));
     Figure findDay{"find a day kept as text (from the top)", bench::Median(dayFinds)};
+    // A text every row's carrier holds, from the middle: found in the rows just after it.
+    LocalizarOptions common = o;
+    common.text = "TRANSPORTADORA";
+    qint64 foundCommon = 0;
+    std::vector<double> commonFinds;
+    for (int k = 0; k < 3; ++k)
+        commonFinds.push_back(
+            Ms([&] { foundCommon = w.FindInDatabase(common, kTransport, rows / 2).value_or(LocalizarHit{}).row; }));
+    Figure findCommon{"find a common text (from the middle)", bench::Median(commonFinds)};
+    {
+        // The rows after the middle one (their last range), and the count before the match.
+        const db::ValueRow middleKey = source->KeyOf(rows / 2 - 1);
+        nearLook(findCommon, kTransport, middleKey);
+        findCommon.sql << bench::InlineStatement(source->CountBeforeStatement(source->KeyOf(foundCommon)));
+    }
     // The carrier in every column ("Todas as colunas"): one statement over all of them.
     LocalizarOptions everywhere = o;
     everywhere.thisColumnOnly = false;
@@ -291,7 +317,7 @@ int Child(qint64 rows, const QString& figuresFile) {
     for (int k = 0; k < 3; ++k)
         everywhereFinds.push_back(Ms([&] { foundEverywhere = w.FindInDatabase(everywhere, 0, 1).value_or(LocalizarHit{}); }));
     Figure findEverywhere{"find in every column (from the top)", bench::Median(everywhereFinds)};
-    figures << find << place << findValue << findDay << findEverywhere;
+    figures << find << place << findValue << findDay << findCommon << findEverywhere;
 
     // Each re-sort reads the new order afresh (its blocks read before are not kept).
     std::vector<double> resorts;
@@ -363,9 +389,10 @@ int Child(qint64 rows, const QString& figuresFile) {
     for (const Figure& f : figures) Print(f);
     std::printf("    %-40s %s\n", "", countKnownAtFirst < 0 ? "(the count was not known yet)" : "(counted by the first block)");
     std::printf("    %-40s row %lld, \"%s\"; by its amount row %lld, by its day row %lld; in every column row %lld, "
-                "column %d\n",
+                "column %d; a common text from the middle row %lld\n",
                 "", static_cast<long long>(found), qPrintable(foundText), static_cast<long long>(foundByValue),
-                static_cast<long long>(foundByDay), static_cast<long long>(foundEverywhere.row), foundEverywhere.column);
+                static_cast<long long>(foundByDay), static_cast<long long>(foundEverywhere.row), foundEverywhere.column,
+                static_cast<long long>(foundCommon));
     std::printf("    page-down from the middle, 300 presses 33 ms apart: p50 %.2f ms   p95 %.2f ms   max %.2f ms   "
                 "(psql, a block's last range: %.2f ms)\n",
                 Percentile(presses, 0.5), Percentile(presses, 0.95), Percentile(presses, 1.0), psqlPage);
@@ -389,6 +416,7 @@ int Child(qint64 rows, const QString& figuresFile) {
         WriteFigure(out, "findValue", findValue.window);
         WriteFigure(out, "findDay", findDay.window);
         WriteFigure(out, "findEverywhere", findEverywhere.window);
+        WriteFigure(out, "findCommon", findCommon.window);
         for (const Figure& f : figures)
             if (f.psql > 0) WriteFigure(out, "psql:" + f.name.trimmed(), f.window / f.psql);
         WriteFigure(out, "peak", double(peakKb));
@@ -425,8 +453,11 @@ void PrintRows(qint64 rows, const QString& figuresFile, long smallKb, long large
                     smallKb, largeKb);
     bench::PrintRow("endorsement_grid", "find a day kept as text / 1 s" + at, none, value("findDay") / 1000, 1, smallKb,
                     largeKb);
-    bench::PrintRow("endorsement_grid", "find in every column / 1 s" + at, none, value("findEverywhere") / 1000, 1,
-                    smallKb, largeKb);
+    bench::PrintRow("endorsement_grid", "find a common text from the middle / 1 s" + at, none,
+                    value("findCommon") / 1000, 1, smallKb, largeKb);
+    // Every column (42 conditions over every row): a time, no aim was set for it.
+    bench::PrintRow("endorsement_grid", "find in every column, s" + at, "(none: a time, no aim)",
+                    value("findEverywhere") / 1000, 0, smallKb, largeKb);
     // Beside psql for the same statements: a reference, no aim was set for these ratios.
     for (const auto& [n, v] : got)
         if (n.startsWith("psql:"))

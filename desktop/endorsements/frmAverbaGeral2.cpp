@@ -47,6 +47,12 @@ std::atomic<int>& FewValues() {
     return few;
 }
 
+// The rows just after the start that a search of one column looks at first.
+std::atomic<int>& NearRows() {
+    static std::atomic<int> near{2000};
+    return near;
+}
+
 // The condition on a column whose cells the server cannot write as the grid does: each of
 // the column's values (the one column `cellsQuery` reads) has its cell formed here and
 // matched once, and the rows holding a matching value are those the condition takes.
@@ -95,26 +101,27 @@ ValueCondition CellValueCondition(db::Connection& cn, const db::RowQuery& cellsQ
 
 // The keys of the first row after the row of `after` (from the first with none) in the
 // order of `source` whose cell in grid column `column` matches as `o` says, the column
-// read in the order piece by piece (`read` told the rows looked at) until a match, the end
-// or `stop`.
+// read in the order piece by piece (`read` told the rows looked at) until a match, the end,
+// `stop` or (with `pieces`) that many pieces.
 db::ValueRow FirstCellMatchInPieces(db::Connection& cn, const db::RowQuery& cellsQuery, const db::ValueRow& after,
                                     const LocalizarOptions& o, int column, const EndorsementRowContext& context,
-                                    const std::function<void(qint64)>& read, const std::function<bool()>& stop) {
-    constexpr int kPiece = 5000;
+                                    const std::function<void(qint64)>& read, const std::function<bool()>& stop,
+                                    int pieceRows = 5000, int pieces = -1) {
     const QString sought = LocalizarSought(o);
-    db::PagedRows reader(cn, cellsQuery, kPiece, 1);
+    db::PagedRows reader(cn, cellsQuery, pieceRows, 1);
     EndorsementFieldPositions fields;
-    for (db::ValueRow from = after;;) {
-        const db::CachedBlock piece = reader.RowsAfter(from, kPiece);
+    for (db::ValueRow from = after; pieces != 0; --pieces) {
+        const db::CachedBlock piece = reader.RowsAfter(from, pieceRows);
         if (fields.isEmpty()) fields = EndorsementFields(reader.ColumnNames(), context);
         for (qsizetype i = 0; i < piece.rows.size(); ++i) {
             const EndorsementCells cells = EndorsementRowCells(piece.rows[i], fields, context);
             if (LocalizarMatches(o, sought, cells.value(column - 1).value_or(QString()))) return piece.rowKeys[i];
         }
         read(piece.rows.size());
-        if (piece.rows.size() < kPiece || stop()) return {};
+        if (piece.rows.size() < pieceRows || stop()) return {};
         from = piece.lastKey;
     }
+    return {};
 }
 
 // The keys of the first row after the row of `after` that meets `condition`, or none.
@@ -127,7 +134,10 @@ db::ValueRow FirstAfter(db::Connection& cn, const db::PagedRows& source, const d
 
 } // namespace
 
-void frmAverbaGeral2::SetFewValuesForTests(int values) { FewValues() = values < 0 ? 10000 : values; }
+void frmAverbaGeral2::SetFindLimitsForTests(int fewValues, int nearRows) {
+    FewValues() = fewValues < 0 ? 10000 : fewValues;
+    NearRows() = nearRows < 0 ? 2000 : nearRows;
+}
 
 void frmAverbaGeral2::SetRecordViewOpener(bool national, RecordViewOpener opener) {
     Opener(national) = std::move(opener);
@@ -381,10 +391,19 @@ std::optional<LocalizarHit> frmAverbaGeral2::FindInDatabase(const LocalizarOptio
             };
             db::ValueRow key;
             int found = 0;
+            // One column: first the rows just after the start, read in the order with the
+            // column's cells formed here, where a common text is found at once (the search
+            // over every row would read and sort all of its matches).
+            if (searches.size() == 1 && !searches[0].cells.columns.isEmpty() && NearRows() > 0) {
+                key = FirstCellMatchInPieces(cn, searches[0].cells, after, o, searches[0].column, context,
+                                             [](qint64) {}, dropped, NearRows(), 1);
+                if (!key.isEmpty()) found = searches[0].column;
+            }
             // Each column's condition, those of columns read in pieces apart.
             QList<std::pair<int, FindCondition>> conditions;
             QList<const ColumnSearch*> inPieces;
             for (const ColumnSearch& s : searches) {
+                if (!key.isEmpty()) break;  // found just after the start
                 if (s.match) {
                     conditions.append({s.column, *s.match});
                     continue;

@@ -43,8 +43,10 @@ public:
 
     // The find of "Localizar" run in the database on the window's own connection (see
     // LocalizarInDatabase): for one column, the first row from startRow on whose cell
-    // matches; for every column (column 0), the last column with such a row, found by one
-    // statement over all of them, and its first such row. The row is placed by the count of
+    // matches (the rows just after the start looked at first, with their cells formed
+    // here, then one statement over the rest); for every column (column 0), the last
+    // column with such a row, found by one statement over all of them, and its first such
+    // row. The row is placed by the count of
     // the rows before it. Shows "Localizando..." with a cancel button while it takes longer
     // than a moment (Cancelar stops the statement in the server). A column whose cell text
     // the server cannot write as the grid does is matched here value by value (its rows
@@ -52,8 +54,9 @@ public:
     // grid's order piece by piece, the progress shown against the rows.
     std::optional<LocalizarHit> FindInDatabase(const LocalizarOptions& options, int column, qint64 startRow);
     // For tests: the most values of a column whose cells are matched value by value
-    // (beyond it the column is read piece by piece); negative for the usual 10,000.
-    static void SetFewValuesForTests(int values);
+    // (beyond it the column is read piece by piece), and the rows just after the start a
+    // search of one column looks at first (0: none); negative for the usual 10,000 and 2,000.
+    static void SetFindLimitsForTests(int fewValues, int nearRows);
 
     // The record views: national and international; none opens nothing.
     using RecordViewOpener = std::function<void(QWidget* owner)>;

@@ -70,7 +70,7 @@ protected:
         });
     }
     void TearDown() override {
-        frmAverbaGeral2::SetFewValuesForTests(-1);
+        frmAverbaGeral2::SetFindLimitsForTests(-1, -1);
         if (w_) w_->Unload();
         w_.reset();
         frmAverbaGeral2::SetRecordViewOpener(true, {});
@@ -373,8 +373,10 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
     ASSERT_EQ(w.ColumnSet().Field(chancela).toLower(), "av_data_chancela");
     // Drives the modal dialog that "Find" opens: each search's column, text, case box, and
     // the active row after it (0 where a message came instead).
-    // A column of few values has each value's cell matched once; of many (here: more than
-    // none), it is read in the order piece by piece.
+    // Every search twice: with the rows just after the start looked at first (here all of
+    // them), and by the server's statement alone. A column of few values has each value's
+    // cell matched once; of many (here: more than none), it is read in the order piece by
+    // piece.
     struct Search { int column; QString text; bool matchCase; int row; int fewValues = -1; };
     const Search searches[] = {
         {transport, QString::fromUtf8("RÁPIDO"), false, 113},   // upper-cased both: found
@@ -385,29 +387,32 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
         {chancela, "05/01/2024", true, 115, 0},                  // wraps round, read in pieces
         {number, "000119", true, 119},
     };
-    QList<int> rows;
-    QStringList messages;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
-        for (const Search& s : searches) {
-            dlg->CboColunas->setCurrentIndex(s.column - 1);
-            dlg->tLocalizar->setText(s.text);
-            frmAverbaGeral2::SetFewValuesForTests(s.fewValues);
-            dlg->ChLetras->setChecked(s.matchCase);
-            boxes_.Clear();
-            QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
-            rows << (boxes_.Texts().isEmpty() ? vs.ActiveRow() : 0);
-            messages << boxes_.Texts().join("|");
-        }
-        QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
-    });
-    Press("Find");
-    EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 115, 115, 119}));
-    EXPECT_EQ(messages[3], QString::fromUtf8("Não é possivel localizar os dados correspondentes."));
-    EXPECT_EQ(vs.ActiveCol(), 5);
-    EXPECT_EQ(vs.CellText(5, 119), "000119");  // its block read when the grid came to it
-    EXPECT_EQ(vs.CellText(chancela, 115), "05/01/2024");
+    for (const int nearRows : {-1, 0}) {
+        SCOPED_TRACE(nearRows);
+        QList<int> rows;
+        QStringList messages;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<frmLocalizar2*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            for (const Search& s : searches) {
+                dlg->CboColunas->setCurrentIndex(s.column - 1);
+                dlg->tLocalizar->setText(s.text);
+                frmAverbaGeral2::SetFindLimitsForTests(s.fewValues, nearRows);
+                dlg->ChLetras->setChecked(s.matchCase);
+                boxes_.Clear();
+                QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
+                rows << (boxes_.Texts().isEmpty() ? vs.ActiveRow() : 0);
+                messages << boxes_.Texts().join("|");
+            }
+            QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
+        });
+        Press("Find");
+        EXPECT_EQ(rows, (QList<int>{113, 117, 113, 0, 115, 115, 119}));
+        EXPECT_EQ(messages.value(3), QString::fromUtf8("Não é possivel localizar os dados correspondentes."));
+        EXPECT_EQ(vs.ActiveCol(), 5);
+        EXPECT_EQ(vs.CellText(5, 119), "000119");  // its block read when the grid came to it
+        EXPECT_EQ(vs.CellText(chancela, 115), "05/01/2024");
+    }
 
     // A search held back on the window's own connection, in a column the server writes and
     // in one whose cells are formed here: its progress shows, Cancelar stops it, the active
@@ -467,7 +472,7 @@ TEST_P(frmAverbaGeral2Test, FindInEveryColumnEndsAsThePassOverTheCells) {
         dlg->opCol[1]->setChecked(true);
         for (const Search& s : searches) {
             dlg->tLocalizar->setText(s.text);
-            frmAverbaGeral2::SetFewValuesForTests(s.fewValues);
+            frmAverbaGeral2::SetFindLimitsForTests(s.fewValues, -1);
             boxes_.Clear();
             QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
             got << (boxes_.Texts().isEmpty() ? Cell{vs.ActiveCol(), vs.ActiveRow()} : Cell{0, 0});

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <cstdio>
 
+using browser::GroupsBrowserSample;
+
 using namespace platform;
 
 int main(int argc, char** argv) {

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using browser::EditInclusao;
+using browser::EditMode;
+
 using platform::Grid;
 
 namespace {

@@ -1,5 +1,7 @@
 #include "BrowserGlobals.h"
 
+namespace browser {
+
 int EditMode = EditConsulta;
 QString SelectedKey;
 QString BrowserTable;
@@ -11,3 +13,5 @@ void ResetBrowserGlobals() {
     BrowserTable.clear();
     SharedRecordset.Close();
 }
+
+} // namespace browser

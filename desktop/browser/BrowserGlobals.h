@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace browser {
+
 // How the editor is to open, set by the browser immediately before it opens one.
 enum EditModeCode { EditConsulta = 0, EditInclusao = 1, EditAlteracao = 2 };
 extern int EditMode;
@@ -17,3 +19,5 @@ extern db::Recordset SharedRecordset;
 
 // Clears the values above (tests).
 void ResetBrowserGlobals();
+
+} // namespace browser

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace browser {
+
 using platform::Grid;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -330,3 +332,5 @@ void GridBrowser::cboFields_Click() {
     HeaderClicked = false;
     VS->ClearBlockSelection();
 }
+
+} // namespace browser

@@ -17,6 +17,8 @@
 
 namespace db { class Connection; }
 
+namespace browser {
+
 class GridBrowser : public platform::Form {
     Q_OBJECT
 public:
@@ -110,3 +112,5 @@ private:
     QList<KeySlot> keys_{{}, {}, {}, {}};
     int frozenColumn_ = 0;
 };
+
+} // namespace browser

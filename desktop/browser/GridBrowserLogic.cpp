@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace browser {
+
 using platform::Value;
 
 SqlCondition FilterCondition(DbKind kind, const QString& field, const QString& cellKind, bool dateHeldAsText,
@@ -65,3 +67,5 @@ SqlStatement RowEditorStatement(const QString& table, const QList<KeySlot>& keyS
     }
     return s;
 }
+
+} // namespace browser

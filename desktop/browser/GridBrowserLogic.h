@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace browser {
+
 struct SqlCondition {
     QString text;                   // empty: no condition
     QList<platform::Value> params;
@@ -44,3 +46,5 @@ struct KeySlot {
 
 // Every column of the table where the used keySlots' fields equal their values.
 SqlStatement RowEditorStatement(const QString& table, const QList<KeySlot>& keySlots, const QStringList& values);
+
+} // namespace browser

@@ -23,6 +23,8 @@
 #include <atomic>
 #include <mutex>
 
+using browser::GridBrowser;
+
 using platform::Grid;
 using platform::MsgBox;
 using platform::MsgButtons;

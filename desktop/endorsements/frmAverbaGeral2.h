@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-class frmAverbaGeral2 : public GridBrowser {
+class frmAverbaGeral2 : public browser::GridBrowser {
     Q_OBJECT
 public:
     explicit frmAverbaGeral2(QWidget* parent = nullptr);

@@ -14,6 +14,14 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using browser::BrowserTable;
+using browser::EditAlteracao;
+using browser::EditConsulta;
+using browser::EditMode;
+using browser::GridBrowser;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using platform::Grid;
 using platform::MsgBox;
 using platform::MsgButtons;

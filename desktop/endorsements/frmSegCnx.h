@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <functional>
 
-class frmSegCnx : public GridBrowser {
+class frmSegCnx : public browser::GridBrowser {
     Q_OBJECT
 public:
     explicit frmSegCnx(QWidget* parent = nullptr);

@@ -14,6 +14,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using namespace operations;
 using platform::MsgBox;
 

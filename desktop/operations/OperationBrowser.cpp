@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+using browser::BrowserTable;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::GridBrowser;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using operations::OperationKind;
 using platform::ToolbarButton;
 

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-class OperationBrowser : public GridBrowser {
+class OperationBrowser : public browser::GridBrowser {
     Q_OBJECT
 public:
     explicit OperationBrowser(operations::OperationKind kind, QWidget* parent = nullptr);

@@ -19,6 +19,12 @@
 #include <QDir>
 #include <QFile>
 
+using browser::EditAlteracao;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 namespace {
 
 template <typename Browser>

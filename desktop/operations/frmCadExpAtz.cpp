@@ -18,6 +18,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using namespace operations;
 using platform::MsgBox;
 using platform::MsgButtons;

@@ -12,6 +12,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using namespace operations;
 
 frmProgEnvioAtz::frmProgEnvioAtz(QWidget* parent) : Form(parent) {

@@ -13,6 +13,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using namespace operations;
 
 frmProgRecebeAtz::frmProgRecebeAtz(QWidget* parent) : Form(parent) {

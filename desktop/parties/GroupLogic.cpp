@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+using browser::SqlCondition;
+using browser::SqlStatement;
+
 using platform::Value;
 
 namespace {

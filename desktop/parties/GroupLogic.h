@@ -11,7 +11,7 @@
 
 // The group list's restriction for the logged-on user: his own groups while the
 // restriction is on (InsuredRestriction "S" and the user not exactly "BASE"), else none.
-SqlCondition GroupRestriction(const QString& restriction, const QString& user);
+browser::SqlCondition GroupRestriction(const QString& restriction, const QString& user);
 
 // Deletes a group's members and the group in one transaction on cn (the second
 // connection). Empty on success; else "Erro: <number> - <text>" and nothing is deleted.
@@ -27,10 +27,10 @@ struct GroupParty {
 
 // The parties that may be added: for a new group every party, else those not in the group
 // of the code; restricted users only their granted ones. Ordered by fantasy name.
-SqlStatement CandidateStatement(bool newGroup, const QString& code, bool restricted, const QString& user);
+browser::SqlStatement CandidateStatement(bool newGroup, const QString& code, bool restricted, const QString& user);
 // The members of a group whose party still exists, with the group's name (gr_nome,
 // gi_cxpostal, gi_cgc_averba, sg_fantasia), ordered by fantasy name.
-SqlStatement MemberStatement(const QString& code);
+browser::SqlStatement MemberStatement(const QString& code);
 
 // The refusal of a save, or empty: an empty name (blanks count as a name), no member.
 QString GroupSaveRefusal(const QString& name, qint64 members);

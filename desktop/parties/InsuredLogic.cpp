@@ -9,6 +9,10 @@
 
 #include <QLocale>
 
+using browser::KeySlot;
+using browser::SqlCondition;
+using browser::SqlStatement;
+
 using platform::Value;
 
 namespace {

@@ -17,7 +17,7 @@ struct InsuredKind {
     QString caption;
     QString table;          // BrowserTable, as the server folds unquoted names (lower case)
     TB::Columns columns;
-    QList<KeySlot> keys;    // four slots
+    QList<browser::KeySlot> keys;    // four slots
     QString baseQuery;      // the list without conditions
     QString orderBy;
     bool filterable = false;  // only the insured parties take the filter and the restriction
@@ -29,7 +29,7 @@ const InsuredKind& InsuredKindOf(const QString& kind);
 
 // The insured-party list's restriction for the logged-on user: the parties granted to him
 // while the restriction is on, else none.
-SqlCondition InsuredRestrictionCondition(const QString& restriction, const QString& user);
+browser::SqlCondition InsuredRestrictionCondition(const QString& restriction, const QString& user);
 
 // Deletes an insured party in one transaction on cn: its log row, the party, its
 // endorsements (av_cxpostalcgc) and its mailbox's policy row. Empty on success; else the
@@ -71,7 +71,7 @@ QStringList InsuredEditRefusals(db::Connection& cn, const InsuredEdit& edit);
 // Whether the row of the key still exists.
 bool InsuredPartyExists(db::Connection& cn, const QString& mailbox, const QString& company);
 // The one update of the row (sg_data_ult_atz the database's time).
-SqlStatement InsuredUpdateStatement(const InsuredEdit& edit);
+browser::SqlStatement InsuredUpdateStatement(const InsuredEdit& edit);
 enum class InsuredSave { Saved, NameInUse, NotFound };
 // The save of the edit in one transaction under the fantasy name's lock (on the SQLite
 // file the write lock): the name in use and the row's existence looked at again, then the

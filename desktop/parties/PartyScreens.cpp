@@ -22,6 +22,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using browser::EditAlteracao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 namespace {
 
 void Run(const QString& sql, const QList<platform::Value>& params = {}) {

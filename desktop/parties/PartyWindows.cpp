@@ -13,6 +13,10 @@
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SharedRecordset;
+
 void ShowTomadorEditor(frmSegurados* browser) {
     if (EditMode != EditInclusao && (!SharedRecordset.IsOpen() || SharedRecordset.Eof())) return;
     frmConvTomador1 w;

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+using browser::SqlStatement;
+
 QString TomadorFieldCode(const QString& entry) {
     if (entry == "Serie") return "AV_SERIE";
     if (entry == "Filial") return "AV_FILIAL";

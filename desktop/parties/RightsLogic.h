@@ -31,12 +31,12 @@ TomadorCheck CheckTomadorRule(db::Connection& cn, bool isNew, const QString& fie
 // ---- User-to-insured rights (ususegurado). ----
 
 // The users the logged-on user may manage: every user, or while he is restricted himself only.
-SqlStatement RightsUserStatement(const QString& restriction, const QString& loggedUser);
+browser::SqlStatement RightsUserStatement(const QString& restriction, const QString& loggedUser);
 // The parties not granted to the user (sg_cxpostal, sg_fantasia, sg_cgc_averbacao), by name.
-SqlStatement UngrantedPartiesStatement(const QString& user);
+browser::SqlStatement UngrantedPartiesStatement(const QString& user);
 // The parties granted to the user that still exist (sg_cxpostal, sg_cgc_averbacao,
 // sg_fantasia), by name; for "BASE" every party.
-SqlStatement GrantedPartiesStatement(const QString& user);
+browser::SqlStatement GrantedPartiesStatement(const QString& user);
 // Whether the logged-on user may change rights: only an unrestricted one.
 bool MayChangeRights(const QString& restriction, const QString& loggedUser);
 
@@ -51,7 +51,7 @@ QString SaveRights(db::Connection& cn, const QString& user, const QList<GroupPar
 // The stipulations of an insured party (its mailbox id and company number), the columns of
 // the list in their order. The company number matches as stored and left-filled to 15, as
 // the window inserts it.
-SqlStatement StipulationListStatement(const QString& mailbox, const QString& company);
+browser::SqlStatement StipulationListStatement(const QString& mailbox, const QString& company);
 
 // The edit boxes of a stipulation as typed (dates in the regional dd/mm/yyyy form).
 struct StipulationEntry {

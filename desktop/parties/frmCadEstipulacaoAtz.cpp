@@ -14,6 +14,10 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+using browser::SelectedKey;
+using browser::SharedRecordset;
+using browser::SqlStatement;
+
 using platform::Grid;
 using platform::MsgBox;
 

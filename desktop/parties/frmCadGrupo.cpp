@@ -14,6 +14,11 @@
 #include <QLabel>
 #include <QStyle>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SqlStatement;
+
 using platform::Grid;
 using platform::MsgBox;
 

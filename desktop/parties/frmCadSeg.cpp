@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;

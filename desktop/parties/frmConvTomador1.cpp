@@ -15,6 +15,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SharedRecordset;
+
 using platform::MsgBox;
 
 frmConvTomador1::frmConvTomador1(QWidget* parent) : Form(parent) {

@@ -9,6 +9,11 @@
 #include "ProgramState.h"
 #include "Screen.h"
 
+using browser::BrowserTable;
+using browser::GridBrowser;
+using browser::SharedRecordset;
+using browser::SqlCondition;
+
 frmGrupo::frmGrupo(QWidget* parent) : GridBrowser(parent) {
     openSecondConnection = [] { return OpenSecondConnection(); };
     showEditor = [](QWidget* owner) {

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-class frmGrupo : public GridBrowser {
+class frmGrupo : public browser::GridBrowser {
     Q_OBJECT
 public:
     explicit frmGrupo(QWidget* parent = nullptr);
@@ -23,10 +23,10 @@ protected:
     void DefineColumns() override;
     QString BaseQuery() const override { return "select * from grupo"; }
     QStringList DateTextFields() const override { return {"gr_data_ult_atz"}; }
-    SqlCondition UserRestriction() const override;
+    browser::SqlCondition UserRestriction() const override;
     QString OrderBy() const override { return "gr_nome"; }
     void FillRow() override;
-    void HandOver() override { SelectedKey = KeyValue(1); }
+    void HandOver() override { browser::SelectedKey = KeyValue(1); }
     void ShowEditor() override;
     bool DeleteRow() override;
 };

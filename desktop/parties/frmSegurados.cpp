@@ -12,6 +12,16 @@
 #include <QApplication>
 #include <QStyle>
 
+using browser::BrowserTable;
+using browser::EditConsulta;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::GridBrowser;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+using browser::SqlCondition;
+using browser::SqlStatement;
+
 using platform::MsgBox;
 using platform::ToolbarButton;
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-class frmSegurados : public GridBrowser {
+class frmSegurados : public browser::GridBrowser {
     Q_OBJECT
 public:
     explicit frmSegurados(QWidget* parent = nullptr);
@@ -39,11 +39,11 @@ public:
 protected:
     void DefineColumns() override;
     QString BaseQuery() const override { return Kind().baseQuery; }
-    SqlCondition UserRestriction() const override;
+    browser::SqlCondition UserRestriction() const override;
     QString OrderBy() const override { return Kind().orderBy; }
     bool Filterable() const override { return Kind().filterable; }
     void FillRow() override;
-    SqlStatement RowEditorQuery() const override;
+    browser::SqlStatement RowEditorQuery() const override;
     void HandOver() override;
     void ShowEditor() override;
     bool FillRowAfterEditor() const override { return false; }

@@ -13,6 +13,11 @@
 #include <QLabel>
 #include <QStyle>
 
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SqlStatement;
+
 using platform::Grid;
 using platform::MsgBox;
 

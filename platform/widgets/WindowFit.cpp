@@ -27,9 +27,13 @@ namespace platform {
 
 namespace {
 
+// A widget's object name, else its class's name without the namespace of its area: the
+// window's own name either way.
 QString NameOf(const QWidget* w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!w->objectName().isEmpty()) return w->objectName();
+    const QString name = QString::fromLatin1(w->metaObject()->className());
+    return name.mid(name.lastIndexOf(':') + 1);
 }
 
 QString PathOf(const QWidget* w, const QWidget* window)

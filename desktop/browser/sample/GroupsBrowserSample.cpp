@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+namespace browser {
+
 using platform::Value;
 
 void EditorStandIn::Form_Activate() {
@@ -41,3 +43,5 @@ bool GroupsBrowserSample::DeleteRow() {
     cn_.ExecuteNonQuery("delete from grupo where gr_cd_grupo = ?", {KeyValue(1)});
     return true;
 }
+
+} // namespace browser

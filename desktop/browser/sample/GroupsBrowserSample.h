@@ -7,6 +7,8 @@
 
 namespace db { class Connection; }
 
+namespace browser {
+
 class EditorStandIn : public platform::Form {
 public:
     QList<QPair<int, QString>> opened;
@@ -38,3 +40,5 @@ protected:
 private:
     db::Connection& cn_;
 };
+
+} // namespace browser

@@ -10,6 +10,17 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using browser::BrowserTable;
+using browser::EditAlteracao;
+using browser::EditConsulta;
+using browser::FilterCondition;
+using browser::GroupsBrowserSample;
+using browser::ListStatement;
+using browser::ResetBrowserGlobals;
+using browser::RowEditorStatement;
+using browser::SqlCondition;
+using browser::SqlStatement;
+
 using platform::Grid;
 using platform::Value;
 

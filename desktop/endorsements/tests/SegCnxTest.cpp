@@ -15,6 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using browser::ResetBrowserGlobals;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using platform::Value;
 
 namespace {

@@ -12,6 +12,13 @@
 #include <QTest>
 #include <QTimer>
 
+using browser::EditAlteracao;
+using browser::EditConsulta;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 using platform::Grid;
 
 namespace {

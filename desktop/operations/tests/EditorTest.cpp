@@ -13,6 +13,12 @@
 #include <QFile>
 #include <QTest>
 
+using browser::EditAlteracao;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 namespace {
 
 class Editors : public OperationsDb {

@@ -4,6 +4,9 @@
 #include "EditorConnection.h"
 #include "ProgramState.h"
 
+using browser::ResetBrowserGlobals;
+using browser::SharedRecordset;
+
 void OperationsDb::SetUp() {
     MERVAN_REQUIRE_KIND(GetParam());
     db_ = std::make_unique<dbtest::InstalledDb>(GetParam());

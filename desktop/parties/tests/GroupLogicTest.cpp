@@ -3,6 +3,8 @@
 #include "PartiesFixture.h"
 #include "TwoWorkstations.h"
 
+using browser::SqlStatement;
+
 using platform::Value;
 
 namespace {

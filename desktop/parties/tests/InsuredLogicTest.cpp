@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using browser::SqlStatement;
+
 using platform::Value;
 
 namespace {

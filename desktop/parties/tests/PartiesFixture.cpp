@@ -3,6 +3,9 @@
 #include "Globals.h"
 #include "PartyRows.h"
 
+using browser::ResetBrowserGlobals;
+using browser::SharedRecordset;
+
 void PartiesTest::SetUp() {
     MERVAN_REQUIRE_KIND(GetParam());
     ResetProgramState();

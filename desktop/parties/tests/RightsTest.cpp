@@ -14,6 +14,11 @@
 
 #include <QTest>
 
+using browser::EditAlteracao;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::SharedRecordset;
+
 using platform::Grid;
 
 namespace {

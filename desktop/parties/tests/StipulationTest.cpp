@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+using browser::SelectedKey;
+using browser::SharedRecordset;
+
 namespace {
 
 class StipulationTest : public PartiesTest {

@@ -18,6 +18,13 @@
 #include <QTest>
 #include <QTimer>
 
+using browser::EditAlteracao;
+using browser::EditConsulta;
+using browser::EditInclusao;
+using browser::EditMode;
+using browser::GridBrowser;
+using browser::SelectedKey;
+
 using platform::Grid;
 
 namespace {

@@ -19,6 +19,10 @@
 #include <numeric>
 #include <stdexcept>
 
+using traffic::Consulta2frm;
+using traffic::TrafficList;
+using traffic::TrafficListSql;
+
 namespace {
 
 QString Box(int p) { return QString("4%1").arg(p, 7, 10, QChar('0')); }

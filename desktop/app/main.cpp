@@ -10,6 +10,8 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using traffic::PlugTrafficWindows;
+
 int main(int argc, char** argv)
 {
     return MervanWinMain(argc, argv,

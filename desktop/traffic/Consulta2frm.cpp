@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace traffic {
+
 using platform::Grid;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -310,3 +312,5 @@ void Consulta2frm::cmdCopiar_Click() {
     platform::SetScreenMousePointer(platform::vbDefault);
     setEnabled(true);
 }
+
+} // namespace traffic

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace traffic {
+
 class Consulta2frm : public platform::Form {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     TrafficList list_ = TrafficList::None;
     bool skipFirstClick_ = false;
 };
+
+} // namespace traffic

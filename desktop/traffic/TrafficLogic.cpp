@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace traffic {
+
 using platform::Value;
 
 namespace {
@@ -337,3 +339,5 @@ QString CopyOver(const QString& source, const QString& target) {
     tmp.setAutoRemove(false);
     return {};
 }
+
+} // namespace traffic

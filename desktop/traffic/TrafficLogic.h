@@ -17,6 +17,8 @@
 
 namespace db { class Connection; class Recordset; }
 
+namespace traffic {
+
 enum class TrafficList { None, Prontos, Enviados, Recebidos, LogDel };
 
 struct TrafficColumn {
@@ -116,3 +118,5 @@ CopyPlan PlanCopy(const QString& sourcePath, const QString& folder, const QStrin
 // Copies to a temporary name in the target's folder, then renames it over the target: a
 // failed copy leaves the old file whole. The failure's text, empty on success.
 QString CopyOver(const QString& source, const QString& target);
+
+} // namespace traffic

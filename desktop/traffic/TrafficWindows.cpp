@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace traffic {
+
 namespace {
 
 // The pictures' traffic: two files queued, one of them to three destinations.
@@ -68,3 +70,5 @@ void PlugTrafficWindows() {
         {"frmCopiar", [](const QString& f) { return CopyPicture(f, "frmCopiar"); }},
     });
 }
+
+} // namespace traffic

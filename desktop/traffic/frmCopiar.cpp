@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace traffic {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -113,3 +115,5 @@ void frmCopiar::cmdOK_Click() {
     }
     Unload();
 }
+
+} // namespace traffic

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+namespace traffic {
+
 class frmCopiar : public platform::Form {
     Q_OBJECT
 public:
@@ -35,3 +37,5 @@ private:
 
 // The drive (a root of the drive list) that holds the path: the longest root it lies under.
 QString DriveOfPath(const QStringList& roots, const QString& path);
+
+} // namespace traffic

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using traffic::PlugTrafficWindows;
+
 namespace {
 
 // What a window shows as its design fixes it, though it does not fit; each names the window

@@ -20,6 +20,19 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using traffic::Consulta2frm;
+using traffic::CopyOver;
+using traffic::CopyPlan;
+using traffic::CopyStep;
+using traffic::DriveOfPath;
+using traffic::PlanCopy;
+using traffic::PlugTrafficWindows;
+using traffic::ResendTrafficRows;
+using traffic::TrafficButtons;
+using traffic::TrafficButtonsFor;
+using traffic::TrafficList;
+using traffic::frmCopiar;
+
 using platform::Value;
 
 namespace {

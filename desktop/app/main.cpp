@@ -10,6 +10,9 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using schedules::PlugCarrierScheduleWindows;
+using schedules::PlugScheduleWindows;
+
 using traffic::PlugTrafficWindows;
 
 int main(int argc, char** argv)

@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using namespace schedules;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -191,3 +193,5 @@ void AutomaticoFrm::cmdEnvio_Click() { OpenOperationBrowser(CheckVariant::Overvi
 void AutomaticoFrm::cmdRecebe_Click() { OpenOperationBrowser(CheckVariant::OverviewReceive, false, Owner()); }
 
 void AutomaticoFrm::cmdEmail_Click() { OpenLinkedWindow(entrykey::kAlertMail, Owner()); }
+
+} // namespace schedules

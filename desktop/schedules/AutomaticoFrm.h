@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <functional>
 
+namespace schedules {
+
 class MontarPacotesFrm;
 
 class AutomaticoFrm : public platform::Form {
@@ -52,3 +54,5 @@ protected:
 private:
     QWidget* Owner();
 };
+
+} // namespace schedules

@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+namespace schedules {
+
 using schedules::HourList;
 
 AutomaticoFrmTR::AutomaticoFrmTR(QWidget* parent) : AutomaticoFrm(parent) {
@@ -19,3 +21,5 @@ AutomaticoFrmTR::AutomaticoFrmTR(QWidget* parent) : AutomaticoFrm(parent) {
         if (frame->title().startsWith(QStringLiteral("Emails de Contato")))
             frame->setTitle(QStringLiteral("Emails de Contato do  Sistema"));
 }
+
+} // namespace schedules

@@ -6,8 +6,12 @@
 
 #include "AutomaticoFrm.h"
 
+namespace schedules {
+
 class AutomaticoFrmTR : public AutomaticoFrm {
     Q_OBJECT
 public:
     explicit AutomaticoFrmTR(QWidget* parent = nullptr);
 };
+
+} // namespace schedules

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace schedules {
+
 namespace {
 
 // Two recipients and the server settings with a password, put in once.
@@ -48,7 +50,7 @@ bool SaveAlertMail(const QString& folder) {
 }
 
 // A send folder of a few files (1.6 MB in all) and a stored setting.
-bool SaveCleanup(const QString& folder) {
+bool SaveCleanupPicture(const QString& folder) {
     const QString envia = schedules::SendFolderPath();
     QDir().mkpath(envia);
     for (int i = 0; i < 4; ++i) {
@@ -130,6 +132,8 @@ void PlugCarrierScheduleWindows() {
         {"AutomaticoFrmTR", SaveCarrierOverview},
         {"frmCadProgTR", SaveCarrierEditor},
         {"frmCadEmail", SaveAlertMail},
-        {"frmConfDtLimpezaEnvia", SaveCleanup},
+        {"frmConfDtLimpezaEnvia", SaveCleanupPicture},
     });
 }
+
+} // namespace schedules

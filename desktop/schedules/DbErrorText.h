@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace schedules {
+
 inline QString DbErrorText(const platform::NumberedError& e) {
     return QStringLiteral("Erro: ") + QString::number(e.Number()) + QStringLiteral(" - ") + e.Text();
 }
+
+} // namespace schedules

@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using namespace schedules;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -334,3 +336,5 @@ void MontarPacotesFrm::OpenForProgramme(const QString& code) {
     lblCod_Prog->setText(code);
     chkProg->setChecked(true);
 }
+
+} // namespace schedules

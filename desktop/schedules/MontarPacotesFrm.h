@@ -18,6 +18,8 @@
 
 namespace platform { class DriveList; class DirList; }
 
+namespace schedules {
+
 class MontarPacotesFrm : public platform::Form {
     Q_OBJECT
 public:
@@ -71,3 +73,5 @@ private:
     bool HasChosen(const schedules::SelectedFile& file) const;
     void ClearChosen();
 };
+
+} // namespace schedules

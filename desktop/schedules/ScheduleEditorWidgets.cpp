@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using platform::MsgAnswer;
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
-
-namespace schedules {
 
 namespace {
 

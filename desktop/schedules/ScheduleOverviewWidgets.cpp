@@ -21,11 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
-
-namespace schedules {
 
 namespace {
 

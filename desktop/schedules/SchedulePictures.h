@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace schedules {
+
 template <typename Overview>
 bool SaveOverviewPicture(const QString& folder, const QString& name) {
     UserRights = "CSTLAMUI";
@@ -33,3 +35,5 @@ bool SaveEditorPicture(const QString& folder, const QString& name, const QString
     CurrentScheduleCode.clear();
     return ok;
 }
+
+} // namespace schedules

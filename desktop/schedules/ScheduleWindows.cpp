@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace schedules {
+
 namespace {
 
 // The toolbar's "conf_remoto": the parameters row decides the edition at every click.
@@ -148,3 +150,5 @@ void PlugScheduleWindows() {
          [](const QString& f) { return SaveSendSelection(f, "MontarPacotesFrm_programacao", true); }},
     });
 }
+
+} // namespace schedules

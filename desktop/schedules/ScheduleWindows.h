@@ -1,4 +1,7 @@
 #pragma once
+
+namespace schedules {
+
 // Plugs the send selection (the toolbar key "selecionar") and the schedule overview (the
 // key "conf_remoto": AutomaticoFrm when pa_averba is "S", else the carriers' overview
 // plugged under AutomaticoFrmTR) into MervanWin's entries, and adds their pictures (the
@@ -6,3 +9,5 @@
 // screens table.
 
 void PlugScheduleWindows();
+
+} // namespace schedules

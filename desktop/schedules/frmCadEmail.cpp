@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using platform::MsgAnswer;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -279,3 +281,5 @@ void frmCadEmail::grdBips_DblClick(int Col, int Row) {
     txEmail->setText(grdBips->CellText(3, Row));
     chkAtivo->setChecked(grdBips->CellText(4, Row) == QLatin1String("S"));
 }
+
+} // namespace schedules

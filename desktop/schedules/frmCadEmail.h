@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace schedules {
+
 class frmCadEmail : public platform::Form {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     // The stored password could not be recovered and the box was not touched since.
     bool keepStoredPassword_ = false;
 };
+
+} // namespace schedules

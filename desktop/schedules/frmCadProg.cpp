@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using namespace schedules;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -419,3 +421,5 @@ void frmCadProg::cmdRecebimento_Click() { OpenOperationBrowser(CheckVariant::Edi
 void frmCadProg::cmdCadExport_Click() { OpenLinkedWindow(entrykey::kExportOperations, Owner()); }
 
 void frmCadProg::cmdLimEnvia_Click() { OpenLinkedWindow(entrykey::kSendFolderCleanup, Owner()); }
+
+} // namespace schedules

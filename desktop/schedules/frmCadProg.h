@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace schedules {
+
 class frmCadProg : public platform::Form {
     Q_OBJECT
 public:
@@ -93,3 +95,5 @@ private:
     AccessCodeCollector sSenhaKVL;
     bool changingPeriod_ = false;
 };
+
+} // namespace schedules

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -180,3 +182,5 @@ void frmCadProgTR::SSCommand1_Click() {
 void frmCadProgTR::cmdLimpEnvia_Click() {
     schedules::OpenLinkedWindow(QString::fromLatin1(entrykey::kSendFolderCleanup), nullptr);
 }
+
+} // namespace schedules

@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+namespace schedules {
+
 class frmCadProgTR : public platform::Form {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
 };
+
+} // namespace schedules

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace schedules {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -114,3 +116,5 @@ void frmConfDtLimpezaEnvia::cmdGravar_Click() {
     MsgBox(schedules::kCleanupSaved, MsgButtons::OK, MsgIcon::Information, kTitle);
     Unload();
 }
+
+} // namespace schedules

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace schedules {
+
 class frmConfDtLimpezaEnvia : public platform::Form {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+} // namespace schedules

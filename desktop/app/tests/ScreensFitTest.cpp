@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using schedules::PlugCarrierScheduleWindows;
+using schedules::PlugScheduleWindows;
+
 using traffic::PlugTrafficWindows;
 
 namespace {

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using schedules::AutomaticoFrmTR;
+using schedules::MontarPacotesFrm;
+using schedules::frmCadProgTR;
+
 using dbtest::InstalledDb;
 using platform::Value;
 using schedules::CarrierScheduleEntry;

@@ -28,6 +28,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using schedules::AutomaticoFrm;
+using schedules::MontarPacotesFrm;
+using schedules::PlugScheduleWindows;
+using schedules::frmCadProg;
+
 using namespace schedules;
 using dbtest::InstalledDb;
 using platform::vbNo;

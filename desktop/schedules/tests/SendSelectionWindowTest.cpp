@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using schedules::MontarPacotesFrm;
+
 using dbtest::InstalledDb;
 
 namespace {

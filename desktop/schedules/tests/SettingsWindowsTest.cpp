@@ -28,6 +28,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using schedules::frmCadEmail;
+using schedules::frmConfDtLimpezaEnvia;
+
 using dbtest::InstalledDb;
 using platform::Value;
 

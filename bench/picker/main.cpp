@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using operations::PickerMember;
+using operations::TwoGridPicker;
+using operations::frmProgEnvioAtz;
+
 using browser::EditInclusao;
 using browser::EditMode;
 

@@ -10,6 +10,8 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using operations::PlugOperationWindows;
+
 using schedules::PlugCarrierScheduleWindows;
 using schedules::PlugScheduleWindows;
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QKeyEvent>
 
+namespace operations {
+
 void AccessCodeCollector::Key(int keyAscii) {
     if (accepted_) return;
     collected_ += QString(QChar(keyAscii)).toUpper();
@@ -43,3 +45,5 @@ int AccessCodeKeyOf(const QKeyEvent& event) {
     if (!event.text().isEmpty() && event.text()[0].isPrint()) return event.text()[0].unicode();
     return 0;
 }
+
+} // namespace operations

@@ -10,6 +10,8 @@
 
 class QKeyEvent;
 
+namespace operations {
+
 class AccessCodeCollector {
 public:
     // A key that reached the box (its character code; 8 is Backspace).
@@ -32,3 +34,5 @@ int AccessCodeKeyOf(const QKeyEvent& event);
 
 // The two texts equal, compared in a time that depends only on their lengths.
 bool EqualInConstantTime(const QString& a, const QString& b);
+
+} // namespace operations

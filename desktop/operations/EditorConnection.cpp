@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Globals.h"
 
+namespace operations {
+
 namespace {
 std::function<void()>& Opener() {
     static std::function<void()> opener;
@@ -22,3 +24,5 @@ db::Connection& OpenEditorConnection() {
 void CloseEditorConnection() { SecondConnection.Close(); }
 
 void SetEditorConnectionOpener(std::function<void()> opener) { Opener() = std::move(opener); }
+
+} // namespace operations

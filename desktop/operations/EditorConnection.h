@@ -7,9 +7,13 @@
 
 namespace db { class Connection; }
 
+namespace operations {
+
 // Opens the saving connection (its failure is reported by the opener; the save's first
 // statement then fails and is reported too) and returns it.
 db::Connection& OpenEditorConnection();
 void CloseEditorConnection();
 // Replaces the opener (an empty one restores OpenSecondConnection).
 void SetEditorConnectionOpener(std::function<void()> opener);
+
+} // namespace operations

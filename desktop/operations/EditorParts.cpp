@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace operations {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -155,3 +157,5 @@ QString FieldText(const char* field) {
     const platform::Value v = SharedRecordset[field];
     return v.IsNull() || v.IsEmpty() ? QString() : v.ToString();
 }
+
+} // namespace operations

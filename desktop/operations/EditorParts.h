@@ -17,6 +17,8 @@
 
 namespace platform { class Form; }
 
+namespace operations {
+
 // The editors' window: its caption, a fixed border without minimise and maximise buttons.
 void SetUpEditorWindow(platform::Form& editor, const QString& caption);
 // The row of the buttons "Gravar" and "Fechar" (their tool tips the same), on the right.
@@ -65,3 +67,5 @@ void SaveAndFinish(platform::Form& editor, const std::function<operations::SaveO
 
 // The field's text, Null and Empty as "".
 QString FieldText(const char* field);
+
+} // namespace operations

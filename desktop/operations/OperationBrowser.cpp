@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace operations {
+
 using browser::BrowserTable;
 using browser::EditInclusao;
 using browser::EditMode;
@@ -152,3 +154,5 @@ void OperationBrowser::GridBrowserToolbar(ToolbarButton* Button) {
     }
     GridBrowser::GridBrowserToolbar(Button);
 }
+
+} // namespace operations

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace operations {
+
 class OperationBrowser : public browser::GridBrowser {
     Q_OBJECT
 public:
@@ -42,3 +44,5 @@ protected:
 private:
     operations::OperationKind kind_;
 };
+
+} // namespace operations

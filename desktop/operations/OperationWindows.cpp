@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace operations {
+
 using browser::EditAlteracao;
 using browser::EditInclusao;
 using browser::EditMode;
@@ -158,3 +160,5 @@ void PlugOperationWindows() {
          [](const QString& f) { return SaveEditor<frmProgRecebeAtz>(f, "frmProgRecebeAtz", "004", {}); }},
     });
 }
+
+} // namespace operations

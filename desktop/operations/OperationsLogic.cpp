@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-using platform::Value;
-
 namespace operations {
+
+using platform::Value;
 
 namespace {
 

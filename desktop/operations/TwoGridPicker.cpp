@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+namespace operations {
+
 using platform::Grid;
 
 PickerOptions OptionsOf(PickerMember member) {
@@ -144,3 +146,5 @@ QStringList TwoGridPicker::RightKeys() const {
     for (int r = 1; r <= right_.MaxRows(); ++r) keys << right_.CellText(1, r);
     return keys;
 }
+
+} // namespace operations

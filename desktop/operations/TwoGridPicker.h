@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QStringList>
 
+namespace operations {
+
 enum class PickerMember {
     ExportGroups,       // frmCadExpAtz: insured-party groups
     SendPartners,       // frmProgEnvioAtz: partner mailboxes of a send operation
@@ -85,3 +87,5 @@ private:
     QSet<QString> rightKeys_;
     int rightKeysRows_ = -1;
 };
+
+} // namespace operations

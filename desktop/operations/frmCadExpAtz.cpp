@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace operations {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -268,3 +270,5 @@ void frmCadExpAtz::cmdGravar_Click() {
     SaveAndFinish(*this, [&](db::Connection& cn) { return SaveExport(cn, in); },
                   QString::fromUtf8("Dados da Exportação gravados"));
 }
+
+} // namespace operations

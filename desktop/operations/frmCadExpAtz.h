@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace operations {
+
 class frmCadExpAtz : public platform::Form {
     Q_OBJECT
 public:
@@ -55,3 +57,5 @@ private:
     QString& sSenhaKVL_;
     AccessCodeCollector sSenha_;
 };
+
+} // namespace operations

@@ -2,6 +2,8 @@
 
 #include "frmCadExpAtz.h"
 
+namespace operations {
+
 frmCadExport::frmCadExport(QWidget* parent) : OperationBrowser(operations::OperationKind::Export, parent) {}
 
 void frmCadExport::Form_Load() {
@@ -13,3 +15,5 @@ void frmCadExport::ShowOperationEditor() {
     frmCadExpAtz editor(sSenhaKVL);
     editor.ShowModal(this);
 }
+
+} // namespace operations

@@ -3,6 +3,8 @@
 
 #include "OperationBrowser.h"
 
+namespace operations {
+
 class frmCadExport : public OperationBrowser {
     Q_OBJECT
 public:
@@ -16,3 +18,5 @@ protected:
     bool Unlocked() const override { return sSenhaKVL == "TRUE"; }
     void ShowOperationEditor() override;
 };
+
+} // namespace operations

@@ -2,9 +2,13 @@
 
 #include "frmProgEnvioAtz.h"
 
+namespace operations {
+
 frmProgEnvio::frmProgEnvio(QWidget* parent) : OperationBrowser(operations::OperationKind::Send, parent) {}
 
 void frmProgEnvio::ShowOperationEditor() {
     frmProgEnvioAtz editor;
     editor.ShowModal(this);
 }
+
+} // namespace operations

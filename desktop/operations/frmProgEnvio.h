@@ -3,6 +3,8 @@
 
 #include "OperationBrowser.h"
 
+namespace operations {
+
 class frmProgEnvio : public OperationBrowser {
     Q_OBJECT
 public:
@@ -11,3 +13,5 @@ public:
 protected:
     void ShowOperationEditor() override;
 };
+
+} // namespace operations

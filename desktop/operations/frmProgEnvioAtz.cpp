@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace operations {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -123,3 +125,5 @@ void frmProgEnvioAtz::cmdGravar_Click() {
     txDest_Arq_Enviado->setText(StoredFolder(in.moveFolder));
     SaveAndFinish(*this, [&](db::Connection& cn) { return SaveSend(cn, in); });
 }
+
+} // namespace operations

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+namespace operations {
+
 class frmProgEnvioAtz : public platform::Form {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ protected:
 private:
     void LoadSteps();
 };
+
+} // namespace operations

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace operations {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -141,3 +143,5 @@ void frmProgRecebeAtz::cmdGravar_Click() {
     txDest->setText(StoredFolder(in.folder));
     SaveAndFinish(*this, [&](db::Connection& cn) { return SaveReceive(cn, in); });
 }
+
+} // namespace operations

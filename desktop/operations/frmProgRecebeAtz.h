@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 
+namespace operations {
+
 class frmProgRecebeAtz : public platform::Form {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
 private:
     void LoadSteps();
 };
+
+} // namespace operations

@@ -17,6 +17,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using operations::PickerMember;
+using operations::TwoGridPicker;
+
 namespace schedules {
 
 using namespace schedules;

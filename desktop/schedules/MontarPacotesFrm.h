@@ -52,7 +52,7 @@ public:
     QPushButton* cmdAddDests;
     QPushButton* cmdDelDests;
     platform::Grid* vsDestinatariosSelecionados;
-    TwoGridPicker* picker;
+    operations::TwoGridPicker* picker;
     QPushButton* cmdSubAdm;
     QGroupBox* Frame1;
     QComboBox* cmbSubject;

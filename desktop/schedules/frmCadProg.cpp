@@ -21,6 +21,12 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+using operations::AccessCodeKeyOf;
+using operations::CloseEditorConnection;
+using operations::OpenEditorConnection;
+using operations::PickerMember;
+using operations::TwoGridPicker;
+
 namespace schedules {
 
 using namespace schedules;

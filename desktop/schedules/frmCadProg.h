@@ -39,13 +39,13 @@ public:
     platform::Grid* vsDestinatariosSelecionados;
     QPushButton* cmdAddExp;
     QPushButton* cmdDelExp;
-    TwoGridPicker* picker;
+    operations::TwoGridPicker* picker;
     QFrame* pnlAuto;
     platform::Grid* vsDestinatariosToSelectTR;
     platform::Grid* vsDestinatariosSelecionadosTR;
     QPushButton* cmdAddAuto;
     QPushButton* cmdDelAuto;
-    TwoGridPicker* pickerTR;
+    operations::TwoGridPicker* pickerTR;
     QPushButton* cmdEnvio;
     QPushButton* cmdRecebimento;
     QPushButton* cmdFecharAuto;
@@ -92,7 +92,7 @@ private:
     void ComputePreview();
     QWidget* Owner();
 
-    AccessCodeCollector sSenhaKVL;
+    operations::AccessCodeCollector sSenhaKVL;
     bool changingPeriod_ = false;
 };
 

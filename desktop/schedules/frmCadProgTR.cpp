@@ -17,6 +17,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using operations::CloseEditorConnection;
+using operations::OpenEditorConnection;
+using operations::PickerMember;
+using operations::TwoGridPicker;
+
 namespace schedules {
 
 using platform::MsgBox;

@@ -35,7 +35,7 @@ public:
     platform::Grid* vsDestinatariosSelecionados;
     QPushButton* cmdAddDests;
     QPushButton* cmdDelDests;
-    TwoGridPicker* picker;
+    operations::TwoGridPicker* picker;
     QPushButton* cmdCadExport;
     QPushButton* SSCommand1;
     QPushButton* cmdLimpEnvia;

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using operations::PlugOperationWindows;
+
 using schedules::PlugCarrierScheduleWindows;
 using schedules::PlugScheduleWindows;
 

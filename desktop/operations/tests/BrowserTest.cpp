@@ -12,6 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
+using operations::OperationBrowser;
+using operations::frmCadExport;
+using operations::frmProgEnvio;
+using operations::frmProgRecebe;
+
 using browser::EditAlteracao;
 using browser::EditConsulta;
 using browser::EditInclusao;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using operations::AccessCodeCollector;
+using operations::EqualInConstantTime;
+
 using namespace operations;
 
 namespace {

@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QTest>
 
+using operations::frmCadExpAtz;
+using operations::frmProgEnvioAtz;
+using operations::frmProgRecebeAtz;
+
 using browser::EditAlteracao;
 using browser::EditInclusao;
 using browser::EditMode;

@@ -4,6 +4,8 @@
 #include "EditorConnection.h"
 #include "ProgramState.h"
 
+using operations::SetEditorConnectionOpener;
+
 using browser::ResetBrowserGlobals;
 using browser::SharedRecordset;
 

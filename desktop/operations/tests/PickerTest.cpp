@@ -6,6 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using operations::PickerMember;
+using operations::TwoGridPicker;
+
 using platform::Grid;
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using operations::SetEditorConnectionOpener;
+
 using schedules::AutomaticoFrmTR;
 using schedules::MontarPacotesFrm;
 using schedules::frmCadProgTR;

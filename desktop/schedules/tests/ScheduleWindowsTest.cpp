@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using operations::SetEditorConnectionOpener;
+
 using schedules::AutomaticoFrm;
 using schedules::MontarPacotesFrm;
 using schedules::PlugScheduleWindows;

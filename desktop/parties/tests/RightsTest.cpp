@@ -285,7 +285,13 @@ TEST_P(RightsTest, RuleEditorFromTheBrowserNewThenAChainOfChanges) {
         ASSERT_TRUE(inEditor(change(v), [&] { w.VS_KeyPress(13); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return Count("select count(*) from TabTomador where tom_valor = ?",
                                                        {v.toUpper()}) == 1; }, 2000));
-        QTest::qWait(20);
+        // The list read again: the rule's row shows its new value.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int r = 1; r <= w.VS->MaxRows(); ++r)
+                for (int c = 1; c <= w.VS->MaxCols() && w.VS->CellText(1, r) == "CURTO"; ++c)
+                    if (w.VS->CellText(c, r) == v.toUpper()) return true;
+            return false;
+        }, 2000));
     }
     EXPECT_EQ(Rules(), (QStringList{"011222333000181|AV_SERIE|PT|S|0|NOVO|BASE",
                                     "033444555000181|AV_SERIE|B9|S|0|CURTO|BASE",

@@ -3,9 +3,12 @@
 // one.
 #include "ReportRunFixture.h"
 
+#include "EndorsementReports.h"
 #include "FuncUtils.h"
 #include "Globals.h"
+#include "Report.h"
 #include "ReportLists.h"
+#include "ReportPrint.h"
 #include "frmAvRel2.h"
 
 #include "Clicks.h"
@@ -171,6 +174,28 @@ TEST_P(ReportWindow, OptionClicksSetTheOtherControls) {
     f.Option4->setChecked(true);
     Check({{f.optTodos2, "-x"}, {f.optTodos, "o"}, {f.optSelecionar, "+o"}, {f.optGrupo, "+o"}}, "back to analytic");
     EXPECT_EQ(f.optDtEmbarque->text(), "Embarque");
+}
+
+// Imprimir and Cancelar reached with the mouse: the period is checked first, a good one
+// prints the chosen report once, Cancelar closes the window.
+TEST_P(ReportWindow, ImprimirPrintsAfterThePeriodCheckAndCancelarCloses) {
+    reports::RegisterEndorsementReports();
+    LogOn("BASE", "N");
+    auto w = Open();
+    w->show();
+    platform::RecordedReports recorded;
+    w->txtDataInicial->setText("31/02/2026");
+    boxes_.Clear();
+    testsupport::Click(w->cmdPrint);
+    EXPECT_EQ(boxes_.Texts(), QStringList{reports::kInvalidDate});
+    EXPECT_TRUE(recorded.Runs().isEmpty());
+    w->txtDataInicial->setText("01/12/2026");
+    boxes_.Clear();
+    testsupport::Click(w->cmdPrint);
+    EXPECT_EQ(boxes_.Texts(), QStringList{});
+    EXPECT_EQ(recorded.Runs().size(), 1);
+    testsupport::Click(w->cmdCancela);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_P(ReportWindow, GroupWithoutGroupsFallsBackToTodos) {

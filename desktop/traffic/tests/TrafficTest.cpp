@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using traffic::Consulta2frm;
@@ -200,6 +201,22 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->Text().contains("linha do administrador"));
     viewer->Unload();
+    // Copiar opens the copy window on the chosen row's file (here left with Cancelar).
+    w.VS->SetSelection(1, 3, 1, 3);
+    QString copyTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* copy = qobject_cast<frmCopiar*>(platform::Form::ActiveForm())) {
+            copyTitle = copy->windowTitle();
+            testsupport::Click(copy->cmdCancelar);
+            if (copy->isVisible()) {
+                ADD_FAILURE() << "Cancelar left the copy window open";
+                copy->Unload();
+            }
+        }
+    });
+    testsupport::Click(w.cmdCopiar);
+    EXPECT_EQ(copyTitle, "Copia Arquivo Recebido : " + w.VS->CellText(kReceivedNameColumn, 3));
+    EXPECT_TRUE(w.isEnabled());
     // Deleting every row: each row and its log line; the files in RECEBE go, and "../" never
     // leaves the folder.
     w.VS->SetSelection(-1, 1, -1, 3);

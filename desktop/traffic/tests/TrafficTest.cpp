@@ -215,7 +215,7 @@ TEST_P(TrafficTest, DeleteResendViewAndCopy) {
         }
     });
     testsupport::Click(w.cmdCopiar);
-    EXPECT_EQ(copyTitle, "Copia Arquivo Recebido : " + w.VS->CellText(kReceivedNameColumn, 3));
+    EXPECT_EQ(copyTitle, "Copia Arquivo Recebido : " + w.VS->CellText(traffic::kReceivedNameColumn, 3));
     EXPECT_TRUE(w.isEnabled());
     // Deleting every row: each row and its log line; the files in RECEBE go, and "../" never
     // leaves the folder.

@@ -4,6 +4,7 @@
 // the recorder.
 
 #include "CarriersRun.h"
+#include "DialectForms.h"
 #include "ProgrammeFixture.h"
 #include "Recorder.h"
 
@@ -278,6 +279,7 @@ TEST_P(CarriersStatements, ValuesAreBoundAndTheClosingFitsTheKind) {
                                   : "update parametros set pa_dt_ultscheduler='2026-03-07 14:05:00'",
                            QString::fromUtf8("update parametros set  pa_data_cnx=") + (oracle ? "sysdate" : "getdate()") +
                                QString::fromUtf8(",pa_oper_sched='Fim dos processos.Aguardando prox. horário'")}));
+    EXPECT_EQ(dbtest::ForeignDialectForms(GetParam(), rec.Sql()), QStringList());
     SetServices(nullptr);
     MainConnection.Close();
 }

@@ -2,6 +2,7 @@
 // with their insured parties, repeats, averbacao2 and cancellations, every cause of a
 // refused file with its report in ErrRecAv, a file failing part way, the international
 // tables, and the statement texts of SQL Server and Oracle.
+#include "DialectForms.h"
 #include "EndorsementFile.h"
 #include "EndorsementImport.h"
 #include "InstalledDb.h"
@@ -359,6 +360,7 @@ TEST_P(EndorsementImportTexts, TheFileGoesThroughTheStagingTableInOneTransaction
     EXPECT_TRUE(sql[inserted].contains(oracle ? "'SCHEDULER', sysdate" : "'SCHEDULER', getdate()"));
     // The insured party is registered inside the same transaction.
     EXPECT_TRUE(sql.mid(begin).filter("insert into segurados").size() == 1);
+    EXPECT_EQ(dbtest::ForeignDialectForms(GetParam(), sql), QStringList());
     MainConnection.Close();
 }
 

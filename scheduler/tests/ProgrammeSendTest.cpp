@@ -2,6 +2,7 @@
 // records, what it refuses, and what it takes back when a step fails; its insert as SQL
 // Server and Oracle get it.
 
+#include "DialectForms.h"
 #include "ProgrammeSend.h"
 #include "Recorder.h"
 #include "SendFixture.h"
@@ -165,6 +166,7 @@ TEST_P(ProgrammeSendStatements, TheSelectionTimeFitsTheKind) {
     EXPECT_EQ(sql, (QStringList{"select * from progdestino where pd_cd_operacao=?", "Select * From Destinos Where de_cxpostal=?",
                                 "BEGIN TRANSACTION", insert,
                                 "insert into destinos_selecionados (se_Referencia,se_CxPostal) values (?,?)", "COMMIT"}));
+    EXPECT_EQ(dbtest::ForeignDialectForms(GetParam(), rec.Sql()), QStringList());
     MainConnection.Close();
 }
 

@@ -10,6 +10,9 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using parties::PlugPartyWindows;
+using parties::PlugPolicyWindows;
+
 using operations::PlugOperationWindows;
 
 using schedules::PlugCarrierScheduleWindows;

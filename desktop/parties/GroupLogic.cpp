@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+namespace parties {
+
 using browser::SqlCondition;
 using browser::SqlStatement;
 
@@ -133,3 +135,5 @@ int TextColumnWidth(const QString& table, const QString& column) {
     }
     return 0;
 }
+
+} // namespace parties

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace parties {
+
 // The group list's restriction for the logged-on user: his own groups while the
 // restriction is on (InsuredRestriction "S" and the user not exactly "BASE"), else none.
 browser::SqlCondition GroupRestriction(const QString& restriction, const QString& user);
@@ -51,3 +53,5 @@ GroupSaveResult SaveGroup(db::Connection& cn, bool isNew, const QString& code, c
 
 // The declared width of a text column of the base tables (varchar(n)); 0 when unknown.
 int TextColumnWidth(const QString& table, const QString& column);
+
+} // namespace parties

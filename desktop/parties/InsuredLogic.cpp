@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+namespace parties {
+
 using browser::KeySlot;
 using browser::SqlCondition;
 using browser::SqlStatement;
@@ -234,3 +236,5 @@ QString ExtensionLeft(const QString& text) {
     if (text.size() == 1) return "00" + text;
     return text;
 }
+
+} // namespace parties

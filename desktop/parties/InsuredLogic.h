@@ -12,6 +12,8 @@
 #include <QList>
 #include <QString>
 
+namespace parties {
+
 struct InsuredKind {
     QString kind;           // sTipoAverba
     QString caption;
@@ -81,3 +83,5 @@ InsuredSave SaveInsuredEdit(db::Connection& cn, const InsuredEdit& edit);
 // The extension box's text after a change, and after it is left.
 QString ExtensionTyped(const QString& text);
 QString ExtensionLeft(const QString& text);
+
+} // namespace parties

@@ -3,6 +3,8 @@
 #include "frmGrupo.h"
 #include "frmSegurados.h"
 
+namespace parties {
+
 void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner) {
     frmSegurados w;
     w.sTipoAverba = kind;
@@ -13,3 +15,5 @@ void ShowGroupBrowser(QWidget* owner) {
     frmGrupo w;
     w.ShowModal(owner);
 }
+
+} // namespace parties

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace parties {
+
 // The kinds of the insured-party browser (its sTipoAverba).
 inline const char* const kKindNational = "nacional";
 inline const char* const kKindBrokers = "internacionalDESP";
@@ -16,3 +18,5 @@ inline const char* const kKindTomador = "Tomador";
 void ShowInsuredPartyBrowser(const QString& kind, QWidget* owner);
 // Shows the group browser modally above the owner.
 void ShowGroupBrowser(QWidget* owner);
+
+} // namespace parties

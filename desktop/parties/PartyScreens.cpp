@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace parties {
+
 using browser::EditAlteracao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -193,3 +195,5 @@ void AddPartyScreens() {
         return SaveReportScreen(request, folder, "rpt_Segurados");
     });
 }
+
+} // namespace parties

@@ -13,6 +13,8 @@
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
 
+namespace parties {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SharedRecordset;
@@ -45,3 +47,5 @@ void PlugPartyWindows() {
     RegisterInsuredReport([]() -> db::Connection& { return MainConnection; });
     AddPartyScreens();
 }
+
+} // namespace parties

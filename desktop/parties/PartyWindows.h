@@ -7,6 +7,9 @@
 #include "PartyBrowsers.h"
 
 class QWidget;
+
+namespace parties {
+
 class frmSegurados;
 // Shows the policy-holder rule editor modally above the "Tomador" browser: a new rule
 // (EditMode Inclusão), or the rule in force the browser put in SharedRecordset; nothing
@@ -21,3 +24,5 @@ void AddPartyScreens();
 // Plugs the openers into the main window's entries and adds the windows' rows to the
 // screens table.
 void PlugPartyWindows();
+
+} // namespace parties

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+namespace parties {
+
 using browser::SqlStatement;
 
 QString TomadorFieldCode(const QString& entry) {
@@ -176,3 +178,5 @@ QString StipulationCellText(int column, const platform::Value& value) {
     }
     return dt.toString(date ? "dd/MM/yyyy" : "HH:mm:ss");
 }
+
+} // namespace parties

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace parties {
+
 // ---- Policy-holder field rules (TabTomador). ----
 
 // The field code of a "Campo da Averbação" entry: "Serie" AV_SERIE, "Filial" AV_FILIAL,
@@ -78,3 +80,5 @@ QString StipulationUpdateSql(const QString& mailbox, const QString& company, con
 // The text of the list's column (1 to 13) for its value: dates dd/mm/yyyy (also from their
 // stored text yyyy-mm-dd), times hh:mm:ss, the branches flag "SIM"/"NAO", a null empty.
 QString StipulationCellText(int column, const platform::Value& value);
+
+} // namespace parties

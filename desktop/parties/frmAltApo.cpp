@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace parties {
+
 using platform::MaskedEdit;
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -495,3 +497,5 @@ void PlugPolicyEntries()
         });
     }
 }
+
+} // namespace parties

@@ -20,10 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QFrame;
-
 namespace platform {
 class MaskedEdit;
 }
+
+namespace parties {
 
 class frmAltApo : public platform::Form {
     Q_OBJECT
@@ -114,3 +115,5 @@ void PlugPolicyEntries();
 // What the program plugs in: the entries above and the editor's rows of the screenshot
 // table (MervanWin --screens).
 void PlugPolicyWindows();
+
+} // namespace parties

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+namespace parties {
+
 using platform::MsgBoxRequest;
 using platform::MsgIcon;
 using platform::Value;
@@ -542,3 +544,5 @@ void WriteExpiryRows(db::Connection& cn, const QString& key, const QList<ListRow
 }
 
 } // namespace policy
+
+} // namespace parties

@@ -15,6 +15,8 @@
 #include <array>
 #include <optional>
 
+namespace parties {
+
 namespace policy {
 
 // ---- Lines of insurance (PolicyLine). ----
@@ -192,3 +194,5 @@ inline const QString kExpiryTemplate = QStringLiteral("MERVANAPOLVENCTA.rpt");
 void WriteExpiryRows(db::Connection& cn, const QString& key, const QList<ListRow>& rows);
 
 } // namespace policy
+
+} // namespace parties

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+namespace parties {
+
 using platform::Value;
 
 namespace {
@@ -92,3 +94,5 @@ void PlugPolicyWindows()
         {"MERVANAPOLVENCTA", [](const QString& f) { return ExpiryReport(f); }},
     });
 }
+
+} // namespace parties

@@ -14,6 +14,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+namespace parties {
+
 using browser::SelectedKey;
 using browser::SharedRecordset;
 using browser::SqlStatement;
@@ -218,3 +220,5 @@ void frmCadEstipulacaoAtz::cmdGravar_Click() {
     MsgBox("Dados cadastrados com sucesso no banco de dados", platform::MsgButtons::OK, platform::MsgIcon::Information);
     RefreshStipulationList();
 }
+
+} // namespace parties

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace parties {
+
 class frmCadEstipulacaoAtz : public platform::Form {
     Q_OBJECT
 public:
@@ -51,3 +53,5 @@ private:
     QString mailbox_;
     QString company_;
 };
+
+} // namespace parties

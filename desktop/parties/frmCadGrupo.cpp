@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QStyle>
 
+namespace parties {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -176,3 +178,5 @@ void frmCadGrupo::cmdGravar_Click() {
     MsgBox("Dados do grupo gravado");
     Unload();
 }
+
+} // namespace parties

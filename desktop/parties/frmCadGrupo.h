@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace parties {
+
 class frmCadGrupo : public platform::Form {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+} // namespace parties

@@ -16,6 +16,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+namespace parties {
+
 using browser::SelectedKey;
 using browser::SharedRecordset;
 
@@ -276,3 +278,5 @@ void frmCadSeg::cmdVoltar_Click() {
     }
     Unload();
 }
+
+} // namespace parties

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace parties {
+
 class frmSegurados;
 
 class frmCadSeg : public platform::Form {
@@ -46,3 +48,5 @@ protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace parties

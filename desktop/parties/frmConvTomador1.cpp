@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace parties {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SharedRecordset;
@@ -119,3 +121,5 @@ void frmConvTomador1::cmdVoltar_Click() {
     if (browser != nullptr) browser->bAlimComp = true;
     Unload();
 }
+
+} // namespace parties

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace parties {
+
 class frmSegurados;
 
 class frmConvTomador1 : public platform::Form {
@@ -38,3 +40,5 @@ protected:
 private:
     QString field_;
 };
+
+} // namespace parties

@@ -9,6 +9,8 @@
 #include "ProgramState.h"
 #include "Screen.h"
 
+namespace parties {
+
 using browser::BrowserTable;
 using browser::GridBrowser;
 using browser::SharedRecordset;
@@ -62,3 +64,5 @@ bool frmGrupo::DeleteRow() {
     }
     return true;
 }
+
+} // namespace parties

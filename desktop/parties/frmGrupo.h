@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace parties {
+
 class frmGrupo : public browser::GridBrowser {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ protected:
     void ShowEditor() override;
     bool DeleteRow() override;
 };
+
+} // namespace parties

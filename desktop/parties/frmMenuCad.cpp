@@ -5,6 +5,7 @@
 #include "PartyBrowsers.h"
 #include "Screen.h"
 
+namespace parties {
 
 BevelButton::BevelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setMouseTracking(true);
@@ -70,3 +71,5 @@ void ShowRegistryMenu(QWidget* owner) {
     frmMenuCad menu;
     menu.ShowModal(owner);
 }
+
+} // namespace parties

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace parties {
+
 // A flat command button whose bevel width raises it (0 flat, 2 raised).
 class BevelButton : public QPushButton {
     Q_OBJECT
@@ -62,3 +64,5 @@ protected:
 
 // Shows the registry menu modally above its owner; returns when "Sair" closed it.
 void ShowRegistryMenu(QWidget* owner);
+
+} // namespace parties

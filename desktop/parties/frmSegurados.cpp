@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QStyle>
 
+namespace parties {
+
 using browser::BrowserTable;
 using browser::EditConsulta;
 using browser::EditInclusao;
@@ -194,3 +196,5 @@ void frmSegurados::PrintReport() {
     }
     platform::SetScreenMousePointer(platform::vbDefault);
 }
+
+} // namespace parties

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace parties {
+
 class frmSegurados : public browser::GridBrowser {
     Q_OBJECT
 public:
@@ -60,3 +62,5 @@ private:
     void PrintReport();
     QString RowText(int col) const;
 };
+
+} // namespace parties

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QStyle>
 
+namespace parties {
+
 using browser::EditInclusao;
 using browser::EditMode;
 using browser::SelectedKey;
@@ -171,3 +173,5 @@ void frmUsuSeg::cmdBot_Click(int index) {
     else
         Unload();
 }
+
+} // namespace parties

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+namespace parties {
+
 class frmUsuSeg : public platform::Form {
     Q_OBJECT
 public:
@@ -36,3 +38,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+} // namespace parties

@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using parties::PlugPartyWindows;
+using parties::PlugPolicyWindows;
+
 using operations::PlugOperationWindows;
 
 using schedules::PlugCarrierScheduleWindows;

@@ -3,6 +3,15 @@
 #include "PartiesFixture.h"
 #include "TwoWorkstations.h"
 
+using parties::CandidateStatement;
+using parties::DeleteGroup;
+using parties::GroupParty;
+using parties::GroupSaveRefusal;
+using parties::GroupSaveResult;
+using parties::MemberStatement;
+using parties::SaveGroup;
+using parties::TextColumnWidth;
+
 using browser::SqlStatement;
 
 using platform::Value;

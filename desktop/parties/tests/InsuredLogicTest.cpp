@@ -13,6 +13,21 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+using parties::DeleteInsuredParty;
+using parties::DeleteTomadorRule;
+using parties::ExtensionLeft;
+using parties::ExtensionTyped;
+using parties::InsuredEdit;
+using parties::InsuredEditRefusals;
+using parties::InsuredPartyExists;
+using parties::InsuredReportFormula;
+using parties::InsuredSave;
+using parties::InsuredUpdateStatement;
+using parties::RegisterInsuredReport;
+using parties::RegisterPolicyExpiryReport;
+using parties::SaveInsuredEdit;
+using parties::kInsuredReportName;
+
 using browser::SqlStatement;
 
 using platform::Value;
@@ -216,7 +231,7 @@ TEST_P(InsuredLogicTest, TheRegistryReportsKeepTheirTextsApart) {
     const QDate end(2027, 1, 13);
     QStringList columns{"ve_usu_maquina", "ve_fantasia", "ve_cgc", "ve_cxpostal"};
     QList<Value> values{"BASECAIXA01", "FANTASIA LONGA1", "099999999000199", "49999999"};
-    for (const policy::LineDef& l : policy::Lines()) {
+    for (const parties::policy::LineDef& l : parties::policy::Lines()) {
         columns << l.workNumber << l.workStart << l.workEnd;
         values << "999999999999999" << end.addYears(-1) << end;
     }
@@ -231,7 +246,7 @@ TEST_P(InsuredLogicTest, TheRegistryReportsKeepTheirTextsApart) {
         QStringList whole;
     } cases[] = {
         {kInsuredReportName, "", {"099999999000199", "49999999"}},
-        {policy::kExpiryTemplate, "{tmp_apol_vencidas.ve_usu_maquina} ='BASECAIXA01'",
+        {parties::policy::kExpiryTemplate, "{tmp_apol_vencidas.ve_usu_maquina} ='BASECAIXA01'",
          {"099999999000199", "999999999999999", "13/01/2027"}},
     };
     for (const auto& c : cases) {

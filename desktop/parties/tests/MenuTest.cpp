@@ -9,6 +9,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using parties::BevelButton;
+using parties::frmMenuCad;
+
 namespace {
 
 class MenuTest : public ::testing::Test {

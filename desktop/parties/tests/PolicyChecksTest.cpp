@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace policy;
+using namespace parties::policy;
 using platform::Value;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "frmAltApoLogic.h"
 #include "TwoWorkstations.h"
 
-using namespace policy;
+using namespace parties::policy;
 using platform::Value;
 namespace ps = schema::policy_status;
 

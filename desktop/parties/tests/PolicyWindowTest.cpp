@@ -23,7 +23,11 @@ using platform::MaskedEdit;
 #include <QTest>
 #include <QTimer>
 
-using namespace policy;
+using parties::PlugPolicyEntries;
+using parties::RegisterPolicyExpiryReport;
+using parties::frmAltApo;
+
+using namespace parties::policy;
 using platform::Value;
 namespace ps = schema::policy_status;
 

@@ -14,6 +14,15 @@
 
 #include <QTest>
 
+using parties::CheckTomadorRule;
+using parties::GroupParty;
+using parties::SaveRights;
+using parties::ShowTomadorEditor;
+using parties::TomadorCheck;
+using parties::frmConvTomador1;
+using parties::frmSegurados;
+using parties::frmUsuSeg;
+
 using browser::EditAlteracao;
 using browser::EditInclusao;
 using browser::EditMode;

@@ -12,6 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
+using parties::CheckStipulation;
+using parties::StipulationCellText;
+using parties::StipulationEntry;
+using parties::frmCadEstipulacaoAtz;
+using parties::frmCadSeg;
+
 using browser::SelectedKey;
 using browser::SharedRecordset;
 

@@ -18,6 +18,14 @@
 #include <QTest>
 #include <QTimer>
 
+using parties::PlugPartyWindows;
+using parties::frmCadGrupo;
+using parties::frmCadSeg;
+using parties::frmGrupo;
+using parties::frmMenuCad;
+using parties::frmSegurados;
+using parties::frmUsuSeg;
+
 using browser::EditAlteracao;
 using browser::EditConsulta;
 using browser::EditInclusao;

@@ -15,6 +15,12 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
+using reports::DeleteDocuments;
+using reports::DocumentCleanup;
+using reports::QueryRiskSummary;
+using reports::RiskSummary;
+using reports::RiskSummarySql;
+
 namespace {
 
 const QDate kFirstDay(2025, 1, 1);

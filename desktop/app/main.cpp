@@ -10,6 +10,9 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using reports::PlugExportWindows;
+using reports::PlugReportWindows;
+
 using parties::PlugPartyWindows;
 using parties::PlugPolicyWindows;
 

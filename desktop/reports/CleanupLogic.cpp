@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace reports {
+
 namespace {
 
 struct Statement {
@@ -68,3 +70,5 @@ QString DeleteParty(db::Connection& cn, const QString& user, const InsuredParty&
                                  {"delete from segurados where sg_cgc_averbacao = ? and sg_cxpostal = ?", key},
                                  AuditRow(user, PartyCleanupText(PartyEntry(party)), now)});
 }
+
+} // namespace reports

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace reports {
+
 struct DocumentCleanup {
     QDate from;
     QDate to;              // both days included
@@ -30,3 +32,5 @@ QString DeleteDocuments(db::Connection& cn, const QString& user, const DocumentC
 // Deletes the party's documents of averbacao and averbacao2 and its segurados rows, and
 // writes the audit row. "" on success.
 QString DeleteParty(db::Connection& cn, const QString& user, const InsuredParty& party, const QDateTime& now);
+
+} // namespace reports

@@ -7,13 +7,13 @@
 #include <QHash>
 #include <QRegularExpression>
 
+namespace reports {
+
 using platform::ReportColumn;
 using platform::ReportLayout;
 using platform::ReportRequest;
 using platform::ReportRows;
 using platform::Value;
-
-namespace reports {
 
 namespace {
 

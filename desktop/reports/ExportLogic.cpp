@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace reports {
+
 namespace {
 
 QString Text(const platform::Value& v) { return v.IsNull() ? QString() : v.ToString(); }
@@ -113,3 +115,5 @@ QString DbSetupProgram(const QString& selectedConverter) {
 QString DbSetupFailure(const QString& program, long number, const QString& text) {
     return "Erro ao tentar executar o programa:" + program + ". Erro:" + QString::number(number) + "/" + text;
 }
+
+} // namespace reports

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace reports {
+
 // PA_DIR_RECEBE (with "/" as it is stored) and PA_CNV of the parameters row; "" for none.
 struct ExportSettings {
     QString folder;
@@ -95,3 +97,5 @@ QString BlankShifting(QString text);
 QString DbSetupProgram(const QString& selectedConverter);
 // "Erro ao tentar executar o programa:<name>. Erro:<number>/<text>".
 QString DbSetupFailure(const QString& program, long number, const QString& text);
+
+} // namespace reports

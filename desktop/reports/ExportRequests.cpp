@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace reports {
+
 namespace {
 
 QString Stamp(const platform::Value& v) {
@@ -90,3 +92,5 @@ int FindRequest(const QList<QStringList>& rows, int column, const QString& text,
     }
     return 0;
 }
+
+} // namespace reports

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace reports {
+
 enum class RequestFilter { All, Processed, NotProcessed };
 
 // The twelve headers, and the five a search may take (columns 1 to 5).
@@ -38,3 +40,5 @@ RequestsOutcome LoadExportRequests(db::Connection& cn, RequestFilter filter, con
 int FindRequest(const QList<QStringList>& rows, int column, const QString& text, int lastFound);
 // The column a search column's name stands for (1 to 5); 0 for any other text.
 int SearchColumnOf(const QString& name);
+
+} // namespace reports

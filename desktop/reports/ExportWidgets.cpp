@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QWidget>
 
+namespace reports {
+
 void RunUnderWaitPanel(QWidget* window, QLabel* panel, const QString& program, const QStringList& arguments) {
     struct Restore {
         QWidget* window;
@@ -151,3 +153,5 @@ void ShowRefusal(const QString& text, ExportFocus focus, platform::MaskedEdit* s
     box->setFocus();
     box->selectAll();
 }
+
+} // namespace reports

@@ -15,10 +15,13 @@ class QLabel;
 class QListWidget;
 class QRadioButton;
 class QWidget;
+namespace platform { class MaskedEdit; }
+
+namespace reports {
+
 struct ExportLists;
 enum class ExportFocus;
 enum class PartyChoice;
-namespace platform { class MaskedEdit; }
 
 void RunUnderWaitPanel(QWidget* window, QLabel* panel, const QString& program, const QStringList& arguments);
 // A wait panel: a bold label with a raised frame, hidden.
@@ -65,3 +68,5 @@ PartyOptions MakePartyOptions(QWidget* parent);
 
 // Shows a refusal and gives the focus to the date box it names, its text selected.
 void ShowRefusal(const QString& text, ExportFocus focus, platform::MaskedEdit* start, platform::MaskedEdit* end);
+
+} // namespace reports

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace reports {
+
 namespace {
 
 const QChar kExportRight = QChar(char(schema::UserRight::Export));
@@ -177,3 +179,5 @@ void PlugExportWindows() {
          }},
     });
 }
+
+} // namespace reports

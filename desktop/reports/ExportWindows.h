@@ -1,9 +1,12 @@
 #pragma once
+
+class QWidget;
+
+namespace reports {
+
 // What the export windows plug into MervanWin: the endorsement browser's side windows
 // (export, risk-management export, clean-up; the two exports only for a user with the
 // right "I"), the export window's request query, and the rows of the screens table.
-
-class QWidget;
 
 // Plugs the windows in (once is enough; again changes nothing).
 void PlugExportWindows();
@@ -13,3 +16,5 @@ void ShowExportWindow(QWidget* owner);
 void ShowRiskExportWindow(QWidget* owner);
 void ShowCleanupWindow(QWidget* owner);
 void ShowRequestQuery(QWidget* owner);
+
+} // namespace reports

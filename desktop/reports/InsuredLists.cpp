@@ -3,6 +3,8 @@
 #include "FuncUtils.h"
 #include "UserRights.h"
 
+namespace reports {
+
 namespace {
 
 QString Text(const platform::Value& v) { return v.IsNull() ? QString() : v.ToString(); }
@@ -41,3 +43,5 @@ QList<InsuredGroup> VisibleGroups(db::Connection& cn, const QString& user, const
 }
 
 QString PartyEntry(const InsuredParty& party) { return FixedWidth(party.name, 15) + "-" + party.mailbox; }
+
+} // namespace reports

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+namespace reports {
+
 struct InsuredParty {
     QString name;      // sg_fantasia ("" for no value)
     QString mailbox;   // sg_cxpostal
@@ -34,3 +36,5 @@ QList<InsuredGroup> VisibleGroups(db::Connection& cn, const QString& user, const
 // A party as the lists show it in a fixed-pitch font: the trade name in exactly 15
 // characters (blanks for a party without one), "-" and the mailbox id.
 QString PartyEntry(const InsuredParty& party);
+
+} // namespace reports

@@ -10,11 +10,11 @@
 #include <QCoreApplication>
 #include <QDate>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
-
-namespace reports {
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "SummaryReports.h"
 #include "frmAvRel2.h"
 
+namespace reports {
+
 namespace {
 
 void OpenReportWindow(QWidget* owner) {
@@ -175,3 +177,5 @@ void PlugReportWindows() {
         {"relatorio_resumo_repetidos", [](const QString& f) { return SummaryPicture(f, "relatorio_resumo_repetidos", false); }},
     });
 }
+
+} // namespace reports

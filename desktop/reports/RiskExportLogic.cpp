@@ -5,6 +5,8 @@
 #include "Regional.h"
 #include "UserRights.h"
 
+namespace reports {
+
 namespace {
 
 QString Text(const platform::Value& v) { return v.IsNull() ? QString() : v.ToString(); }
@@ -111,3 +113,5 @@ QList<RiskPartyRow> RowsOfDay(const RiskSummary& summary, const QDate& day) {
         if (r.day == day) rows.append(r);
     return rows;
 }
+
+} // namespace reports

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+namespace reports {
+
 inline const char* const kRiskConverter = "P_CnvTarvine.exe";
 
 struct RiskChoices {
@@ -71,3 +73,5 @@ QString RiskDayText(const QDate& day);
 QString MaskedCnpj(const QString& company);
 // The insured grid's rows of one day.
 QList<RiskPartyRow> RowsOfDay(const RiskSummary& summary, const QDate& day);
+
+} // namespace reports

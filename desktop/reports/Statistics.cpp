@@ -7,12 +7,12 @@
 
 #include <QStringList>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::Value;
-
-namespace reports {
 
 namespace {
 

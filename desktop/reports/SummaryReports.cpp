@@ -18,10 +18,11 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::Value;
 
-namespace reports {
 
 namespace {
 

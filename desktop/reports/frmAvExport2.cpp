@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -279,3 +281,4 @@ void frmAvExport2::ssConsulta_Click() {
     if (RequestQueryOpener()) RequestQueryOpener()(this);
 }
 
+} // namespace reports

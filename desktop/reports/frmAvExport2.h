@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <functional>
 
+namespace reports {
+
 class frmAvExport2 : public platform::Form {
     Q_OBJECT
 public:
@@ -86,3 +88,5 @@ private:
     ExportLists lists_;
     PartyOptions options_;
 };
+
+} // namespace reports

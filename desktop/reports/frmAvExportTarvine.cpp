@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace reports {
+
 using platform::MsgBox;
 
 namespace {
@@ -279,3 +281,4 @@ void frmAvExportTarvine::Command1_Click() {
     if (const auto path = platform::PickFolder(this, QString(), txDest->text())) txDest->setText(*path);
 }
 
+} // namespace reports

@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace reports {
+
 class frmAvExportTarvine : public platform::Form {
     Q_OBJECT
 public:
@@ -75,3 +77,5 @@ private:
     PartyOptions options_;
     RiskSummary summary_;
 };
+
+} // namespace reports

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -200,3 +202,5 @@ void frmAvLimpeza2::cmdLimpaSegurado_Click() {
     if (!failure.isEmpty()) MsgBox(failure);
     else MsgBox("Registros deletados .", MsgButtons::OK, MsgIcon::None, "Aviso");
 }
+
+} // namespace reports

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace reports {
+
 class frmAvLimpeza2 : public platform::Form {
     Q_OBJECT
 public:
@@ -50,3 +52,5 @@ private:
     bool blankEntry_ = false;
     bool refused_ = false;
 };
+
+} // namespace reports

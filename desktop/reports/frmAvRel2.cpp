@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QStyle>
 
+namespace reports {
+
 using platform::MsgBox;
 using platform::SetGeometryTwips;
 
@@ -501,3 +503,5 @@ void frmAvRel2::cmdPrint_Click() {
 void frmAvRel2::cmdCancela_Click() {
     Trapped([this] { Unload(); });
 }
+
+} // namespace reports

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace reports {
+
 class frmAvRel2 : public platform::Form {
     Q_OBJECT
 public:
@@ -107,3 +109,5 @@ private:
 
     QDate today_;
 };
+
+} // namespace reports

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace reports {
+
 using platform::MsgBox;
 
 frmConsultaExportacao::frmConsultaExportacao(QWidget* parent) : platform::Form(parent) {
@@ -89,7 +91,7 @@ void frmConsultaExportacao::LoadExportRequests() {
                                                        : RequestFilter::All;
     rows_.clear();
     try {
-        const RequestsOutcome out = ::LoadExportRequests(MainConnection, filter, today_, CurrentUser, InsuredRestriction);
+        const RequestsOutcome out = reports::LoadExportRequests(MainConnection, filter, today_, CurrentUser, InsuredRestriction);
         if (!out.message.isEmpty()) MsgBox(out.message);
         rows_ = out.rows;
     } catch (const std::exception& e) {
@@ -126,3 +128,5 @@ void frmConsultaExportacao::btnProximo_Click() {
     QApplication::restoreOverrideCursor();
     if (found == 0) MsgBox(QString::fromUtf8("Registro não encontrado."));
 }
+
+} // namespace reports

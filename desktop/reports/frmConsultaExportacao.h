@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace reports {
+
 class frmConsultaExportacao : public platform::Form {
     Q_OBJECT
 public:
@@ -44,3 +46,5 @@ private:
     QList<QStringList> rows_;
     int lastFoundRow_ = 0;
 };
+
+} // namespace reports

@@ -24,6 +24,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using reports::PlugExportWindows;
+using reports::PlugReportWindows;
+
 using parties::PlugPartyWindows;
 using parties::PlugPolicyWindows;
 

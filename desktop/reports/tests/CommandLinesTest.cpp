@@ -8,6 +8,19 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using reports::DateCriterion;
+using reports::DbSetupProgram;
+using reports::ExportChoices;
+using reports::ExportFocus;
+using reports::ExportLists;
+using reports::ExportPlan;
+using reports::MaskedCnpj;
+using reports::PartyChoice;
+using reports::PlanExport;
+using reports::PlanRiskExport;
+using reports::RiskChoices;
+using reports::SixDigitConverter;
+
 namespace {
 
 const QString T = "\t";

@@ -9,6 +9,29 @@
 #include "RiskExportLogic.h"
 #include "ReportsFixture.h"
 
+using reports::DeleteDocuments;
+using reports::DeleteParty;
+using reports::DocumentCleanup;
+using reports::ExportSettings;
+using reports::FindRequest;
+using reports::InsuredGroup;
+using reports::InsuredParty;
+using reports::LastExportText;
+using reports::LoadExportRequests;
+using reports::LoadExportSettings;
+using reports::PartyEntry;
+using reports::QueryRiskSummary;
+using reports::RequestFilter;
+using reports::RequestsOutcome;
+using reports::RiskPartyRow;
+using reports::RiskSummary;
+using reports::RowsOfDay;
+using reports::SaveExportSettings;
+using reports::SearchColumnOf;
+using reports::SplitRequestArgument;
+using reports::VisibleGroups;
+using reports::VisibleParties;
+
 using namespace reportstest;
 using platform::Value;
 

@@ -10,6 +10,9 @@
 
 #include <QTimer>
 
+using reports::PlugReportWindows;
+using reports::frmAvRel2;
+
 namespace {
 
 class ReportPlug : public ReportRunTest {};

@@ -13,6 +13,8 @@
 
 #include "Clicks.h"
 
+using reports::frmAvRel2;
+
 namespace {
 
 using reports::DefaultPeriod;

@@ -19,6 +19,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+using reports::ExportSettings;
+using reports::LoadExportSettings;
+using reports::PlugExportWindows;
+using reports::SaveExportSettings;
+using reports::frmAvExport2;
+using reports::frmAvExportTarvine;
+using reports::frmAvLimpeza2;
+using reports::frmConsultaExportacao;
+
 using namespace reportstest;
 using platform::Value;
 

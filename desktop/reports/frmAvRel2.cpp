@@ -1,5 +1,6 @@
 #include "frmAvRel2.h"
 
+#include "Clock.h"
 #include "ControlEvents.h"
 #include "EndorsementReports.h"
 #include "Globals.h"
@@ -475,7 +476,7 @@ void frmAvRel2::cmdPrint_Click() {
     cx.kind = CurrentDbKind();
     cx.limited = schema::UserRestricted(InsuredRestriction, CurrentUser);
     cx.user = CurrentUser;
-    cx.now = QDateTime::currentDateTime();
+    cx.now = platform::Now();
     cx.programFolder = platform::AppFolder();
     cx.dataSource = DataSourceName;
     cx.dbUser = DbUser;

@@ -42,14 +42,12 @@ QString NumberToMonth(const QString& number) {
     return Names().at(n - 1);
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int DaysInMonth(const QString& monthName, int year) {
     const QString n = MonthToNumber(monthName);
     if (n.isEmpty()) return 0;
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int m = n.toInt();
-    return m == 2 && IsLeapYear(year) ? 29 : days[m - 1];
+    return m == 2 && QDate::isLeapYear(year) ? 29 : days[m - 1];
 }
 
 int WeekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; }

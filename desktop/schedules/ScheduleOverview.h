@@ -18,7 +18,6 @@ namespace schedules {
 QString MonthToNumber(const QString& name);
 QString NumberToMonth(const QString& number);
 QStringList MonthNames();
-bool IsLeapYear(int year);
 // 28 to 31; 0 for a text that is no month name.
 int DaysInMonth(const QString& monthName, int year);
 // Sunday 1 to Saturday 7.

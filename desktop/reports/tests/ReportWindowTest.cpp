@@ -193,9 +193,14 @@ TEST_P(ReportWindow, ImprimirPrintsAfterThePeriodCheckAndCancelarCloses) {
     EXPECT_TRUE(recorded.Runs().isEmpty());
     w->txtDataInicial->setText("01/12/2026");
     boxes_.Clear();
-    testsupport::Click(w->cmdPrint);
+    {
+        testsupport::ClockScope clock(QDateTime(QDate(2027, 1, 15), QTime(9, 7, 3)));
+        testsupport::Click(w->cmdPrint);
+    }
     EXPECT_EQ(boxes_.Texts(), QStringList{});
-    EXPECT_EQ(recorded.Runs().size(), 1);
+    ASSERT_EQ(recorded.Runs().size(), 1);
+    EXPECT_TRUE(recorded.Runs()[0].formulas.contains("Hora = '15/01/27-09:07'"))  // the suite's clock
+        << recorded.Runs()[0].formulas.join('\n').toStdString();
     testsupport::Click(w->cmdCancela);
     EXPECT_FALSE(w->isVisible());
 }

@@ -5,12 +5,11 @@
 // gone, finishes the transfer and reports it once.
 #include "JexFixture.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -82,8 +81,7 @@ protected:
         service_.Faults({{"throttle", "40000"}});
         std::unique_ptr<QProcess> p(Start());
         const QString part = PathOf("INBOX/.R.ZIP.part");
-        for (QDeadlineTimer t(20000); !QFileInfo::exists(part) && !t.hasExpired();) QThread::msleep(20);
-        EXPECT_TRUE(QFileInfo::exists(part));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(part); }, 20000));
         return p;
     }
 

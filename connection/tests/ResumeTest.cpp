@@ -5,11 +5,10 @@
 #include "WindowTitles.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QThread>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -29,13 +28,7 @@ qint64 ResumedAt(const QStringList& net) {
 }
 
 // Waits for the condition, at most ten seconds.
-bool WaitFor(const std::function<bool()>& condition) {
-    for (QDeadlineTimer t(10000); !condition();) {
-        if (t.hasExpired()) return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
 
 int DataLines(const QStringList& report) {
     int n = 0;

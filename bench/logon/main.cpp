@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <map>
 
+using mainwin::MarkEarlyInsuredParties;
+using mainwin::ResetProgramState;
+using mainwin::RunFirstActivation;
+
 using bench::Median;
 
 namespace {
@@ -69,16 +73,16 @@ double LogOn(std::map<std::string, std::vector<double>>& times)
         if (!OpenDatabase()) throw std::runtime_error("OpenDatabase failed");
     });
     step("UpgradeSchema", [&] { schema::UpgradeSchema(MainConnection); });
-    step("users (step 2)", [&] { logonsteps::EnsureUsers(&message); });
+    step("users (step 2)", [&] { mainwin::logonsteps::EnsureUsers(&message); });
     step("user check (step 3)", [&] {
-        if (!logonsteps::CheckUser({"USER500", "senha"}, &message)) throw std::runtime_error("refused");
+        if (!mainwin::logonsteps::CheckUser({"USER500", "senha"}, &message)) throw std::runtime_error("refused");
     });
-    step("admin destination", [&] { logonsteps::EnsureAdminDestination(); });
+    step("admin destination", [&] { mainwin::logonsteps::EnsureAdminDestination(); });
     step("received SQL", [&] { RunReceivedSql(none); });
-    step("version", [&] { logonsteps::RecordVersion(); });
-    step("placeholders", [&] { logonsteps::DropPlaceholderParties(); });
-    step("parameters row", [&] { logonsteps::ReadParameters(&message); });
-    step("risk exports", [&] { logonsteps::ReadRiskExports(); });
+    step("version", [&] { mainwin::logonsteps::RecordVersion(); });
+    step("placeholders", [&] { mainwin::logonsteps::DropPlaceholderParties(); });
+    step("parameters row", [&] { mainwin::logonsteps::ReadParameters(&message); });
+    step("risk exports", [&] { mainwin::logonsteps::ReadRiskExports(); });
     step("early parties", [&] { MarkEarlyInsuredParties(); });
     step("first activation", [&] { RunFirstActivation(); });
     const double ms = whole.nsecsElapsed() / 1e6;

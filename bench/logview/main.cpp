@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using mainwin::Logviewfrm;
+
 namespace {
 
 // A log as the scheduler writes it: pages of 60 lines with a header and a form feed,

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+using mainwin::UserRights;
+
 using operations::PickerMember;
 using operations::TwoGridPicker;
 using operations::frmProgEnvioAtz;

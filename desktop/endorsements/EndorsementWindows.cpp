@@ -13,6 +13,10 @@
 
 #include <functional>
 
+using mainwin::AddScreens;
+using mainwin::PlugEntry;
+using mainwin::SaveScreen;
+
 namespace {
 
 // The pictures' insured parties, dispatchers and importers. The file database has no
@@ -272,7 +276,7 @@ void ShowSegCnx(QWidget* owner) {
 }
 
 void PlugEndorsementWindows() {
-    PlugEntry(entrykey::kPartyConnections, ShowSegCnx);
+    PlugEntry(mainwin::entrykey::kPartyConnections, ShowSegCnx);
     PlugEndorsementSearch();
     // The search opens the grid window above itself, modally, without an owner.
     SetResultWindowOpener([](frmProcura&) {

@@ -23,6 +23,11 @@
 #include <atomic>
 #include <mutex>
 
+using mainwin::MainWindow;
+using mainwin::NotAuthorisedMessage;
+using mainwin::UserRights;
+using mainwin::frmPrincipal;
+
 using browser::GridBrowser;
 
 using platform::Grid;

@@ -15,6 +15,12 @@
 
 #include <QStyle>
 
+using mainwin::InsuredRestriction;
+using mainwin::NotAuthorisedMessage;
+using mainwin::PlugEntry;
+using mainwin::RiskExportsPresent;
+using mainwin::UserRights;
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -433,7 +439,7 @@ void frmProcura::cmd_sair_Click() {
 }
 
 void PlugEndorsementSearch() {
-    PlugEntry(entrykey::kEndorsements, [](QWidget* owner) {
+    PlugEntry(mainwin::entrykey::kEndorsements, [](QWidget* owner) {
         frmProcura w;
         w.ShowModal(owner);
     });

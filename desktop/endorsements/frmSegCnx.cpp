@@ -14,6 +14,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using mainwin::InsuredRestriction;
+using mainwin::LocalComputerName;
+using mainwin::MainWindow;
+using mainwin::frmPrincipal;
+
 using browser::BrowserTable;
 using browser::EditAlteracao;
 using browser::EditConsulta;

@@ -7,6 +7,8 @@
 #include "frmLogs.h"
 #include "frmSobre.h"
 
+namespace mainwin {
+
 namespace {
 
 template <typename Window>
@@ -28,3 +30,5 @@ void PlugAdminWindows()
     PlugEntry(entrykey::kProperties, OpenPropertiesWindow);
     PlugEntry(entrykey::kAbout, Modal<frmSobre>());
 }
+
+} // namespace mainwin

@@ -6,6 +6,8 @@
 #include "SafeFiles.h"
 #include "Scramble.h"
 
+namespace mainwin {
+
 namespace {
 
 bool HasControl(const QString& text)
@@ -90,3 +92,5 @@ QString ReadMailboxId(db::Connection& cn)
         return {};
     }
 }
+
+} // namespace mainwin

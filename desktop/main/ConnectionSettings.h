@@ -12,6 +12,8 @@
 
 #include <QString>
 
+namespace mainwin {
+
 struct ProxyValues {
     QString server, port, user, password;
 };
@@ -34,3 +36,5 @@ QString ReadConnectionKind(db::Connection& cn);
 void SaveConnectionKind(db::Connection& cn);
 // The installation's mailbox id, unscrambled from pa_cxpostal (empty without a row).
 QString ReadMailboxId(db::Connection& cn);
+
+} // namespace mainwin

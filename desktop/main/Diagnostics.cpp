@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+namespace mainwin {
+
 namespace {
 
 const QString kReportName = QStringLiteral("diagnostico.txt");
@@ -111,3 +113,5 @@ DiagnosticsResult QueueDiagnostics(db::Connection& cn, const QDateTime& now)
         return {false, QString::fromUtf8("Erro na gravação das tabelas! Erro : ") + platform::ErrorText(e) + ".", {}, {}};
     }
 }
+
+} // namespace mainwin

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace mainwin {
+
 struct DiagnosticsResult {
     bool ok = false;
     QString message;    // what to show
@@ -28,3 +30,5 @@ QStringList DiagnosticsFiles(const QDateTime& now);
 QString DiagnosticsReport(db::Connection& cn);
 // Makes the package and queues it in one transaction.
 DiagnosticsResult QueueDiagnostics(db::Connection& cn, const QDateTime& now = QDateTime::currentDateTime());
+
+} // namespace mainwin

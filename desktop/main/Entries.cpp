@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+namespace mainwin {
+
 namespace {
 
 QHash<QString, EntryOpener>& Openers()
@@ -116,3 +118,5 @@ bool OpenEntry(const QString& key, QWidget* owner)
     opener(owner);
     return true;
 }
+
+} // namespace mainwin

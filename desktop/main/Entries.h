@@ -11,6 +11,8 @@
 
 class QWidget;
 
+namespace mainwin {
+
 struct MainEntry {
     QString key;        // toolbar key or menu name
     QString tip;        // tool tip or menu caption
@@ -86,3 +88,5 @@ bool EntryEnabled(const MainEntry& entry);  // visible, plugged and allowed
 // Opens an entry: nothing when no window is plugged in; the refusal when the user lacks
 // its right letter; else its window. True when the window was opened.
 bool OpenEntry(const QString& key, QWidget* owner);
+
+} // namespace mainwin

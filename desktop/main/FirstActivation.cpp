@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace mainwin {
+
 namespace {
 
 // Copies source to target through a temporary file beside the target, renamed over it
@@ -52,3 +54,5 @@ void RunFirstActivation()
     CleanUpReportTemplates();
     ReceivedFolderPath = platform::AppPath("Recebe");
 }
+
+} // namespace mainwin

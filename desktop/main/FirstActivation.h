@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace mainwin {
+
 // Moves every file of the program folder whose name ends in ".rpt" (any letter case) into
 // RPTOLDS under the program folder (made when missing, even with no file to move): a file is deleted only once its
 // copy there is complete, which replaces an older copy of that name. Returns the names
@@ -13,3 +15,5 @@ QStringList CleanUpReportTemplates();
 
 // The three tasks above, in that order; sets ReceivedFolderPath.
 void RunFirstActivation();
+
+} // namespace mainwin

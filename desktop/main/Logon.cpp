@@ -12,6 +12,8 @@
 #include "UserPassword.h"
 #include "UserRights.h"
 
+namespace mainwin {
+
 namespace {
 
 // A SELECT of constants needs a table on Oracle.
@@ -200,3 +202,5 @@ LogonOutcome RunLogon(const LogonInput& input, platform::Progress& progress)
     }
     return {true, QString()};
 }
+
+} // namespace mainwin

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+namespace mainwin {
+
 struct LogonInput {
     QString user;      // as typed
     QString password;  // as typed
@@ -74,3 +76,5 @@ bool ReadParameters(QString* message);
 // Step 9.
 void ReadRiskExports();
 } // namespace logonsteps
+
+} // namespace mainwin

@@ -14,6 +14,8 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 Logviewfrm::Logviewfrm(QWidget* parent) : platform::Form(parent)
 {
     setObjectName("Logviewfrm");
@@ -115,3 +117,5 @@ Logviewfrm* ShowLogView(const QString& path, QWidget* owner, double left, double
     viewer->ShowForm(owner);
     return viewer;
 }
+
+} // namespace mainwin

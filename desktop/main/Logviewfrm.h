@@ -23,6 +23,8 @@
 
 class QPagedPaintDevice;
 
+namespace mainwin {
+
 class Logviewfrm : public platform::Form {
     Q_OBJECT
 public:
@@ -54,3 +56,5 @@ private:
 // Opens the file in a new viewer above owner, placed at left and top (twips), modeless;
 // the viewer frees itself when closed. nullptr when the file could not be loaded.
 Logviewfrm* ShowLogView(const QString& path, QWidget* owner, double left = 2500, double top = 1030);
+
+} // namespace mainwin

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <memory>
 
+namespace mainwin {
+
 int MervanWinMain(int argc, char** argv, const QList<AreaPlug>& areas)
 {
     QApplication app(argc, argv);
@@ -55,3 +57,5 @@ int MervanWinMain(int argc, char** argv, const QList<AreaPlug>& areas)
     });
     return app.exec();
 }
+
+} // namespace mainwin

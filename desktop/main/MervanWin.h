@@ -5,6 +5,8 @@
 
 #include <QList>
 
+namespace mainwin {
+
 // The routines that plug the areas' windows into the main window's entries (and add their
 // rows to the screens table); the program passes them in, since the areas build on this
 // library.
@@ -12,3 +14,5 @@ using AreaPlug = void (*)();
 
 // The program's whole run; its exit code.
 int MervanWinMain(int argc, char** argv, const QList<AreaPlug>& areas = {});
+
+} // namespace mainwin

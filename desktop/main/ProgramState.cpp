@@ -1,5 +1,7 @@
 #include "ProgramState.h"
 
+namespace mainwin {
+
 QString UserRights;
 bool AdminUserFlag = false;
 QString InsuredRestriction;
@@ -29,3 +31,5 @@ void ResetProgramState()
     HelpTopic.clear();
     ResetGlobals();
 }
+
+} // namespace mainwin

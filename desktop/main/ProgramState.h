@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace mainwin {
+
 // The logged-on user's right letters (usuarios.us_perminew).
 extern QString UserRights;
 // True when the name of the successful log-on is exactly "ADMIN"; not changed afterwards.
@@ -43,3 +45,5 @@ extern QString CurrentScheduleCode;
 
 // Everything above, and the foundation's globals, back to their start.
 void ResetProgramState();
+
+} // namespace mainwin

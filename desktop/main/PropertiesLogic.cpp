@@ -3,6 +3,8 @@
 #include "ProgramState.h"
 #include "UserRights.h"
 
+namespace mainwin {
+
 namespace {
 
 bool Ticked(const platform::Value& v) { return v.ToString().trimmed() != QLatin1String("N"); }
@@ -47,3 +49,5 @@ void SaveProperties(db::Connection& cn, const SystemProperties& p)
     StoreProperties(cn, p);
     InsuredRestriction = Flag(p.userSeg);
 }
+
+} // namespace mainwin

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace mainwin {
+
 struct SystemProperties {
     bool averba = true;       // pa_averba: "Mervan com Averbação"
     bool verCxPostal = true;  // pa_vercxpostal: "Verifica caixa postal sempre ao iniciar"
@@ -25,3 +27,5 @@ SystemProperties ReadProperties(db::Connection& cn);
 void StoreProperties(db::Connection& cn, const SystemProperties& p);
 // StoreProperties, then the program's InsuredRestriction.
 void SaveProperties(db::Connection& cn, const SystemProperties& p);
+
+} // namespace mainwin

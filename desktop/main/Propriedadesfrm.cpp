@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 namespace {
 
 void ShowError(const std::exception& e)
@@ -94,3 +96,5 @@ void OpenPropertiesWindow(QWidget* owner)
     Propriedadesfrm w;
     w.ShowModal(owner);
 }
+
+} // namespace mainwin

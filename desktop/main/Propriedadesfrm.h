@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+namespace mainwin {
+
 class Propriedadesfrm : public platform::Form {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ protected:
 
 // Opens the window modally above owner; the refusal instead when the user may not.
 void OpenPropertiesWindow(QWidget* owner);
+
+} // namespace mainwin

@@ -4,6 +4,8 @@
 #include "Parameters.h"
 #include "ProgramState.h"
 
+namespace mainwin {
+
 SchedulerStatusRow ShowSchedulerStatus(db::Connection& cn)
 {
     SchedulerStatusRow s;
@@ -42,3 +44,5 @@ RequestResult RequestConnection(db::Connection& cn, const std::function<bool(con
         return {RequestOutcome::Failed, QString::fromUtf8(cnxmsg::kFailed) + platform::ErrorText(e)};
     }
 }
+
+} // namespace mainwin

@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+namespace mainwin {
+
 struct SchedulerStatusRow {
     bool present = false;     // the parameters row was read
     QString computer;         // pa_ex_sched
@@ -42,3 +44,5 @@ struct RequestResult {
 // and, on yes, pa_cnx_remote_sched gets CurrentUser + "-Computador:" + LocalComputerName.
 // No row or another state: nothing.
 RequestResult RequestConnection(db::Connection& cn, const std::function<bool(const QString&)>& confirm);
+
+} // namespace mainwin

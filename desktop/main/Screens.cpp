@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace mainwin {
+
 namespace {
 
 const QString kScreensPassword = QStringLiteral("telas-mervan");
@@ -295,3 +297,5 @@ int WriteScreens(const QString& folder, const QString& accessScript)
     MainConnection.Close();
     return all ? 0 : 1;
 }
+
+} // namespace mainwin

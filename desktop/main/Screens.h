@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace mainwin {
+
 // One row of the screens table: the picture's name and the routine that shows its window
 // and saves it (true when written).
 struct ScreenRow {
@@ -44,3 +46,5 @@ QStringList ScreenNames();
 // pictures' database is made from the Access-kind script beside the program unless
 // accessScript names another.
 int WriteScreens(const QString& folder, const QString& accessScript = {});
+
+} // namespace mainwin

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 namespace {
 
 InsuredPartiesOpener& Opener()
@@ -207,3 +209,5 @@ void UsuariosFrm::cmdSegurados_Click()
     if (InsuredRestriction != QLatin1String("S")) return;
     if (Opener()) Opener()(this);
 }
+
+} // namespace mainwin

@@ -20,6 +20,8 @@
 #include <array>
 #include <functional>
 
+namespace mainwin {
+
 class UsuariosFrm : public platform::Form {
     Q_OBJECT
 public:
@@ -67,3 +69,5 @@ private:
 // The routine cmdSegurados runs (owner: the users window); empty leaves the button inert.
 using InsuredPartiesOpener = std::function<void(QWidget* owner)>;
 void SetInsuredPartiesOpener(InsuredPartiesOpener opener);
+
+} // namespace mainwin

@@ -3,6 +3,8 @@
 #include "DbError.h"
 #include "UserPassword.h"
 
+namespace mainwin {
+
 QStringList ListUsers(db::Connection& cn)
 {
     QStringList names;
@@ -71,3 +73,5 @@ UserSaveResult DeleteUser(db::Connection& cn, const QString& name)
     cn.ExecuteNonQuery("delete from usuarios where us_usuario = ?", {name});
     return {true, {}};
 }
+
+} // namespace mainwin

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace mainwin {
+
 namespace usermsg {
 inline const char* const kConfirmInsert = "Confirma inclusão do usuario ?";
 inline const char* const kConfirmUpdate = "Confirma alteração do usuario ?";
@@ -51,3 +53,5 @@ UserSaveResult InsertUser(db::Connection& cn, const UserInput& input);
 UserSaveResult UpdateUser(db::Connection& cn, const UserInput& input);
 // "exclusão": the user's usuarios row only.
 UserSaveResult DeleteUser(db::Connection& cn, const QString& name);
+
+} // namespace mainwin

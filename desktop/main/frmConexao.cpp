@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 frmConexao::frmConexao(QWidget* parent) : platform::Form(parent)
 {
     setObjectName("frmConexao");
@@ -91,3 +93,5 @@ void PlugConnectionWindow()
         w.ShowModal(owner);
     });
 }
+
+} // namespace mainwin

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace mainwin {
+
 class frmConexao : public platform::Form {
     Q_OBJECT
 public:
@@ -33,3 +35,5 @@ protected:
 
 // Plugs the window into the main window's connection entry.
 void PlugConnectionWindow();
+
+} // namespace mainwin

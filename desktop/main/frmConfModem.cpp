@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 frmConfModem::frmConfModem(QWidget* parent) : platform::Form(parent)
 {
     setObjectName("frmConfModem");
@@ -100,3 +102,5 @@ void frmConfModem::cmdRetornar_Click()
     WriteJexClientConfig(MailboxId);
     Unload();
 }
+
+} // namespace mainwin

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace mainwin {
+
 class frmConfModem : public platform::Form {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+} // namespace mainwin

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 QString HelpNotFoundText() { return QString::fromUtf8("Ajuda nãolocalizada."); }
 
 QString HelpFileOf(const QString& topic)
@@ -40,3 +42,5 @@ void frmDuvida::Form_Load()
     }
     RichTextBox1->SetText(HelpNotFoundText());
 }
+
+} // namespace mainwin

@@ -12,6 +12,8 @@
 #include "ProgramState.h"  // HelpTopic
 #include "RichTextBox.h"
 
+namespace mainwin {
+
 class frmDuvida : public platform::Form {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ protected:
 QString HelpNotFoundText();
 // The help file of a topic, found in the program folder; empty when there is none.
 QString HelpFileOf(const QString& topic);
+
+} // namespace mainwin

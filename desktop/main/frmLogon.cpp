@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 frmLogon::frmLogon(platform::Progress& progress, QWidget* parent) : platform::Form(parent), progress_(progress)
 {
     setObjectName("frmLogon");
@@ -94,3 +96,5 @@ bool ShowLogonWindow(frmPrincipal* owner)
     logon.ShowModal(owner);
     return logon.Accepted();
 }
+
+} // namespace mainwin

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace mainwin {
+
 class frmLogon : public platform::Form {
     Q_OBJECT
 public:
@@ -43,3 +45,5 @@ private:
 // Shows the log-on window modally above the main window; true once a user logged on.
 class frmPrincipal;
 bool ShowLogonWindow(frmPrincipal* owner);
+
+} // namespace mainwin

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+namespace mainwin {
+
 QString LogFilePath(const QString& name) { return platform::AppPath(QStringLiteral("LOG")) + '/' + name; }
 
 QStringList LogFilesNewestFirst()
@@ -60,3 +62,5 @@ void frmLogs::cmdAbrir_Click()
     if (!item) return;
     ShowLogView(LogFilePath(item->text()), this);
 }
+
+} // namespace mainwin

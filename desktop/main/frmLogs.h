@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace mainwin {
+
 class frmLogs : public platform::Form {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ protected:
 QStringList LogFilesNewestFirst();
 // The path of a file listed there.
 QString LogFilePath(const QString& name);
+
+} // namespace mainwin

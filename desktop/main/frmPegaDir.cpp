@@ -10,6 +10,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 QString DriveNotReadyMessage() { return QString::fromUtf8("O drive não está pronto. Insira o diskete no drive."); }
 
 frmPegaDir::frmPegaDir(QWidget* parent) : platform::Form(parent)
@@ -105,3 +107,5 @@ void UseFolderChooser()
         return ChooseFolder(r.parent, r.title, r.startFolder);
     });
 }
+
+} // namespace mainwin

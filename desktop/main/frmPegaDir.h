@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <optional>
 
+namespace mainwin {
+
 class frmPegaDir : public platform::Form {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ std::optional<QString> ChooseFolder(QWidget* owner, const QString& caption, cons
 // Makes the chooser platform::PickFolder's handler while there is a display (MervanWin's
 // start-up calls it once); without one the window layer's default stays.
 void UseFolderChooser();
+
+} // namespace mainwin

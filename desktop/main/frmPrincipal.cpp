@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 namespace {
 
 QPointer<frmPrincipal> theMainWindow;
@@ -193,3 +195,5 @@ void frmPrincipal::Form_Unload(int& Cancel)
     // Unloading the main window ends the program.
     if (endsProgram_ && qApp) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
+
+} // namespace mainwin

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMenuBar>
 
+namespace mainwin {
+
 class frmPrincipal : public platform::Form {
     Q_OBJECT
 public:
@@ -72,3 +74,5 @@ frmPrincipal* MainWindow();
 
 // The program's title, on the main window and on every box shown without one.
 QString ProgramTitle();
+
+} // namespace mainwin

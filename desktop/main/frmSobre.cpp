@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+namespace mainwin {
+
 AboutValues ReadAboutValues(db::Connection& cn)
 {
     auto rs = cn.Execute("select pa_cliente, pa_serie, pa_versao from parametros");
@@ -65,3 +67,5 @@ void frmSobre::Form_Load()
         platform::MsgBox("Erro: " + platform::ErrorText(e), platform::MsgButtons::OK, platform::MsgIcon::Critical);
     }
 }
+
+} // namespace mainwin

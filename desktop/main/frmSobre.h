@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace mainwin {
+
 struct AboutValues {
     QString client, clientId, version, mailbox;
 };
@@ -30,3 +32,5 @@ public:
 protected:
     void Form_Load() override;
 };
+
+} // namespace mainwin

@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+
 namespace operations {
 
 using browser::EditInclusao;

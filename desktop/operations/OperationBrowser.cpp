@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using mainwin::CheckRightOnOpen;
+
 namespace operations {
 
 using browser::BrowserTable;

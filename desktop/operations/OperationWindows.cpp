@@ -19,6 +19,12 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AddScreens;
+using mainwin::FullAccess;
+using mainwin::PlugEntry;
+using mainwin::SaveScreen;
+using mainwin::UserRights;
+
 namespace operations {
 
 using browser::EditAlteracao;
@@ -126,9 +132,9 @@ bool SaveEditor(const QString& folder, const QString& name, const QString& code,
 } // namespace
 
 void PlugOperationWindows() {
-    PlugEntry(entrykey::kExportOperations, OpenBrowser<frmCadExport>);
-    PlugEntry(entrykey::kSendOperations, OpenBrowser<frmProgEnvio>);
-    PlugEntry(entrykey::kReceiveOperations, OpenBrowser<frmProgRecebe>);
+    PlugEntry(mainwin::entrykey::kExportOperations, OpenBrowser<frmCadExport>);
+    PlugEntry(mainwin::entrykey::kSendOperations, OpenBrowser<frmProgEnvio>);
+    PlugEntry(mainwin::entrykey::kReceiveOperations, OpenBrowser<frmProgRecebe>);
     AddScreens({
         {"frmCadExport", [](const QString& f) { return SaveBrowser<frmCadExport>(f, "frmCadExport"); }},
         {"frmProgEnvio", [](const QString& f) { return SaveBrowser<frmProgEnvio>(f, "frmProgEnvio"); }},

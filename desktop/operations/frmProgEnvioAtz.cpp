@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using mainwin::FullAccess;
+
 namespace operations {
 
 using browser::EditInclusao;

@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using mainwin::FullAccess;
+using mainwin::HelpTopic;
+using mainwin::frmDuvida;
+
 namespace operations {
 
 using browser::EditInclusao;

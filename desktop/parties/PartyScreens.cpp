@@ -22,6 +22,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using mainwin::AddScreens;
+using mainwin::SaveReportScreen;
+using mainwin::SaveScreen;
+
 namespace parties {
 
 using browser::EditAlteracao;

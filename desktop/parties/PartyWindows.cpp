@@ -13,6 +13,9 @@
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
 
+using mainwin::PlugEntry;
+using mainwin::SetInsuredPartiesOpener;
+
 namespace parties {
 
 using browser::EditInclusao;
@@ -40,8 +43,8 @@ void PlugPartyWindows() {
     });
     // The users window's "&Segurados".
     SetInsuredPartiesOpener(ShowUserRightsWindow);
-    PlugEntry(entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
-    PlugEntry(entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
+    PlugEntry(mainwin::entrykey::kInsuredParties, [](QWidget* owner) { ShowInsuredPartyBrowser(kKindNational, owner); });
+    PlugEntry(mainwin::entrykey::kInsuredGroups, [](QWidget* owner) { ShowGroupBrowser(owner); });
     // The endorsement search's registry button.
     SetSideWindowOpener(SideWindow::RegistryMenu, [](QWidget* owner) { ShowRegistryMenu(owner); });
     RegisterInsuredReport([]() -> db::Connection& { return MainConnection; });

@@ -25,6 +25,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using mainwin::InsuredRestriction;
+using mainwin::LocalComputerName;
+using mainwin::PlugEntry;
+
 namespace parties {
 
 using platform::MaskedEdit;
@@ -484,10 +488,10 @@ void PlugPolicyEntries()
 {
     RegisterPolicyExpiryReport();
     const QList<QPair<const char*, QString>> kinds{
-        {entrykey::kPolicyAll, QString()},
-        {entrykey::kPolicySent, kListSent},
-        {entrykey::kPolicyToSend, kListToSend},
-        {entrykey::kPolicyExpiring, kListExpiring},
+        {mainwin::entrykey::kPolicyAll, QString()},
+        {mainwin::entrykey::kPolicySent, kListSent},
+        {mainwin::entrykey::kPolicyToSend, kListToSend},
+        {mainwin::entrykey::kPolicyExpiring, kListExpiring},
     };
     for (const auto& [key, kind] : kinds) {
         PlugEntry(key, [kind](QWidget* owner) {

@@ -10,6 +10,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+using mainwin::AddScreens;
+using mainwin::LocalComputerName;
+using mainwin::SaveReportScreen;
+using mainwin::SaveScreen;
+
 namespace parties {
 
 using platform::Value;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QStyle>
 
+using mainwin::InsuredRestriction;
+
 namespace parties {
 
 using browser::EditInclusao;

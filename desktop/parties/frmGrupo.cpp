@@ -9,6 +9,8 @@
 #include "ProgramState.h"
 #include "Screen.h"
 
+using mainwin::InsuredRestriction;
+
 namespace parties {
 
 using browser::BrowserTable;

@@ -5,6 +5,8 @@
 #include "PartyBrowsers.h"
 #include "Screen.h"
 
+using mainwin::OpenEntry;
+
 namespace parties {
 
 BevelButton::BevelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -64,7 +66,7 @@ void frmMenuCad::cmd_cadastroseg_Click() { ShowInsuredPartyBrowser(kKindNational
 void frmMenuCad::cmd_despachante_Click() { ShowInsuredPartyBrowser(kKindBrokers, this); }
 void frmMenuCad::cmd_importador_Click() { ShowInsuredPartyBrowser(kKindImporters, this); }
 void frmMenuCad::cmdTomador_Click() { ShowInsuredPartyBrowser(kKindTomador, this); }
-void frmMenuCad::cmd_segXconexao_Click() { OpenEntry(entrykey::kPartyConnections, this); }
+void frmMenuCad::cmd_segXconexao_Click() { OpenEntry(mainwin::entrykey::kPartyConnections, this); }
 void frmMenuCad::cmd_grupoSeg_Click() { ShowGroupBrowser(this); }
 
 void ShowRegistryMenu(QWidget* owner) {

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QStyle>
 
+using mainwin::InsuredRestriction;
+
 namespace parties {
 
 using browser::BrowserTable;

@@ -15,6 +15,10 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AddScreens;
+using mainwin::CheckRightOnOpen;
+using mainwin::SaveScreen;
+
 namespace reports {
 
 namespace {

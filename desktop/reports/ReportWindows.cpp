@@ -11,6 +11,12 @@
 #include "SummaryReports.h"
 #include "frmAvRel2.h"
 
+using mainwin::AddScreens;
+using mainwin::PlugEntry;
+using mainwin::SavePdfScreen;
+using mainwin::SaveReportScreen;
+using mainwin::SaveScreen;
+
 namespace reports {
 
 namespace {
@@ -158,7 +164,7 @@ bool SummaryPicture(const QString& folder, const QString& name, bool branches) {
 
 void PlugReportWindows() {
     reports::RegisterEndorsementReports();
-    PlugEntry(entrykey::kReports, OpenReportWindow);
+    PlugEntry(mainwin::entrykey::kReports, OpenReportWindow);
     SetSideWindowOpener(SideWindow::Report, OpenReportWindow);
     using reports::ReportKind;
     using reports::Totalling;

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using mainwin::InsuredRestriction;
+
 namespace reports {
 
 using platform::MsgBox;

@@ -18,6 +18,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using mainwin::InsuredRestriction;
+using mainwin::MainWindow;
+using mainwin::frmPrincipal;
+
 namespace reports {
 
 using platform::MsgBox;

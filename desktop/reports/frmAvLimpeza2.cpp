@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QTimer>
 
+using mainwin::InsuredRestriction;
+
 namespace reports {
 
 using platform::MsgBox;

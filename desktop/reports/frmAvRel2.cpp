@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QStyle>
 
+using mainwin::DataSourceName;
+using mainwin::InsuredRestriction;
+
 namespace reports {
 
 using platform::MsgBox;

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using mainwin::InsuredRestriction;
+
 namespace reports {
 
 using platform::MsgBox;

@@ -19,6 +19,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+using mainwin::CurrentScheduleCode;
+
 namespace schedules {
 
 using namespace schedules;
@@ -192,6 +195,6 @@ void AutomaticoFrm::ShowScheduleFiles(const QString& code) {
 void AutomaticoFrm::cmdEnvio_Click() { OpenOperationBrowser(CheckVariant::OverviewSend, true, Owner()); }
 void AutomaticoFrm::cmdRecebe_Click() { OpenOperationBrowser(CheckVariant::OverviewReceive, false, Owner()); }
 
-void AutomaticoFrm::cmdEmail_Click() { OpenLinkedWindow(entrykey::kAlertMail, Owner()); }
+void AutomaticoFrm::cmdEmail_Click() { OpenLinkedWindow(mainwin::entrykey::kAlertMail, Owner()); }
 
 } // namespace schedules

@@ -17,6 +17,11 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AddScreens;
+using mainwin::PlugEntry;
+using mainwin::SaveScreen;
+using mainwin::UserRights;
+
 namespace schedules {
 
 namespace {
@@ -120,9 +125,9 @@ void OpenModal(QWidget* owner) {
 } // namespace
 
 void PlugCarrierScheduleWindows() {
-    PlugEntry(entrykey::kAlertMail, OpenModal<frmCadEmail>);
-    PlugEntry(entrykey::kSendFolderCleanup, OpenModal<frmConfDtLimpezaEnvia>);
-    PlugEntry(entrykey::kCarriersScheduleOverview, [](QWidget* owner) {
+    PlugEntry(mainwin::entrykey::kAlertMail, OpenModal<frmCadEmail>);
+    PlugEntry(mainwin::entrykey::kSendFolderCleanup, OpenModal<frmConfDtLimpezaEnvia>);
+    PlugEntry(mainwin::entrykey::kCarriersScheduleOverview, [](QWidget* owner) {
         AutomaticoFrmTR w;
         w.SetTop(1500);
         w.SetLeft(2500);

@@ -17,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+
 using operations::PickerMember;
 using operations::TwoGridPicker;
 

@@ -13,12 +13,12 @@ namespace schedules {
 
 template <typename Overview>
 bool SaveOverviewPicture(const QString& folder, const QString& name) {
-    UserRights = "CSTLAMUI";
+    mainwin::UserRights = "CSTLAMUI";
     const auto clock = platform::SetClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 0)); });
     Overview w;
     w.LoadForm();
     w.tabs->todos->CellDoubleClicked(2, 2);  // Monday 6 May 2024
-    const bool ok = SaveScreen(w, folder, name);
+    const bool ok = mainwin::SaveScreen(w, folder, name);
     w.Unload();
     platform::SetClock(clock);
     return ok;
@@ -26,13 +26,13 @@ bool SaveOverviewPicture(const QString& folder, const QString& name) {
 
 template <typename Editor>
 bool SaveEditorPicture(const QString& folder, const QString& name, const QString& code) {
-    UserRights = "CSTLAMUI";
-    CurrentScheduleCode = code;
+    mainwin::UserRights = "CSTLAMUI";
+    mainwin::CurrentScheduleCode = code;
     Editor w;
     w.ShowForm();  // its activation fills the operations offered
-    const bool ok = SaveScreen(w, folder, name);
+    const bool ok = mainwin::SaveScreen(w, folder, name);
     w.Unload();
-    CurrentScheduleCode.clear();
+    mainwin::CurrentScheduleCode.clear();
     return ok;
 }
 

@@ -6,6 +6,10 @@
 #include "ProgramState.h"
 #include "Screen.h"
 
+using mainwin::FullAccess;
+using mainwin::LocalIpAddress;
+using mainwin::OpenEntry;
+
 namespace schedules {
 
 bool OpenLinkedWindow(const QString& key, QWidget* owner) {
@@ -27,7 +31,7 @@ void OpenOperationBrowser(CheckVariant variant, bool send, QWidget* owner) {
     if (check.grantsFullAccess) FullAccess = true;
     if (!check.opens) return;
     platform::SetScreenMousePointer(platform::vbHourglass);
-    OpenEntry(send ? entrykey::kSendOperations : entrykey::kReceiveOperations, owner);
+    OpenEntry(send ? mainwin::entrykey::kSendOperations : mainwin::entrykey::kReceiveOperations, owner);
     platform::SetScreenMousePointer(platform::vbDefault);
 }
 

@@ -22,6 +22,12 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AddScreens;
+using mainwin::OpenEntry;
+using mainwin::PlugEntry;
+using mainwin::SaveScreen;
+using mainwin::UserRights;
+
 namespace schedules {
 
 namespace {
@@ -42,7 +48,7 @@ void OpenRemoteConfig(QWidget* owner) {
         w.SetLeft(2500);
         w.ShowModal(owner);
     } else {
-        OpenEntry(entrykey::kCarriersScheduleOverview, owner);
+        OpenEntry(mainwin::entrykey::kCarriersScheduleOverview, owner);
     }
     platform::SetScreenMousePointer(platform::vbDefault);
 }
@@ -140,8 +146,8 @@ bool SaveEditor(const QString& out) { return MakeSchedules() && SaveEditorPictur
 } // namespace
 
 void PlugScheduleWindows() {
-    PlugEntry(entrykey::kSelect, OpenSendSelection);
-    PlugEntry(entrykey::kRemoteConfig, OpenRemoteConfig);
+    PlugEntry(mainwin::entrykey::kSelect, OpenSendSelection);
+    PlugEntry(mainwin::entrykey::kRemoteConfig, OpenRemoteConfig);
     AddScreens({
         {"AutomaticoFrm", SaveOverview},
         {"frmCadProg", SaveEditor},

@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+
 namespace schedules {
 
 using platform::MsgAnswer;

@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+using mainwin::CurrentScheduleCode;
+
 using operations::AccessCodeKeyOf;
 using operations::CloseEditorConnection;
 using operations::OpenEditorConnection;
@@ -424,8 +426,8 @@ void frmCadProg::cmdCancelar_Click() {
 void frmCadProg::cmdEnvio_Click() { OpenOperationBrowser(CheckVariant::Editor, true, Owner()); }
 void frmCadProg::cmdRecebimento_Click() { OpenOperationBrowser(CheckVariant::Editor, false, Owner()); }
 
-void frmCadProg::cmdCadExport_Click() { OpenLinkedWindow(entrykey::kExportOperations, Owner()); }
+void frmCadProg::cmdCadExport_Click() { OpenLinkedWindow(mainwin::entrykey::kExportOperations, Owner()); }
 
-void frmCadProg::cmdLimEnvia_Click() { OpenLinkedWindow(entrykey::kSendFolderCleanup, Owner()); }
+void frmCadProg::cmdLimEnvia_Click() { OpenLinkedWindow(mainwin::entrykey::kSendFolderCleanup, Owner()); }
 
 } // namespace schedules

@@ -17,6 +17,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+using mainwin::CurrentScheduleCode;
+
 using operations::CloseEditorConnection;
 using operations::OpenEditorConnection;
 using operations::PickerMember;
@@ -185,7 +188,7 @@ void frmCadProgTR::SSCommand1_Click() {
 }
 
 void frmCadProgTR::cmdLimpEnvia_Click() {
-    schedules::OpenLinkedWindow(QString::fromLatin1(entrykey::kSendFolderCleanup), nullptr);
+    schedules::OpenLinkedWindow(QString::fromLatin1(mainwin::entrykey::kSendFolderCleanup), nullptr);
 }
 
 } // namespace schedules

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using mainwin::CheckRightOnOpen;
+
 namespace schedules {
 
 using platform::MsgBox;

@@ -16,6 +16,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using mainwin::AdminUserFlag;
+using mainwin::MainWindow;
+using mainwin::ReceivedFolderPath;
+using mainwin::ShowLogView;
+using mainwin::frmPrincipal;
+
 namespace traffic {
 
 using platform::Grid;

@@ -10,6 +10,11 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AddScreens;
+using mainwin::CheckRightOnOpen;
+using mainwin::PlugEntry;
+using mainwin::SaveScreen;
+
 namespace traffic {
 
 namespace {
@@ -60,7 +65,7 @@ bool CopyPicture(const QString& folder, const QString& name) {
 } // namespace
 
 void PlugTrafficWindows() {
-    PlugEntry(entrykey::kQuery, [](QWidget* owner) {
+    PlugEntry(mainwin::entrykey::kQuery, [](QWidget* owner) {
         if (!CheckRightOnOpen('T')) return;
         Consulta2frm w;
         w.ShowModal(owner);

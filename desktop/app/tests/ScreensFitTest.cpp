@@ -24,6 +24,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using mainwin::ScreenInspector;
+using mainwin::SetScreenInspector;
+using mainwin::WriteScreens;
+
 using reports::PlugExportWindows;
 using reports::PlugReportWindows;
 

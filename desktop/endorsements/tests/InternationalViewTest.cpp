@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using mainwin::ResetProgramState;
+
 using platform::Value;
 
 namespace {

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::InsuredRestriction;
+using mainwin::LocalComputerName;
+using mainwin::ResetProgramState;
+
 using browser::ResetBrowserGlobals;
 using browser::SelectedKey;
 using browser::SharedRecordset;

@@ -26,6 +26,11 @@
 #include <mutex>
 #include <gtest/gtest.h>
 
+using mainwin::InsuredRestriction;
+using mainwin::NotAuthorisedMessage;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 using platform::Grid;
 using platform::Value;
 

@@ -11,6 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::InsuredRestriction;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 using platform::Value;
 
 namespace {

@@ -13,6 +13,22 @@
 
 #include <QTest>
 
+using mainwin::InsertUser;
+using mainwin::InsuredRestriction;
+using mainwin::MayOpenProperties;
+using mainwin::NotAuthorisedMessage;
+using mainwin::OpenEntry;
+using mainwin::OpenPropertiesWindow;
+using mainwin::PlugEntry;
+using mainwin::Propriedadesfrm;
+using mainwin::RunLogon;
+using mainwin::SaveProperties;
+using mainwin::SetInsuredPartiesOpener;
+using mainwin::StoreProperties;
+using mainwin::UserRights;
+using mainwin::UserSaveResult;
+using mainwin::UsuariosFrm;
+
 using dbtest::InstalledDb;
 using platform::vbNo;
 using platform::vbYes;
@@ -63,7 +79,7 @@ TEST_P(Admin, UsersAreAddedChangedAndDeletedThroughTheControlsEachQuestionBothWa
     w.SetRights("STI");
     boxes_->Answer(vbNo);
     QTest::mouseClick(w.cmdIncluir, Qt::LeftButton);
-    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(usermsg::kConfirmInsert)});
+    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(mainwin::usermsg::kConfirmInsert)});
     EXPECT_EQ(Users("MARIA"), 0);
     boxes_->Answer(vbYes);
     QTest::mouseClick(w.cmdIncluir, Qt::LeftButton);
@@ -90,7 +106,7 @@ TEST_P(Admin, UsersAreAddedChangedAndDeletedThroughTheControlsEachQuestionBothWa
     boxes_->Clear();
     boxes_->Answer(vbNo);
     QTest::mouseClick(w.cmdAlterar, Qt::LeftButton);
-    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(usermsg::kConfirmUpdate)});
+    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(mainwin::usermsg::kConfirmUpdate)});
     EXPECT_EQ(Stored("us_perminew", "MARIA"), "STI");
     boxes_->Answer(vbYes);
     QTest::mouseClick(w.cmdAlterar, Qt::LeftButton);
@@ -107,7 +123,7 @@ TEST_P(Admin, UsersAreAddedChangedAndDeletedThroughTheControlsEachQuestionBothWa
     boxes_->Clear();
     boxes_->Answer(vbNo);
     QTest::mouseClick(w.cmdExcluir, Qt::LeftButton);
-    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(usermsg::kConfirmDelete)});
+    EXPECT_EQ(boxes_->Texts(), QStringList{QString::fromUtf8(mainwin::usermsg::kConfirmDelete)});
     EXPECT_EQ(Users("MARIA"), 1);
     boxes_->Answer(vbYes);
     QTest::mouseClick(w.cmdExcluir, Qt::LeftButton);
@@ -127,10 +143,10 @@ TEST_P(Admin, NamesAreRefusedBeforeAnyQuestion)
         QPushButton* UsuariosFrm::*button;
         const char* message;
     } cases[] = {
-        {"", &UsuariosFrm::cmdIncluir, usermsg::kBlankName},
-        {"   ", &UsuariosFrm::cmdAlterar, usermsg::kBlankName},
-        {"", &UsuariosFrm::cmdExcluir, usermsg::kBlankName},
-        {"JOAO", &UsuariosFrm::cmdIncluir, usermsg::kDuplicate},
+        {"", &UsuariosFrm::cmdIncluir, mainwin::usermsg::kBlankName},
+        {"   ", &UsuariosFrm::cmdAlterar, mainwin::usermsg::kBlankName},
+        {"", &UsuariosFrm::cmdExcluir, mainwin::usermsg::kBlankName},
+        {"JOAO", &UsuariosFrm::cmdIncluir, mainwin::usermsg::kDuplicate},
     };
     for (const auto& c : cases) {
         boxes_->Clear();
@@ -161,7 +177,7 @@ TEST_P(Admin, TheSameNewUserSavedOnTwoWorkstationsAtOnceIsStoredOnce)
         EXPECT_EQ(Users(QStringLiteral("RACE%1").arg(round)), 1) << round;
         QStringList both{got[round], got[rounds + round]};
         both.sort();
-        EXPECT_EQ(both, (QStringList{QString::fromUtf8(usermsg::kDuplicate), "ok"})) << round;
+        EXPECT_EQ(both, (QStringList{QString::fromUtf8(mainwin::usermsg::kDuplicate), "ok"})) << round;
     }
 }
 
@@ -273,7 +289,7 @@ TEST_P(Admin, PropertiesSavedOnTwoWorkstationsAtOnceOnAnEmptyTableAreOneRow)
 
 TEST_P(Admin, PropertiesOpenOnlyForBaseOrTheUsersRight)
 {
-    PlugEntry(entrykey::kProperties, OpenPropertiesWindow);
+    PlugEntry(mainwin::entrykey::kProperties, OpenPropertiesWindow);
     const struct {
         const char* user;
         const char* rights;
@@ -285,11 +301,11 @@ TEST_P(Admin, PropertiesOpenOnlyForBaseOrTheUsersRight)
         boxes_->Clear();
         EXPECT_EQ(MayOpenProperties(), c.opens) << c.user << " " << c.rights;
         if (!c.opens) {
-            OpenEntry(entrykey::kProperties, nullptr);
+            OpenEntry(mainwin::entrykey::kProperties, nullptr);
             EXPECT_EQ(boxes_->Texts(), QStringList{NotAuthorisedMessage()});
         }
     }
-    PlugEntry(entrykey::kProperties, {});
+    PlugEntry(mainwin::entrykey::kProperties, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Admin, ::testing::Values(InstalledDb::Kind::PostgreSql, InstalledDb::Kind::Access),

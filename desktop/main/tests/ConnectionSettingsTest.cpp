@@ -18,6 +18,9 @@
 #include <QTest>
 #include <sys/stat.h>
 
+using mainwin::WriteProxyValues;
+using mainwin::frmConfModem;
+
 using dbtest::InstalledDb;
 using testsupport::HttpReply;
 using testsupport::LocalHttpServer;

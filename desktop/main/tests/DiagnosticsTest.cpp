@@ -14,6 +14,11 @@
 #include <QProcess>
 #include <QTest>
 
+using mainwin::DiagnosticsResult;
+using mainwin::Propriedadesfrm;
+using mainwin::QueueDiagnostics;
+using mainwin::WriteProxyValues;
+
 using dbtest::InstalledDb;
 
 namespace {

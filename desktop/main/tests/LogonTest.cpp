@@ -13,6 +13,18 @@
 #include <QDir>
 #include <QFile>
 
+using mainwin::AdminUserFlag;
+using mainwin::AverbaFlag;
+using mainwin::DataSourceName;
+using mainwin::DefaultDataSourceName;
+using mainwin::InsuredRestriction;
+using mainwin::LocalComputerName;
+using mainwin::LogonOutcome;
+using mainwin::ResetProgramState;
+using mainwin::RiskExportsPresent;
+using mainwin::RunLogon;
+using mainwin::UserRights;
+
 using dbtest::InstalledDb;
 
 namespace {
@@ -48,7 +60,7 @@ TEST_P(Logon, FirstUserIsMadeOnlyFromTheSettingAndOnlyOnce)
     // No setting: nothing is made and the message names the setting.
     LogonOutcome out = Run(kBase, kBasePassword);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.message, QString::fromUtf8(logonmsg::kNoBasePassword));
+    EXPECT_EQ(out.message, QString::fromUtf8(mainwin::logonmsg::kNoBasePassword));
     EXPECT_TRUE(out.message.contains("BASEPASSWORD"));
     EXPECT_EQ(Count("select count(*) from usuarios"), 0);
     EXPECT_FALSE(MainConnection.IsOpen());
@@ -91,9 +103,9 @@ TEST_P(Logon, UserAndPasswordChecks)
     AddUser("ADMIN", schema::HashUserPassword("chefe"), "CSTLAMUI", "OK");
     AddUser("VELHO", EncodeText("antiga"), "T", "OK");
     const QList<UserCase> cases{
-        {"unknown user", "BOB", "segredo", false, logonmsg::kNoSuchUser, false},
-        {"user in another case", "ana", "segredo", false, logonmsg::kNoSuchUser, false},
-        {"wrong password", "ANA", "Segredo", false, logonmsg::kWrongPassword, false},
+        {"unknown user", "BOB", "segredo", false, mainwin::logonmsg::kNoSuchUser, false},
+        {"user in another case", "ana", "segredo", false, mainwin::logonmsg::kNoSuchUser, false},
+        {"wrong password", "ANA", "Segredo", false, mainwin::logonmsg::kWrongPassword, false},
         {"right password", "ANA", "segredo", true, "", false},
         {"administrator", "ADMIN", "chefe", true, "", true},
         {"scrambled password", "VELHO", "antiga", true, "", false},
@@ -195,7 +207,7 @@ TEST_P(Logon, AccessDatabaseServesOnlyMailboxesBeginningWithFour)
     Params("pa_cxpostal = ?", {EncodeText("12345678")});
     const LogonOutcome out = Run("ANA", "a");
     EXPECT_EQ(out.ok, IsPg());
-    EXPECT_EQ(out.message, IsPg() ? QString() : QString::fromUtf8(logonmsg::kAccessRefused));
+    EXPECT_EQ(out.message, IsPg() ? QString() : QString::fromUtf8(mainwin::logonmsg::kAccessRefused));
     EXPECT_EQ(MainConnection.IsOpen(), IsPg());
 }
 
@@ -214,7 +226,7 @@ TEST(LogonUnreachable, ClosedPortGivesTheConnectionMessage)
     platform::NoProgress none;
     const LogonOutcome out = RunLogon({"BASE", "Inicial#1"}, none);
     EXPECT_FALSE(out.ok);
-    EXPECT_EQ(out.message, QString::fromUtf8(logonmsg::kOpenFailed));
+    EXPECT_EQ(out.message, QString::fromUtf8(mainwin::logonmsg::kOpenFailed));
     EXPECT_FALSE(MainConnection.IsOpen());
     for (const QString& text : boxes.Texts()) EXPECT_FALSE(text.contains("Inicial#1"));
     ResetProgramState();

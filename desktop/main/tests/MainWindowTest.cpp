@@ -14,6 +14,21 @@
 #include <QFile>
 #include <QTest>
 
+using mainwin::AverbaFlag;
+using mainwin::EntryEnabled;
+using mainwin::FindEntry;
+using mainwin::MainEntries;
+using mainwin::MainEntry;
+using mainwin::MainWindow;
+using mainwin::NotAuthorisedMessage;
+using mainwin::OpenEntry;
+using mainwin::PlugEntry;
+using mainwin::ReceivedFolderPath;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+using mainwin::frmLogon;
+using mainwin::frmPrincipal;
+
 namespace {
 
 // Every entry plugged with a counter; unplugged again at the end.

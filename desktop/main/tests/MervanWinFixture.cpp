@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "Scramble.h"
 
+using mainwin::ResetProgramState;
+
 void MervanWinTest::SetUp()
 {
     MERVAN_REQUIRE_KIND(GetParam());

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using mainwin::ScreenNames;
+
 namespace {
 
 QProcessEnvironment Env(const QString& locale, const QString& home)

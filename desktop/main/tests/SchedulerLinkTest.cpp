@@ -13,6 +13,16 @@
 #include <QThread>
 #include <functional>
 
+using mainwin::LocalComputerName;
+using mainwin::LocalIpAddress;
+using mainwin::LogonOutcome;
+using mainwin::RequestConnection;
+using mainwin::RequestOutcome;
+using mainwin::RequestResult;
+using mainwin::RunLogon;
+using mainwin::ShowSchedulerStatus;
+using mainwin::frmConexao;
+
 using dbtest::InstalledDb;
 
 namespace {
@@ -33,11 +43,11 @@ TEST_P(SchedulerLink, RequestFollowsTheSchedulerState)
     CurrentUser = "ANA";
     LocalComputerName = "ESTACAO-7";
     const QList<StateCase> cases{
-        {"INATIVO", true, RequestOutcome::Refused, cnxmsg::kInactive, false, false},
-        {"PARALISADO", true, RequestOutcome::Refused, cnxmsg::kInactive, false, false},
-        {"PROCESSANDO", true, RequestOutcome::Refused, cnxmsg::kBusy, false, false},
+        {"INATIVO", true, RequestOutcome::Refused, mainwin::cnxmsg::kInactive, false, false},
+        {"PARALISADO", true, RequestOutcome::Refused, mainwin::cnxmsg::kInactive, false, false},
+        {"PROCESSANDO", true, RequestOutcome::Refused, mainwin::cnxmsg::kBusy, false, false},
         {"AGUARDANDO", false, RequestOutcome::Declined, "", false, true},
-        {"AGUARDANDO", true, RequestOutcome::Sent, cnxmsg::kSent, true, true},
+        {"AGUARDANDO", true, RequestOutcome::Sent, mainwin::cnxmsg::kSent, true, true},
         {"OUTRO", true, RequestOutcome::Nothing, "", false, false},
     };
     for (const StateCase& c : cases) {
@@ -50,7 +60,7 @@ TEST_P(SchedulerLink, RequestFollowsTheSchedulerState)
         });
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(asked, c.asked ? QStringList({QString::fromUtf8(cnxmsg::kConfirm)}) : QStringList());
+        EXPECT_EQ(asked, c.asked ? QStringList({QString::fromUtf8(mainwin::cnxmsg::kConfirm)}) : QStringList());
         EXPECT_EQ(Param("pa_cnx_remote_sched"), c.written ? "ANA-Computador:ESTACAO-7" : "");
     }
     // No row: nothing at all.
@@ -61,7 +71,7 @@ TEST_P(SchedulerLink, RequestFollowsTheSchedulerState)
     db::Connection closed;
     const RequestResult r = RequestConnection(closed, [](const QString&) { return true; });
     EXPECT_EQ(r.outcome, RequestOutcome::Failed);
-    EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(cnxmsg::kFailed)));
+    EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(mainwin::cnxmsg::kFailed)));
 }
 
 TEST_P(SchedulerLink, WindowShowsTheRowAsStored)
@@ -114,7 +124,7 @@ TEST_P(SchedulerLink, WindowFollowsTheRunningScheduler)
         QString written;
     };
     const QList<Phase> phases{
-        {"before the start", [] {}, "INATIVO", "", {QString::fromUtf8(cnxmsg::kInactive)}, ""},
+        {"before the start", [] {}, "INATIVO", "", {QString::fromUtf8(mainwin::cnxmsg::kInactive)}, ""},
         {"waiting",
          [&] {
              iniciar = dbtest::StartProgram("iniciar", home_->Path());
@@ -122,14 +132,14 @@ TEST_P(SchedulerLink, WindowFollowsTheRunningScheduler)
              boxes_->Answer(platform::vbYes);
          },
          "AGUARDANDO", platform::ComputerName(),
-         {QString::fromUtf8(cnxmsg::kConfirm), QString::fromUtf8(cnxmsg::kSent)}, request},
+         {QString::fromUtf8(mainwin::cnxmsg::kConfirm), QString::fromUtf8(mainwin::cnxmsg::kSent)}, request},
         {"after SIGTERM",
          [&] {
              iniciar->terminate();
              ASSERT_TRUE(iniciar->waitForFinished(30000));
              EXPECT_EQ(iniciar->exitCode(), 0);
          },
-         "INATIVO", "", {QString::fromUtf8(cnxmsg::kInactive)}, ""},
+         "INATIVO", "", {QString::fromUtf8(mainwin::cnxmsg::kInactive)}, ""},
     };
     for (const Phase& p : phases) {
         SCOPED_TRACE(p.name);

@@ -20,6 +20,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::DriveNotReadyMessage;
+using mainwin::HelpNotFoundText;
+using mainwin::HelpTopic;
+using mainwin::LogFilesNewestFirst;
+using mainwin::Logviewfrm;
+using mainwin::ResetProgramState;
+using mainwin::ShowLogView;
+using mainwin::frmDuvida;
+using mainwin::frmLogs;
+using mainwin::frmPegaDir;
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+using mainwin::UserRights;
+
 using operations::OperationBrowser;
 using operations::frmCadExport;
 using operations::frmProgEnvio;

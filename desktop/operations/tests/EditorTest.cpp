@@ -13,6 +13,11 @@
 #include <QFile>
 #include <QTest>
 
+using mainwin::FullAccess;
+using mainwin::HelpTopic;
+using mainwin::UserRights;
+using mainwin::frmDuvida;
+
 using operations::frmCadExpAtz;
 using operations::frmProgEnvioAtz;
 using operations::frmProgRecebeAtz;

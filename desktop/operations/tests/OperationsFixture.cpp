@@ -4,6 +4,9 @@
 #include "EditorConnection.h"
 #include "ProgramState.h"
 
+using mainwin::FullAccess;
+using mainwin::UserRights;
+
 using operations::SetEditorConnectionOpener;
 
 using browser::ResetBrowserGlobals;

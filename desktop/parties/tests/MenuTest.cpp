@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::PlugEntry;
+
 using parties::BevelButton;
 using parties::frmMenuCad;
 
@@ -22,7 +24,7 @@ protected:
     }
     void TearDown() override {
         menu_.Unload();
-        PlugEntry(entrykey::kPartyConnections, {});
+        PlugEntry(mainwin::entrykey::kPartyConnections, {});
     }
     QList<int> Bevels() const {
         QList<int> out;
@@ -78,7 +80,7 @@ TEST_F(MenuTest, LastSendingOpensThePluggedEntryAndInternationalNothing) {
     QWidget* owner = nullptr;
     // Not plugged yet: nothing happens.
     QTest::mouseClick(menu_.cmd_segXconexao, Qt::LeftButton);
-    PlugEntry(entrykey::kPartyConnections, [&](QWidget* o) { ++opened; owner = o; });
+    PlugEntry(mainwin::entrykey::kPartyConnections, [&](QWidget* o) { ++opened; owner = o; });
     QTest::mouseClick(menu_.cmd_segXconexao, Qt::LeftButton);
     QTest::mouseClick(menu_.cmd_segXconexaoInt, Qt::LeftButton);
     EXPECT_EQ(opened, 1);

@@ -3,6 +3,9 @@
 #include "Globals.h"
 #include "PartyRows.h"
 
+using mainwin::InsuredRestriction;
+using mainwin::ResetProgramState;
+
 using browser::ResetBrowserGlobals;
 using browser::SharedRecordset;
 

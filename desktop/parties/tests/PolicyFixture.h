@@ -17,8 +17,8 @@ protected:
     {
         PartiesTest::SetUp();
         if (IsSkipped()) return;
-        AverbaFlag = "S";
-        LocalComputerName = "CAIXA01";
+        mainwin::AverbaFlag = "S";
+        mainwin::LocalComputerName = "CAIXA01";
     }
 
     void Insert(const QString& table, const QStringList& columns, const QList<platform::Value>& values)

@@ -23,6 +23,13 @@ using platform::MaskedEdit;
 #include <QTest>
 #include <QTimer>
 
+using mainwin::AverbaFlag;
+using mainwin::InsuredRestriction;
+using mainwin::OpenEntry;
+using mainwin::PlugEntry;
+using mainwin::UserRights;
+using mainwin::frmPrincipal;
+
 using parties::PlugPolicyEntries;
 using parties::RegisterPolicyExpiryReport;
 using parties::frmAltApo;
@@ -354,8 +361,8 @@ TEST_P(PolicyWindow, MainWindowEntriesOpenTheEditorByKind)
     // .rpt files it finds: into a program folder of the test's own.
     testsupport::TempAppFolder home;
     PlugPolicyEntries();
-    const QStringList keys{entrykey::kPolicyAll, entrykey::kPolicySent, entrykey::kPolicyToSend,
-                           entrykey::kPolicyExpiring};
+    const QStringList keys{mainwin::entrykey::kPolicyAll, mainwin::entrykey::kPolicySent, mainwin::entrykey::kPolicyToSend,
+                           mainwin::entrykey::kPolicyExpiring};
     const QStringList kinds{"", "Enviados", "Enviar", "Vencidas"};
     UserRights = "CSTLAMUI";
     for (const QString averba : {"S", "N"}) {
@@ -364,7 +371,7 @@ TEST_P(PolicyWindow, MainWindowEntriesOpenTheEditorByKind)
         main.SetLogonHandler([](frmPrincipal&) { return true; });
         main.ShowForm();
         QCoreApplication::processEvents();
-        QAction* parent = main.MenuEntry(entrykey::kPolicyData);
+        QAction* parent = main.MenuEntry(mainwin::entrykey::kPolicyData);
         ASSERT_NE(parent, nullptr);
         ASSERT_NE(parent->menu(), nullptr);
         EXPECT_EQ(parent->text(), QString::fromUtf8("Alterar Informações de Apólice"));
@@ -387,7 +394,7 @@ TEST_P(PolicyWindow, MainWindowEntriesOpenTheEditorByKind)
         EXPECT_EQ(seen, kinds[i]);
     }
     AverbaFlag = "N";
-    EXPECT_FALSE(OpenEntry(entrykey::kPolicyAll, nullptr));
+    EXPECT_FALSE(OpenEntry(mainwin::entrykey::kPolicyAll, nullptr));
     for (const QString& k : keys) PlugEntry(k, {});
 }
 

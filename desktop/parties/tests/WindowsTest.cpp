@@ -18,6 +18,12 @@
 #include <QTest>
 #include <QTimer>
 
+using mainwin::EntryPlugged;
+using mainwin::PlugEntry;
+using mainwin::ScreenNames;
+using mainwin::SetInsuredPartiesOpener;
+using mainwin::UsuariosFrm;
+
 using parties::PlugPartyWindows;
 using parties::frmCadGrupo;
 using parties::frmCadSeg;
@@ -382,8 +388,8 @@ TEST_P(MenuOpensTest, EachButtonOpensItsKindAndTheMenuStaysOpen) {
 
 TEST_P(MenuOpensTest, PluggingOpensTheEntriesTheSearchButtonAndAddsThePictures) {
     PlugPartyWindows();
-    EXPECT_TRUE(EntryPlugged(entrykey::kInsuredParties));
-    EXPECT_TRUE(EntryPlugged(entrykey::kInsuredGroups));
+    EXPECT_TRUE(EntryPlugged(mainwin::entrykey::kInsuredParties));
+    EXPECT_TRUE(EntryPlugged(mainwin::entrykey::kInsuredGroups));
     for (const char* name : {"frmGrupo", "frmCadGrupo", "frmSegurados_nacional", "frmSegurados_despachante",
                              "frmSegurados_importador", "frmSegurados_tomador", "frmCadSeg", "frmMenuCad",
                              "rpt_Segurados", "frmUsuSeg", "frmConvTomador1", "frmCadEstipulacaoAtz"})
@@ -411,8 +417,8 @@ TEST_P(MenuOpensTest, PluggingOpensTheEntriesTheSearchButtonAndAddsThePictures) 
     EXPECT_EQ(seen, "rights");
     users.Unload();
     SetInsuredPartiesOpener({});
-    PlugEntry(entrykey::kInsuredParties, {});
-    PlugEntry(entrykey::kInsuredGroups, {});
+    PlugEntry(mainwin::entrykey::kInsuredParties, {});
+    PlugEntry(mainwin::entrykey::kInsuredGroups, {});
     SetSideWindowOpener(SideWindow::RegistryMenu, {});
 }
 

@@ -10,6 +10,10 @@
 
 #include <QTimer>
 
+using mainwin::EntryPlugged;
+using mainwin::OpenEntry;
+using mainwin::ScreenNames;
+
 using reports::PlugReportWindows;
 using reports::frmAvRel2;
 
@@ -19,7 +23,7 @@ class ReportPlug : public ReportRunTest {};
 
 TEST_P(ReportPlug, TheEntryAndTheSearchButtonOpenTheReportWindow) {
     PlugReportWindows();
-    EXPECT_TRUE(EntryPlugged(entrykey::kReports));
+    EXPECT_TRUE(EntryPlugged(mainwin::entrykey::kReports));
     for (const char* name : {"frmAvRel2", "frmAvRel2_internacional", "relatorio_analitico", "relatorio_resumo",
                              "relatorio_estatistico", "relatorio_internacional", "relatorio_resumo_filial", "relatorio_resumo_repetidos"})
         EXPECT_TRUE(ScreenNames().contains(name)) << name;
@@ -34,7 +38,7 @@ TEST_P(ReportPlug, TheEntryAndTheSearchButtonOpenTheReportWindow) {
         });
     };
     closeWhenShown();
-    EXPECT_TRUE(OpenEntry(entrykey::kReports, nullptr));
+    EXPECT_TRUE(OpenEntry(mainwin::entrykey::kReports, nullptr));
     closeWhenShown();
     EXPECT_TRUE(OpenSideWindow(SideWindow::Report, nullptr));
     EXPECT_EQ(opened, 2);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+using mainwin::InsuredRestriction;
+
 namespace {
 
 using reports::InsuredChoice;

@@ -3,6 +3,9 @@
 #include "Globals.h"
 #include "PartyRows.h"
 
+using mainwin::InsuredRestriction;
+using mainwin::ResetProgramState;
+
 void ReportRunTest::SetUp() {
     MERVAN_REQUIRE_KIND(GetParam());
     ResetProgramState();

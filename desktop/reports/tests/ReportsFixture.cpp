@@ -4,6 +4,10 @@
 #include "Globals.h"
 #include "ProgramState.h"
 
+using mainwin::InsuredRestriction;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 namespace reportstest {
 
 void ReportsTest::SetUp() {

@@ -9,6 +9,8 @@
 #include "ReportPrint.h"
 #include "Statistics.h"
 
+using mainwin::InsuredRestriction;
+
 namespace {
 
 using reports::GeraDtAnterior;

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using mainwin::UserRights;
+
 using reports::ExportSettings;
 using reports::LoadExportSettings;
 using reports::PlugExportWindows;

@@ -21,6 +21,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using mainwin::CurrentScheduleCode;
+using mainwin::FullAccess;
+using mainwin::LocalIpAddress;
+using mainwin::PlugEntry;
+using mainwin::UserRights;
+
 using operations::SetEditorConnectionOpener;
 
 using schedules::AutomaticoFrmTR;
@@ -51,8 +57,8 @@ protected:
         SetEditorConnectionOpener({});
         WindowDbFixture::TearDown();
     }
-    static constexpr const char* kRecorded[] = {entrykey::kSendOperations, entrykey::kReceiveOperations,
-                                                 entrykey::kAlertMail, entrykey::kSendFolderCleanup};
+    static constexpr const char* kRecorded[] = {mainwin::entrykey::kSendOperations, mainwin::entrykey::kReceiveOperations,
+                                                 mainwin::entrykey::kAlertMail, mainwin::entrykey::kSendFolderCleanup};
     QString Save(const CarrierScheduleEntry& e) {
         auto saving = db_->OpenAnother();
         const schedules::SaveOutcome o = schedules::SaveCarrierSchedule(*saving, e);

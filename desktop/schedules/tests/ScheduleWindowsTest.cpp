@@ -28,6 +28,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using mainwin::CurrentScheduleCode;
+using mainwin::FullAccess;
+using mainwin::LocalIpAddress;
+using mainwin::MainEntries;
+using mainwin::MainEntry;
+using mainwin::OpenEntry;
+using mainwin::PlugEntry;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 using operations::SetEditorConnectionOpener;
 
 using schedules::AutomaticoFrm;
@@ -56,10 +66,10 @@ protected:
         clock_ = platform::SetClock([] { return kNow; });
         UserRights = "AS";
         MailboxId = "00345678";
-        for (const QString& key : {QString(entrykey::kSendOperations), QString(entrykey::kReceiveOperations),
-                                   QString(entrykey::kExportOperations), QString(entrykey::kAlertMail),
-                                   QString(entrykey::kSendFolderCleanup),
-                                   QString(entrykey::kCarriersScheduleOverview)})
+        for (const QString& key : {QString(mainwin::entrykey::kSendOperations), QString(mainwin::entrykey::kReceiveOperations),
+                                   QString(mainwin::entrykey::kExportOperations), QString(mainwin::entrykey::kAlertMail),
+                                   QString(mainwin::entrykey::kSendFolderCleanup),
+                                   QString(mainwin::entrykey::kCarriersScheduleOverview)})
             PlugEntry(key, [this, key](QWidget*) { opened_ << key; });
     }
     void TearDown() override {
@@ -262,7 +272,7 @@ TEST_P(ScheduleWindows, SchedulerComputerCheckOfBothWindowsAndLinkedWindows) {
     testsupport::Click(w.cmdEnvio);
     testsupport::Click(editor.cmdAuto);  // the automated-process panel holds the editor's two buttons
     testsupport::Click(editor.cmdEnvio);
-    EXPECT_EQ(opened_, QStringList{entrykey::kSendOperations});
+    EXPECT_EQ(opened_, QStringList{mainwin::entrykey::kSendOperations});
     ASSERT_EQ(boxes_.Texts().size(), 2);
     EXPECT_TRUE(boxes_.Texts()[0].contains("Computador IP:10.0.0.9Nome:SERVIDOR"));
     EXPECT_TRUE(boxes_.Texts()[1].startsWith("Opção disponível somente"));
@@ -279,9 +289,9 @@ TEST_P(ScheduleWindows, SchedulerComputerCheckOfBothWindowsAndLinkedWindows) {
     testsupport::Click(w.cmdEmail);
     testsupport::Click(editor.cmdLimEnvia);
     testsupport::Click(editor.cmdCadExport);
-    EXPECT_EQ(opened_, (QStringList{entrykey::kSendOperations, entrykey::kReceiveOperations,
-                                    entrykey::kReceiveOperations, entrykey::kAlertMail, entrykey::kSendFolderCleanup,
-                                    entrykey::kExportOperations}));
+    EXPECT_EQ(opened_, (QStringList{mainwin::entrykey::kSendOperations, mainwin::entrykey::kReceiveOperations,
+                                    mainwin::entrykey::kReceiveOperations, mainwin::entrykey::kAlertMail, mainwin::entrykey::kSendFolderCleanup,
+                                    mainwin::entrykey::kExportOperations}));
     editor.Unload();
 }
 
@@ -289,8 +299,8 @@ TEST_P(ScheduleWindows, RemoteConfigEntryFollowsTheEdition) {
     PlugScheduleWindows();
     UserRights = "AS";
     cn().ExecuteNonQuery("update parametros set pa_averba = 'N'");
-    EXPECT_TRUE(OpenEntry(entrykey::kRemoteConfig, nullptr));
-    EXPECT_EQ(opened_, QStringList{entrykey::kCarriersScheduleOverview});
+    EXPECT_TRUE(OpenEntry(mainwin::entrykey::kRemoteConfig, nullptr));
+    EXPECT_EQ(opened_, QStringList{mainwin::entrykey::kCarriersScheduleOverview});
     cn().ExecuteNonQuery("update parametros set pa_averba = 's'");
     QString shown;
     QTimer closer;  // closes the overview once it stands modal
@@ -303,7 +313,7 @@ TEST_P(ScheduleWindows, RemoteConfigEntryFollowsTheEdition) {
             }
     });
     closer.start(10);
-    EXPECT_TRUE(OpenEntry(entrykey::kRemoteConfig, nullptr));
+    EXPECT_TRUE(OpenEntry(mainwin::entrykey::kRemoteConfig, nullptr));
     EXPECT_EQ(shown, "AutomaticoFrm");
     EXPECT_EQ(opened_.size(), 1);
 }

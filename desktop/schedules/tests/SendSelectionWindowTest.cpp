@@ -17,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 using schedules::MontarPacotesFrm;
 
 using dbtest::InstalledDb;

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using mainwin::UserRights;
+
 using schedules::frmCadEmail;
 using schedules::frmConfDtLimpezaEnvia;
 

@@ -14,18 +14,18 @@ class WindowDbFixture : public ::testing::TestWithParam<dbtest::InstalledDb::Kin
 protected:
     void SetUp() override {
         MERVAN_REQUIRE_KIND(GetParam());
-        ResetProgramState();
+        mainwin::ResetProgramState();
         home_ = std::make_unique<testsupport::TempAppFolder>();
         db_ = std::make_unique<dbtest::InstalledDb>(GetParam());
         MainConnection.Open(db_->ConnectionString());
-        UserRights = "A";
+        mainwin::UserRights = "A";
     }
     void TearDown() override {
         SecondConnection.Close();
         MainConnection.Close();
         db_.reset();
         home_.reset();
-        ResetProgramState();
+        mainwin::ResetProgramState();
     }
     db::Connection& cn() { return db_->Connection(); }
     // The first column of the rows, as texts.

@@ -21,6 +21,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using mainwin::AdminUserFlag;
+using mainwin::Logviewfrm;
+using mainwin::NotAuthorisedMessage;
+using mainwin::OpenEntry;
+using mainwin::ReceivedFolderPath;
+using mainwin::ResetProgramState;
+using mainwin::UserRights;
+
 using traffic::Consulta2frm;
 using traffic::CopyOver;
 using traffic::CopyPlan;
@@ -148,7 +156,7 @@ TEST_P(TrafficTest, ListsTheirTextsButtonsAndTheDestinationsPanel) {
     // A user without "T" is refused at the opening.
     PlugTrafficWindows();
     UserRights = "CS";
-    EXPECT_FALSE(OpenEntry(entrykey::kQuery, nullptr));
+    EXPECT_FALSE(OpenEntry(mainwin::entrykey::kQuery, nullptr));
     EXPECT_EQ(boxes_.Texts().value(0), NotAuthorisedMessage());
 }
 

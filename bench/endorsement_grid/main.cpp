@@ -40,6 +40,13 @@
 #include <cstdio>
 #include <functional>
 
+using endorsements::BrowseRecordset;
+using endorsements::EndorsementFindCondition;
+using endorsements::EndorsementRowContext;
+using endorsements::GridQueryDone;
+using endorsements::SearchCondition;
+using endorsements::frmAverbaGeral2;
+
 namespace {
 
 const QString kBox = "40011111", kCgc = "11111111000111";

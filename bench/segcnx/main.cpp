@@ -19,6 +19,17 @@
 #include <numeric>
 #include <stdexcept>
 
+using endorsements::ReadSegCnxRows;
+using endorsements::RebuildSegCnx;
+using endorsements::SegCnxListQuery;
+using endorsements::SegCnxMessage;
+using endorsements::SegCnxQuery;
+using endorsements::SegCnxRebuildStatements;
+using endorsements::SegCnxRow;
+using endorsements::SegCnxStatements;
+using endorsements::SegCnxTable;
+using endorsements::SegCnxUser;
+
 using traffic::Consulta2frm;
 using traffic::TrafficList;
 using traffic::TrafficListSql;

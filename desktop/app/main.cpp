@@ -10,6 +10,8 @@
 #include "TrafficWindows.h"
 #include "frmAltApo.h"
 
+using endorsements::PlugEndorsementWindows;
+
 using mainwin::MervanWinMain;
 
 using reports::PlugExportWindows;

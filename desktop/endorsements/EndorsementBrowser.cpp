@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+namespace endorsements {
+
 QString SearchCondition;
 bool GridQueryDone = false;
 QString PendingOrderClause;
@@ -77,3 +79,5 @@ void ResetEndorsementBrowser() {
     g_resultOpener = {};
     SideOpeners().clear();
 }
+
+} // namespace endorsements

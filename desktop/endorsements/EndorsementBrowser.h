@@ -17,6 +17,9 @@
 #include <memory>
 
 class QWidget;
+
+namespace endorsements {
+
 class frmProcura;
 
 extern QString SearchCondition;
@@ -56,3 +59,5 @@ bool OpenSideWindow(SideWindow window, QWidget* owner);
 
 // Everything above back to its start (tests).
 void ResetEndorsementBrowser();
+
+} // namespace endorsements

@@ -1,5 +1,7 @@
 #include "EndorsementColumns.h"
 
+namespace endorsements {
+
 namespace {
 
 struct ColumnDef {
@@ -149,3 +151,5 @@ EndorsementColumnSet DefineEndorsementColumns(bool national, bool importer) {
     set.KeyColumns = {1, 2, 3, 4, 5, 6};
     return set;
 }
+
+} // namespace endorsements

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace endorsements {
+
 struct EndorsementColumnSet {
     QString caption;
     QStringList ColumnTitles;
@@ -27,3 +29,5 @@ struct EndorsementColumnSet {
 // The set chosen by the search window's options: national when `national`, else the
 // international one whose columns 2 and 3 (and the caption) follow `importer`.
 EndorsementColumnSet DefineEndorsementColumns(bool national, bool importer);
+
+} // namespace endorsements

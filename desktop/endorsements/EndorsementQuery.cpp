@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace endorsements {
+
 using platform::Value;
 
 namespace {
@@ -323,3 +325,5 @@ EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kin
     }
     return out;
 }
+
+} // namespace endorsements

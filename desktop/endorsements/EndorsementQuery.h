@@ -20,6 +20,8 @@
 
 namespace db { class Connection; }
 
+namespace endorsements {
+
 // The open result: row n is record n of the current order. It counts through the
 // database, serves any block, and has a current record that moves first, previous, next,
 // last and to a position, as the record views expect of it. It is live: a block shorter
@@ -126,3 +128,5 @@ QString QueryErrorMessage(long number, const QString& description);
 // the filter with its message and leaves the result as it was.
 EndorsementQueryOutcome QueryEndorsements(db::Connection& connection, DbKind kind, const EndorsementQueryInput& input,
                                           std::unique_ptr<EndorsementResult>& result);
+
+} // namespace endorsements

@@ -5,6 +5,8 @@
 
 #include "Regional.h"
 
+namespace endorsements {
+
 using platform::Value;
 
 namespace {
@@ -174,3 +176,5 @@ void MoveAndShowRecord(RecordMove move, const std::function<bool()>& show) {
     }
     if (!show()) result.SetAbsolutePosition(shown);
 }
+
+} // namespace endorsements

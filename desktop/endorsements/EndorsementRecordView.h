@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace endorsements {
+
 struct EndorsementRecordState {
     // Label texts by control name (lblSegurado, lblCGC, ..., lblDtCanSefaz).
     QHash<QString, QString> labels;
@@ -39,3 +41,5 @@ EndorsementRecordState EndorsementRecordView(const db::ValueRow& row, const QStr
 // its own failure) the result goes back to the record shown.
 enum class RecordMove { First, Previous, Next, Last };
 void MoveAndShowRecord(RecordMove move, const std::function<bool()>& show);
+
+} // namespace endorsements

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+namespace endorsements {
+
 using platform::Value;
 
 namespace {
@@ -441,3 +443,5 @@ QString SortOrderClause(const EndorsementColumnSet& columns, int nCol, int nOrde
     if (field.isEmpty()) return {};
     return " order by " + field + (nOrdem == 1 ? QString() : QStringLiteral(" desc"));
 }
+
+} // namespace endorsements

@@ -14,6 +14,8 @@
 
 namespace platform { class Grid; }
 
+namespace endorsements {
+
 // What the row formatting needs besides the record: the mode and the code tables.
 struct EndorsementRowContext {
     bool national = true;
@@ -78,3 +80,5 @@ std::optional<FindCondition> EndorsementFindCondition(const EndorsementRowContex
 // The order clause of a sort by grid column nCol: " order by <field>", " desc" added when
 // nOrdem is not 1; empty for a column outside the set.
 QString SortOrderClause(const EndorsementColumnSet& columns, int nCol, int nOrdem);
+
+} // namespace endorsements

@@ -7,6 +7,8 @@
 #include "UserRights.h"
 #include "modString.h"
 
+namespace endorsements {
+
 using platform::MsgIcon;
 using platform::Value;
 
@@ -26,7 +28,7 @@ SearchNotice Exclamation(const QString& text, const QString& title) { return {te
 
 } // namespace
 
-endorsements::Period endorsements::DefaultPeriod(const QDate& today) {
+Period DefaultPeriod(const QDate& today) {
     const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
     return {first, QDate(first.year(), first.month(), UltimoDiaMes(first.month(), first.year()))};
 }
@@ -213,3 +215,5 @@ SearchOutcome ComposeSearch(const SearchInput& in, DbKind kind) {
     out.condition = c;
     return out;
 }
+
+} // namespace endorsements

@@ -26,8 +26,6 @@ struct Period {
 };
 Period DefaultPeriod(const QDate& today);
 
-} // namespace endorsements
-
 // ---- the selection list --------------------------------------------------------------
 
 enum class PartyMode { Insured, Dispatcher, Importer };
@@ -103,3 +101,5 @@ struct SearchOutcome {
 };
 
 SearchOutcome ComposeSearch(const SearchInput& input, DbKind kind);
+
+} // namespace endorsements

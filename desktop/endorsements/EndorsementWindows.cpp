@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace endorsements {
+
 using mainwin::AddScreens;
 using mainwin::PlugEntry;
 using mainwin::SaveScreen;
@@ -298,3 +300,5 @@ void PlugEndorsementWindows() {
         {"frmSegCnx", [](const QString& f) { return SegCnxPicture(f, "frmSegCnx"); }},
     });
 }
+
+} // namespace endorsements

@@ -4,6 +4,8 @@
 #include "FuncUtils.h"
 #include "Regional.h"
 
+namespace endorsements {
+
 using platform::Value;
 
 namespace {
@@ -197,3 +199,5 @@ QList<QStringList> TaxRows(db::Connection& cn, const QString& aviId) {
 QList<QStringList> GoodsRows(db::Connection& cn, const QString& aviId) {
     return ListRows(cn, GoodsColumns(), "avi_mercadorias", "mer_cd_averba", {}, aviId);
 }
+
+} // namespace endorsements

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace endorsements {
+
 struct InternationalRecordState {
     QHash<QString, QString> labels;  // label texts by control name (lblImportador, ...)
     bool exported = false;           // optExportado: avi_status is "S"
@@ -40,3 +42,5 @@ const QList<ListColumn>& GoodsColumns();
 // quantity shows as a plain regional number (2.50000 gives "2,5").
 QList<QStringList> TaxRows(db::Connection& connection, const QString& aviId);
 QList<QStringList> GoodsRows(db::Connection& connection, const QString& aviId);
+
+} // namespace endorsements

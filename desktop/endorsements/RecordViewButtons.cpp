@@ -2,6 +2,8 @@
 
 #include <QStyle>
 
+namespace endorsements {
+
 RecordViewButtons AddRecordViewButtons(QWidget* window, QBoxLayout* layout) {
     auto* row = new QHBoxLayout;
     const auto button = [&](const char* name, const char* tip, QStyle::StandardPixmap icon) {
@@ -21,3 +23,5 @@ RecordViewButtons AddRecordViewButtons(QWidget* window, QBoxLayout* layout) {
     layout->addLayout(row);
     return b;
 }
+
+} // namespace endorsements

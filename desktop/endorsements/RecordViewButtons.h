@@ -5,6 +5,8 @@
 #include <QBoxLayout>
 #include <QPushButton>
 
+namespace endorsements {
+
 struct RecordViewButtons {
     QPushButton* Command2 = nullptr;  // Primeiro
     QPushButton* Command1 = nullptr;  // Ultimo
@@ -15,3 +17,5 @@ struct RecordViewButtons {
 
 // Adds the row to the window's layout.
 RecordViewButtons AddRecordViewButtons(QWidget* window, QBoxLayout* layout);
+
+} // namespace endorsements

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+namespace endorsements {
+
 using platform::Value;
 
 namespace {
@@ -199,3 +201,5 @@ SegCnxQuery SegCnxPartyQuery(const SegCnxParty& party) {
     return {"select * from segurados where sg_cxpostal = ? and sg_cgc_averbacao = ?",
             {Value(party.mailbox), Value(party.cgc)}};
 }
+
+} // namespace endorsements

@@ -18,6 +18,8 @@
 
 namespace db { class Connection; }
 
+namespace endorsements {
+
 // Who asks: the user, and whether he sees only the parties of his ususegurado rows
 // ("S" restriction and a user other than "BASE", both exact).
 struct SegCnxUser {
@@ -87,3 +89,5 @@ struct SegCnxParty {
 };
 SegCnxParty SegCnxPartyOf(const QString& key);
 SegCnxQuery SegCnxPartyQuery(const SegCnxParty& party);
+
+} // namespace endorsements

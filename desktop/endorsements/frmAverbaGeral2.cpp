@@ -23,6 +23,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace endorsements {
+
 using mainwin::MainWindow;
 using mainwin::NotAuthorisedMessage;
 using mainwin::UserRights;
@@ -699,3 +701,5 @@ void frmAverbaGeral2::OpenEndorsementRecord(int row, const QStringList& keys) {
         MsgBox(QueryErrorMessage(e.Number(), e.Text()));
     }
 }
+
+} // namespace endorsements

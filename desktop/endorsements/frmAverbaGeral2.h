@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+namespace endorsements {
+
 class frmAverbaGeral2 : public browser::GridBrowser {
     Q_OBJECT
 public:
@@ -94,3 +96,5 @@ private:
     quint64 aheadGeneration_ = 0;
     QSet<qint64> aheadBlocks_;  // asked for in aheadGeneration_
 };
+
+} // namespace endorsements

@@ -15,6 +15,8 @@
 
 #include <QStyle>
 
+namespace endorsements {
+
 using mainwin::InsuredRestriction;
 using mainwin::NotAuthorisedMessage;
 using mainwin::PlugEntry;
@@ -184,7 +186,7 @@ frmProcura::~frmProcura() {
 void frmProcura::Form_Load() {
     SetOpenSearchWindow(this);
     Move(2000, 2900);
-    const endorsements::Period p = endorsements::DefaultPeriod(today_.isValid() ? today_ : QDate::currentDate());
+    const Period p = DefaultPeriod(today_.isValid() ? today_ : QDate::currentDate());
     txtDataInicial->SetText(p.first.toString("dd/MM/yyyy"));
     txtDataFinal->SetText(p.last.toString("dd/MM/yyyy"));
     optDtEmissao->setEnabled(true);
@@ -444,3 +446,5 @@ void PlugEndorsementSearch() {
         w.ShowModal(owner);
     });
 }
+
+} // namespace endorsements

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace endorsements {
+
 class frmProcura : public platform::Form {
     Q_OBJECT
 public:
@@ -107,3 +109,5 @@ private:
 
 // Plugs the search window into the main window's endorsement entry.
 void PlugEndorsementSearch();
+
+} // namespace endorsements

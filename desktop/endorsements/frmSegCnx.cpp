@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace endorsements {
+
 using mainwin::InsuredRestriction;
 using mainwin::LocalComputerName;
 using mainwin::MainWindow;
@@ -267,3 +269,5 @@ void frmSegCnx::VS_DblClick(int, int) {
     const platform::GridSelection sel = platform::Selection(*VS);
     if (sel.row >= 1) VS->SetActiveCell(1, sel.row);
 }
+
+} // namespace endorsements

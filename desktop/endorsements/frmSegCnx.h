@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <functional>
 
+namespace endorsements {
+
 class frmSegCnx : public browser::GridBrowser {
     Q_OBJECT
 public:
@@ -65,3 +67,5 @@ private:
     bool period_ = false;
     QDate today_;
 };
+
+} // namespace endorsements

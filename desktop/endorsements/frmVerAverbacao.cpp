@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace endorsements {
+
 using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -278,3 +280,5 @@ void ShowNationalRecordView(QWidget* owner) {
     frmVerAverbacao view;
     view.ShowModal(owner);
 }
+
+} // namespace endorsements

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+namespace endorsements {
+
 class frmVerAverbacao : public platform::Form {
     Q_OBJECT
 public:
@@ -57,3 +59,5 @@ private:
 
 // Shows the view modally over `owner` (the grid window) from the current record.
 void ShowNationalRecordView(QWidget* owner);
+
+} // namespace endorsements

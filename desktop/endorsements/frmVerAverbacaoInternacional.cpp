@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace endorsements {
+
 using platform::Grid;
 using platform::MsgBox;
 
@@ -256,3 +258,5 @@ void ShowInternationalRecordView(QWidget* owner) {
     frmVerAverbacaoInternacional view;
     view.ShowModal(owner);
 }
+
+} // namespace endorsements

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+namespace endorsements {
+
 class frmVerAverbacaoInternacional : public platform::Form {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
 
 // Shows the view modally over `owner` (the grid window) from the current record.
 void ShowInternationalRecordView(QWidget* owner);
+
+} // namespace endorsements

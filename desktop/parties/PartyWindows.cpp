@@ -13,6 +13,10 @@
 #include "frmSegurados.h"
 #include "frmUsuSeg.h"
 
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+using endorsements::frmSegCnx;
+
 using mainwin::PlugEntry;
 using mainwin::SetInsuredPartiesOpener;
 

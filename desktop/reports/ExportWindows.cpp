@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+
 using mainwin::AddScreens;
 using mainwin::CheckRightOnOpen;
 using mainwin::SaveScreen;

@@ -11,6 +11,9 @@
 #include "SummaryReports.h"
 #include "frmAvRel2.h"
 
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+
 using mainwin::AddScreens;
 using mainwin::PlugEntry;
 using mainwin::SavePdfScreen;

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using endorsements::PlugEndorsementWindows;
+
 using mainwin::ScreenInspector;
 using mainwin::SetScreenInspector;
 using mainwin::WriteScreens;

@@ -18,6 +18,19 @@
 #include <tuple>
 #include <gtest/gtest.h>
 
+using endorsements::ColumnCondition;
+using endorsements::ComposeSearch;
+using endorsements::DateKind;
+using endorsements::DefineEndorsementColumns;
+using endorsements::EndorsementColumnCondition;
+using endorsements::EndorsementColumnSet;
+using endorsements::EndorsementFilter;
+using endorsements::EndorsementQueryOutcome;
+using endorsements::EndorsementResult;
+using endorsements::QueryEndorsements;
+using endorsements::SearchInput;
+using endorsements::SearchOutcome;
+
 using platform::Value;
 
 namespace {

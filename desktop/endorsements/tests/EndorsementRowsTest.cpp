@@ -10,6 +10,23 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+using endorsements::DefineEndorsementColumns;
+using endorsements::EndorsementCells;
+using endorsements::EndorsementColumnSet;
+using endorsements::EndorsementFindCondition;
+using endorsements::EndorsementQueryData;
+using endorsements::EndorsementQueryOutcome;
+using endorsements::EndorsementResult;
+using endorsements::EndorsementRowCells;
+using endorsements::EndorsementRowContext;
+using endorsements::FillEndorsementRow;
+using endorsements::FindCondition;
+using endorsements::PrepareVirtualGrid;
+using endorsements::QueryDataOutcome;
+using endorsements::QueryEndorsements;
+using endorsements::SetVirtualRowCount;
+using endorsements::SortOrderClause;
+
 using platform::Value;
 
 namespace {

@@ -10,6 +10,17 @@
 
 #include <gtest/gtest.h>
 
+using endorsements::ComposeSearch;
+using endorsements::DateKind;
+using endorsements::DefineEndorsementColumns;
+using endorsements::EndorsementColumnSet;
+using endorsements::FindColumnOfTitle;
+using endorsements::FindNextInList;
+using endorsements::FindStep;
+using endorsements::SearchFocus;
+using endorsements::SearchInput;
+using endorsements::SearchOutcome;
+
 namespace {
 
 const QString kPgJoin = " and av_cxpostalcgc = segurados.sg_cxpostal||segurados.sg_cgc_averbacao ";

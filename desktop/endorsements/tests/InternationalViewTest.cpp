@@ -12,6 +12,16 @@
 
 #include <gtest/gtest.h>
 
+using endorsements::BrowseRecordset;
+using endorsements::EndorsementQueryInput;
+using endorsements::GoodsRows;
+using endorsements::InternationalRecordState;
+using endorsements::InternationalRecordView;
+using endorsements::QueryEndorsements;
+using endorsements::ResetEndorsementBrowser;
+using endorsements::TaxRows;
+using endorsements::frmVerAverbacaoInternacional;
+
 using mainwin::ResetProgramState;
 
 using platform::Value;

@@ -15,6 +15,24 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using endorsements::ReadSegCnxRows;
+using endorsements::RebuildSegCnx;
+using endorsements::SegCnxFillQuestion;
+using endorsements::SegCnxListQuery;
+using endorsements::SegCnxMessage;
+using endorsements::SegCnxParty;
+using endorsements::SegCnxPartyOf;
+using endorsements::SegCnxPeriodQuery;
+using endorsements::SegCnxQuery;
+using endorsements::SegCnxRebuildStatements;
+using endorsements::SegCnxRow;
+using endorsements::SegCnxStatements;
+using endorsements::SegCnxTable;
+using endorsements::SegCnxUser;
+using endorsements::SegCnxUserOf;
+using endorsements::ValidPeriodDate;
+using endorsements::frmSegCnx;
+
 using mainwin::InsuredRestriction;
 using mainwin::LocalComputerName;
 using mainwin::ResetProgramState;

@@ -26,6 +26,21 @@
 #include <mutex>
 #include <gtest/gtest.h>
 
+using endorsements::BrowseRecordset;
+using endorsements::ComposeSearch;
+using endorsements::EndorsementRecordState;
+using endorsements::EndorsementRecordView;
+using endorsements::GridQueryDone;
+using endorsements::PegaDescTpMerc;
+using endorsements::ResetEndorsementBrowser;
+using endorsements::SearchCondition;
+using endorsements::SearchInput;
+using endorsements::SearchOutcome;
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+using endorsements::frmAverbaGeral2;
+using endorsements::frmVerAverbacao;
+
 using mainwin::InsuredRestriction;
 using mainwin::NotAuthorisedMessage;
 using mainwin::ResetProgramState;

@@ -11,6 +11,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using endorsements::BrowseRecordset;
+using endorsements::GridQueryDone;
+using endorsements::ResetEndorsementBrowser;
+using endorsements::SearchCondition;
+using endorsements::SetResultWindowOpener;
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+using endorsements::frmProcura;
+
 using mainwin::InsuredRestriction;
 using mainwin::ResetProgramState;
 using mainwin::UserRights;

@@ -18,6 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+using endorsements::OpenSideWindow;
+using endorsements::SetSideWindowOpener;
+using endorsements::SideWindow;
+
 using mainwin::EntryPlugged;
 using mainwin::PlugEntry;
 using mainwin::ScreenNames;

@@ -10,6 +10,9 @@
 
 #include <QTimer>
 
+using endorsements::OpenSideWindow;
+using endorsements::SideWindow;
+
 using mainwin::EntryPlugged;
 using mainwin::OpenEntry;
 using mainwin::ScreenNames;

@@ -19,6 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+using endorsements::OpenSideWindow;
+using endorsements::ResetEndorsementBrowser;
+using endorsements::SideWindow;
+
 using mainwin::UserRights;
 
 using reports::ExportSettings;

@@ -1,18 +1,11 @@
 // Every window of the screens table, shown as its picture is taken (offscreen, in the
 // pictures' font), lets its user read what it shows: each text whole, each grid column as
 // wide as its header and values, no control over another, nothing outside the window.
-#include "CarrierWindows.h"
-#include "EndorsementWindows.h"
-#include "ExportWindows.h"
+#include "EveryArea.h"
 #include "Globals.h"
 #include "InstalledDb.h"
 #include "NewDatabase.h"
-#include "OperationWindows.h"
-#include "PartyWindows.h"
-#include "ReportWindows.h"
-#include "ScheduleWindows.h"
 #include "Screens.h"
-#include "TrafficWindows.h"
 #include "WindowFit.h"
 #include "frmAltApo.h"
 
@@ -24,24 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using endorsements::PlugEndorsementWindows;
-
 using mainwin::ScreenInspector;
 using mainwin::SetScreenInspector;
 using mainwin::WriteScreens;
-
-using reports::PlugExportWindows;
-using reports::PlugReportWindows;
-
-using parties::PlugPartyWindows;
-using parties::PlugPolicyWindows;
-
-using operations::PlugOperationWindows;
-
-using schedules::PlugCarrierScheduleWindows;
-using schedules::PlugScheduleWindows;
-
-using traffic::PlugTrafficWindows;
 
 namespace {
 
@@ -125,10 +103,7 @@ TEST(ScreensTable, EveryWindowShowsItsTextsWhole)
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
         return;
     }
-    for (auto plug : {PlugEndorsementWindows, PlugPartyWindows, PlugPolicyWindows, PlugOperationWindows,
-                      PlugScheduleWindows, PlugCarrierScheduleWindows, PlugReportWindows, PlugTrafficWindows,
-                      PlugExportWindows})
-        plug();
+    for (auto plug : EveryArea()) plug();
     const QByteArray home = qgetenv("MERVAN_HOME");
     QStringList problems, seen, rowsTwice;
     QSet<int> used;

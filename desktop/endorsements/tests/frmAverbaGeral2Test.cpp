@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <gtest/gtest.h>
 
@@ -336,6 +337,24 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Once the find's progress shows (on the window or on the find dialog), runs shown and
+// presses the progress's Cancelar, as a user waiting for it would.
+void CancelFindOnceItsProgressShows(QTimer& cancel, QWidget& window, QWidget& dialog,
+                                    const std::function<void()>& shown)
+{
+    cancel.setInterval(20);
+    QObject::connect(&cancel, &QTimer::timeout, [&cancel, &window, &dialog, shown] {
+        auto* progress = window.findChild<QProgressDialog*>("FindProgress");
+        if (!progress) progress = dialog.findChild<QProgressDialog*>("FindProgress");
+        if (!progress || !progress->isVisible()) return;
+        cancel.stop();
+        shown();
+        for (QPushButton* b : progress->findChildren<QPushButton*>())
+            if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
+    });
+    cancel.start();
+}
+
 } // namespace
 
 TEST_P(frmAverbaGeral2Test, TheFirstScreenShowsBeforeTheCount) {
@@ -448,17 +467,7 @@ TEST_P(frmAverbaGeral2Test, FindBeyondTheLoadedBlocksAndCancel) {
             dlg->CboColunas->setCurrentIndex(h.column - 1);
             dlg->tLocalizar->setText(h.text);
             QTimer cancel;
-            cancel.setInterval(20);
-            QObject::connect(&cancel, &QTimer::timeout, [&] {
-                auto* progress = w.findChild<QProgressDialog*>("FindProgress");
-                if (!progress) progress = dlg->findChild<QProgressDialog*>("FindProgress");
-                if (!progress || !progress->isVisible()) return;
-                progressShown = true;
-                cancel.stop();
-                for (QPushButton* b : progress->findChildren<QPushButton*>())
-                    if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
-            });
-            cancel.start();
+            CancelFindOnceItsProgressShows(cancel, w, *dlg, [&] { progressShown = true; });
             boxes_.Clear();
             QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
             QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
@@ -548,18 +557,10 @@ TEST_P(frmAverbaGeral2Test, ACancelledFindStopsInTheServer) {
         dlg->CboColunas->setCurrentIndex(transport - 1);
         dlg->tLocalizar->setText("Sul");
         QTimer cancel;
-        cancel.setInterval(20);
-        QObject::connect(&cancel, &QTimer::timeout, [&] {
-            auto* progress = w.findChild<QProgressDialog*>("FindProgress");
-            if (!progress) progress = dlg->findChild<QProgressDialog*>("FindProgress");
-            if (!progress || !progress->isVisible()) return;
+        CancelFindOnceItsProgressShows(cancel, w, *dlg, [&] {
             progressShown = true;
-            cancel.stop();
             waitingBeforeCancel = sessions("wait_event_type = 'Lock'");
-            for (QPushButton* b : progress->findChildren<QPushButton*>())
-                if (b->text() == "Cancelar") QTest::mouseClick(b, Qt::LeftButton);
         });
-        cancel.start();
         boxes_.Clear();
         QTest::mouseClick(dlg->cmdLocalizar, Qt::LeftButton);
         QTest::mouseClick(dlg->cmdFechar, Qt::LeftButton);
